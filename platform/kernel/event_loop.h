@@ -1,0 +1,47 @@
+// The one place where the process sleeps. The network driver, the monitor and the control socket register their
+// descriptors here, and the message queue polls them all at once.
+
+#ifndef QUORIX_PLATFORM_KERNEL_EVENT_LOOP_H
+#define QUORIX_PLATFORM_KERNEL_EVENT_LOOP_H
+
+#include <functional>
+#include <optional>
+
+namespace win16 {
+
+// Calls `onReady` from PollDescriptors while the descriptor is readable (or, when asked, writable, closed or in
+// error). A callback may create and destroy watches, its own included. The watch does not own the descriptor.
+class DescriptorWatch {
+ public:
+  DescriptorWatch(int descriptor, std::function<void()> onReady);
+  ~DescriptorWatch();
+  DescriptorWatch(const DescriptorWatch&) = delete;
+  DescriptorWatch& operator=(const DescriptorWatch&) = delete;
+
+  void want(bool reading, bool writing);
+
+ private:
+  int id_;
+};
+
+// Runs before every poll, and answers in how many milliseconds it needs to run again (none: only on activity).
+class PollHook {
+ public:
+  explicit PollHook(std::function<std::optional<int>()> beforePoll);
+  ~PollHook();
+  PollHook(const PollHook&) = delete;
+  PollHook& operator=(const PollHook&) = delete;
+
+ private:
+  int id_;
+};
+
+// One poll over every watch, for at most `timeoutMs` (none: until something happens, a signal included).
+void PollDescriptors(std::optional<int> timeoutMs);
+
+// True once SIGINT or SIGTERM has arrived. The message queue turns it into WM_QUIT.
+bool TerminationRequested();
+
+}  // namespace win16
+
+#endif  // QUORIX_PLATFORM_KERNEL_EVENT_LOOP_H
