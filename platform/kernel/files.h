@@ -1,0 +1,54 @@
+// Files as the program names them: either slash separates, case does not matter, and a backslash in front never means
+// the host's root.
+
+#ifndef QUORIX_PLATFORM_KERNEL_FILES_H
+#define QUORIX_PLATFORM_KERNEL_FILES_H
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/byte_reader.h"
+
+namespace win16 {
+
+// The host's path for `name`, which lies below `base` unless it begins with '/'. Each part takes the spelling that is
+// on disk; parts that do not exist stay as given, so the result also serves to create a file.
+std::filesystem::path ResolvePath(std::string_view name, const std::filesystem::path& base = {});
+
+// The same, but only when the file or folder exists.
+std::optional<std::filesystem::path> FindPath(std::string_view name, const std::filesystem::path& base = {});
+
+// The home folder, which is the program's directory as well.
+std::filesystem::path GetWindowsDirectory();
+// Empty when the current directory is gone.
+std::filesystem::path GetCurrentDirectory();
+
+// The calls below take host paths as they stand.
+
+enum class FileAccess { Exists = 0, Write = 2, Read = 4 };
+bool CanAccess(const std::filesystem::path& path, FileAccess access);
+
+// The whole of a regular file. Devices, pipes and files over 256 MB give nothing, so a hostile path cannot hang us.
+std::optional<std::string> ReadFile(const std::filesystem::path& path);
+
+// Puts a new file in the place of `path` in one step. It keeps the old file's mode, or else is its owner's alone.
+bool ReplaceFile(const std::filesystem::path& path, Bytes contents);
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Creates or empties a file for writing that only its owner may read. Null on failure.
+File CreatePrivateFile(const std::filesystem::path& path);
+
+// The number by which a library can write to the same file.
+int FileHandle(std::FILE& file);
+
+}  // namespace win16
+
+#endif  // QUORIX_PLATFORM_KERNEL_FILES_H
