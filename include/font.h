@@ -1,0 +1,50 @@
+// An open font as the core and the display layer see it. The font path element that opened it derives from FontRec;
+// resource ids, GCs and glyph cursors share it, and it closes when the last of them lets go.
+
+#ifndef QUORIX_INCLUDE_FONT_H
+#define QUORIX_INCLUDE_FONT_H
+
+#include <array>
+#include <vector>
+
+#include "include/wire/records.h"
+#include "platform/handles.h"
+
+namespace quorix {
+
+using CharInfoRec = wire::CharInfo;
+
+struct FontInfoRec {
+  uint8_t firstCol = 0, lastCol = 0, firstRow = 0, lastRow = 0;
+  wire::Char2B defaultCh{};
+  uint8_t drawDirection = 0;
+  bool terminalFont = false;
+  bool constantMetrics = false;
+  bool constantWidth = false;                      // Bearings and width.
+  bool constantHeight = false;                     // Ascent and descent.
+  bool glyphsStartAtOrigin = false;                // A compiled glyph's bitmap includes its positive left bearing.
+  std::array<std::vector<CharInfoRec>, 256> rows;  // By column - firstCol; empty for a row that the font lacks.
+  CharInfoRec maxbounds{}, minbounds{};
+  int16_t fontAscent = 0, fontDescent = 0;
+  std::vector<wire::FontProp> props;
+};
+
+// Null for a character outside the font's rows and columns.
+inline const CharInfoRec* LookupCharInfo(const FontInfoRec& info, uint8_t row, uint8_t column) {
+  const size_t index = static_cast<size_t>(column - info.firstCol);
+  return index < info.rows[row].size() ? &info.rows[row][index] : nullptr;
+}
+
+struct FontRec {
+  virtual ~FontRec() = default;
+
+  // The Windows font that draws one row of 256 codes, or none. Every get is paired with a release.
+  virtual win16::HFONT get_row_font(uint8_t row) = 0;
+  virtual void release_row_font(uint8_t row) = 0;
+
+  FontInfoRec info;
+};
+
+}  // namespace quorix
+
+#endif  // QUORIX_INCLUDE_FONT_H

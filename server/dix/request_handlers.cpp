@@ -1,0 +1,135 @@
+#include "server/dix/request_handlers.h"
+
+#include "include/wire/opcodes.h"
+
+namespace quorix {
+
+std::array<RequestProc, 256> ProcVector;
+
+int ProcBadRequest(ClientRec&) { return BadRequest; }
+
+void InitProcVectors() {
+  ProcVector.fill(ProcBadRequest);
+  ProcVector[opcode::CreateWindow] = ProcCreateWindow;
+  ProcVector[opcode::ChangeWindowAttributes] = ProcChangeWindowAttributes;
+  ProcVector[opcode::GetWindowAttributes] = ProcGetWindowAttributes;
+  ProcVector[opcode::DestroyWindow] = ProcDestroyWindow;
+  ProcVector[opcode::DestroySubwindows] = ProcDestroySubwindows;
+  ProcVector[opcode::ChangeSaveSet] = ProcChangeSaveSet;
+  ProcVector[opcode::ReparentWindow] = ProcReparentWindow;
+  ProcVector[opcode::MapWindow] = ProcMapWindow;
+  ProcVector[opcode::MapSubwindows] = ProcMapSubwindows;
+  ProcVector[opcode::UnmapWindow] = ProcUnmapWindow;
+  ProcVector[opcode::UnmapSubwindows] = ProcUnmapSubwindows;
+  ProcVector[opcode::ConfigureWindow] = ProcConfigureWindow;
+  ProcVector[opcode::CirculateWindow] = ProcCirculateWindow;
+  ProcVector[opcode::GetGeometry] = ProcGetGeometry;
+  ProcVector[opcode::QueryTree] = ProcQueryTree;
+  ProcVector[opcode::InternAtom] = ProcInternAtom;
+  ProcVector[opcode::GetAtomName] = ProcGetAtomName;
+  ProcVector[opcode::ChangeProperty] = ProcChangeProperty;
+  ProcVector[opcode::DeleteProperty] = ProcDeleteProperty;
+  ProcVector[opcode::GetProperty] = ProcGetProperty;
+  ProcVector[opcode::ListProperties] = ProcListProperties;
+  ProcVector[opcode::SetSelectionOwner] = ProcSetSelectionOwner;
+  ProcVector[opcode::GetSelectionOwner] = ProcGetSelectionOwner;
+  ProcVector[opcode::ConvertSelection] = ProcConvertSelection;
+  ProcVector[opcode::SendEvent] = ProcSendEvent;
+  ProcVector[opcode::GrabPointer] = ProcGrabPointer;
+  ProcVector[opcode::UngrabPointer] = ProcUngrabPointer;
+  ProcVector[opcode::GrabButton] = ProcGrabButton;
+  ProcVector[opcode::UngrabButton] = ProcUngrabButton;
+  ProcVector[opcode::ChangeActivePointerGrab] = ProcChangeActivePointerGrab;
+  ProcVector[opcode::GrabKeyboard] = ProcGrabKeyboard;
+  ProcVector[opcode::UngrabKeyboard] = ProcUngrabKeyboard;
+  ProcVector[opcode::GrabKey] = ProcGrabKey;
+  ProcVector[opcode::UngrabKey] = ProcUngrabKey;
+  ProcVector[opcode::AllowEvents] = ProcAllowEvents;
+  ProcVector[opcode::GrabServer] = ProcGrabServer;
+  ProcVector[opcode::UngrabServer] = ProcUngrabServer;
+  ProcVector[opcode::QueryPointer] = ProcQueryPointer;
+  ProcVector[opcode::GetMotionEvents] = ProcGetMotionEvents;
+  ProcVector[opcode::TranslateCoordinates] = ProcTranslateCoordinates;
+  ProcVector[opcode::WarpPointer] = ProcWarpPointer;
+  ProcVector[opcode::SetInputFocus] = ProcSetInputFocus;
+  ProcVector[opcode::GetInputFocus] = ProcGetInputFocus;
+  ProcVector[opcode::QueryKeymap] = ProcQueryKeymap;
+  ProcVector[opcode::OpenFont] = ProcOpenFont;
+  ProcVector[opcode::CloseFont] = ProcCloseFont;
+  ProcVector[opcode::QueryFont] = ProcQueryFont;
+  ProcVector[opcode::QueryTextExtents] = ProcQueryTextExtents;
+  ProcVector[opcode::ListFonts] = ProcListFonts;
+  ProcVector[opcode::ListFontsWithInfo] = ProcListFontsWithInfo;
+  ProcVector[opcode::SetFontPath] = ProcSetFontPath;
+  ProcVector[opcode::GetFontPath] = ProcGetFontPath;
+  ProcVector[opcode::CreatePixmap] = ProcCreatePixmap;
+  ProcVector[opcode::FreePixmap] = ProcFreePixmap;
+  ProcVector[opcode::CreateGC] = ProcCreateGC;
+  ProcVector[opcode::ChangeGC] = ProcChangeGC;
+  ProcVector[opcode::CopyGC] = ProcCopyGC;
+  ProcVector[opcode::SetDashes] = ProcSetDashes;
+  ProcVector[opcode::SetClipRectangles] = ProcSetClipRectangles;
+  ProcVector[opcode::FreeGC] = ProcFreeGC;
+  ProcVector[opcode::ClearArea] = ProcClearArea;
+  ProcVector[opcode::CopyArea] = ProcCopyArea;
+  ProcVector[opcode::CopyPlane] = ProcCopyPlane;
+  ProcVector[opcode::PolyPoint] = ProcPolyPoint;
+  ProcVector[opcode::PolyLine] = ProcPolyLine;
+  ProcVector[opcode::PolySegment] = ProcPolySegment;
+  ProcVector[opcode::PolyRectangle] = ProcPolyRectangle;
+  ProcVector[opcode::PolyArc] = ProcPolyArc;
+  ProcVector[opcode::FillPoly] = ProcFillPoly;
+  ProcVector[opcode::PolyFillRectangle] = ProcPolyFillRectangle;
+  ProcVector[opcode::PolyFillArc] = ProcPolyFillArc;
+  ProcVector[opcode::PutImage] = ProcPutImage;
+  ProcVector[opcode::GetImage] = ProcGetImage;
+  ProcVector[opcode::PolyText8] = ProcPolyText;
+  ProcVector[opcode::PolyText16] = ProcPolyText;
+  ProcVector[opcode::ImageText8] = ProcImageText8;
+  ProcVector[opcode::ImageText16] = ProcImageText16;
+  ProcVector[opcode::CreateColormap] = ProcCreateColormap;
+  ProcVector[opcode::FreeColormap] = ProcFreeColormap;
+  ProcVector[opcode::CopyColormapAndFree] = ProcCopyColormapAndFree;
+  ProcVector[opcode::InstallColormap] = ProcInstallColormap;
+  ProcVector[opcode::UninstallColormap] = ProcUninstallColormap;
+  ProcVector[opcode::ListInstalledColormaps] = ProcListInstalledColormaps;
+  ProcVector[opcode::AllocColor] = ProcAllocColor;
+  ProcVector[opcode::AllocNamedColor] = ProcAllocNamedColor;
+  ProcVector[opcode::AllocColorCells] = ProcAllocColorCells;
+  ProcVector[opcode::AllocColorPlanes] = ProcAllocColorPlanes;
+  ProcVector[opcode::FreeColors] = ProcFreeColors;
+  ProcVector[opcode::StoreColors] = ProcStoreColors;
+  ProcVector[opcode::StoreNamedColor] = ProcStoreNamedColor;
+  ProcVector[opcode::QueryColors] = ProcQueryColors;
+  ProcVector[opcode::LookupColor] = ProcLookupColor;
+  ProcVector[opcode::CreateCursor] = ProcCreateCursor;
+  ProcVector[opcode::CreateGlyphCursor] = ProcCreateGlyphCursor;
+  ProcVector[opcode::FreeCursor] = ProcFreeCursor;
+  ProcVector[opcode::RecolorCursor] = ProcRecolorCursor;
+  ProcVector[opcode::QueryBestSize] = ProcQueryBestSize;
+  ProcVector[opcode::QueryExtension] = ProcQueryExtension;
+  ProcVector[opcode::ListExtensions] = ProcListExtensions;
+  ProcVector[opcode::ChangeKeyboardMapping] = ProcChangeKeyboardMapping;
+  ProcVector[opcode::GetKeyboardMapping] = ProcGetKeyboardMapping;
+  ProcVector[opcode::ChangeKeyboardControl] = ProcChangeKeyboardControl;
+  ProcVector[opcode::GetKeyboardControl] = ProcGetKeyboardControl;
+  ProcVector[opcode::Bell] = ProcBell;
+  ProcVector[opcode::ChangePointerControl] = ProcChangePointerControl;
+  ProcVector[opcode::GetPointerControl] = ProcGetPointerControl;
+  ProcVector[opcode::SetScreenSaver] = ProcSetScreenSaver;
+  ProcVector[opcode::GetScreenSaver] = ProcGetScreenSaver;
+  ProcVector[opcode::ChangeHosts] = ProcChangeHosts;
+  ProcVector[opcode::ListHosts] = ProcListHosts;
+  ProcVector[opcode::SetAccessControl] = ProcSetAccessControl;
+  ProcVector[opcode::SetCloseDownMode] = ProcSetCloseDownMode;
+  ProcVector[opcode::KillClient] = ProcKillClient;
+  ProcVector[opcode::RotateProperties] = ProcRotateProperties;
+  ProcVector[opcode::ForceScreenSaver] = ProcForceScreenSaver;
+  ProcVector[opcode::SetPointerMapping] = ProcSetPointerMapping;
+  ProcVector[opcode::GetPointerMapping] = ProcGetPointerMapping;
+  ProcVector[opcode::SetModifierMapping] = ProcSetModifierMapping;
+  ProcVector[opcode::GetModifierMapping] = ProcGetModifierMapping;
+  ProcVector[opcode::NoOperation] = ProcNoOperation;
+}
+
+}  // namespace quorix

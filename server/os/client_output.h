@@ -1,0 +1,21 @@
+// Bytes on their way to a client. Nothing written here is lost unless the client is closed.
+
+#ifndef QUORIX_SERVER_OS_CLIENT_OUTPUT_H
+#define QUORIX_SERVER_OS_CLIENT_OUTPUT_H
+
+#include "include/client.h"
+
+namespace quorix {
+
+// Appends the bytes, padded with zeros to a multiple of four. A client without a connection takes nothing.
+void WriteToClient(ClientRec& client, Bytes bytes);
+
+void FlushAllOutput();
+
+// Input events go out before the server goes on with other work.
+void SetCriticalOutputPending();
+void FlushIfCriticalOutputPending();
+
+}  // namespace quorix
+
+#endif  // QUORIX_SERVER_OS_CLIENT_OUTPUT_H

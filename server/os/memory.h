@@ -1,0 +1,34 @@
+// The server allocator. It refuses blocks of 64 KB, and serves wherever a client meets that limit as an error;
+// what the server holds for itself lives in plain containers.
+
+#ifndef QUORIX_SERVER_OS_MEMORY_H
+#define QUORIX_SERVER_OS_MEMORY_H
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "include/basics.h"
+
+namespace quorix {
+
+inline constexpr uint64_t kLargestBlock = 65532;
+
+// False, with the block unchanged, when the new size passes the limit. New items are zero.
+template <class T>
+[[nodiscard]] bool Xrealloc(std::vector<T>& block, uint64_t count) {
+  if (count > kLargestBlock / sizeof(T)) return false;
+  block.resize(count);
+  return true;
+}
+
+template <class T>
+std::optional<std::vector<T>> Xalloc(uint64_t count) {
+  std::vector<T> block;
+  if (!Xrealloc(block, count)) return std::nullopt;
+  return block;
+}
+
+}  // namespace quorix
+
+#endif  // QUORIX_SERVER_OS_MEMORY_H
