@@ -20,6 +20,12 @@ class DescriptorWatch {
 
   void want(bool reading, bool writing);
 
+  // What the poll found, for use inside the callback. A stream is also readable at its end.
+  struct Readiness {
+    bool readable = false, writable = false, ended = false;
+  };
+  Readiness readiness() const;
+
  private:
   int id_;
 };
@@ -39,8 +45,14 @@ class PollHook {
 // One poll over every watch, for at most `timeoutMs` (none: until something happens, a signal included).
 void PollDescriptors(std::optional<int> timeoutMs);
 
+// A poll that does not wait, left out when there has been one in this millisecond. Busy loops may call it freely.
+void PollDescriptorsIfDue();
+
 // True once SIGINT or SIGTERM has arrived. The message queue turns it into WM_QUIT.
 bool TerminationRequested();
+// Ends a wait as well. Safe in a signal handler once PrepareForTermination has run.
+void RequestTermination();
+void PrepareForTermination();
 
 }  // namespace win16
 

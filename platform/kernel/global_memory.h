@@ -17,11 +17,11 @@ constexpr unsigned GMEM_DDESHARE = 0x2000;
 // No handle when all are in use.
 HGLOBAL GlobalAlloc(unsigned flags, size_t size);
 // The block's bytes, valid until it is freed. Empty for a dead handle.
-std::span<uint8_t> GlobalLock(HGLOBAL block);
+std::span<uint8_t> GlobalLock(HGLOBAL handle);
 // Whether the block is still locked.
-bool GlobalUnlock(HGLOBAL block);
-size_t GlobalSize(HGLOBAL block);
-void GlobalFree(HGLOBAL block);
+bool GlobalUnlock(HGLOBAL handle);
+size_t GlobalSize(HGLOBAL handle);
+void GlobalFree(HGLOBAL handle);
 
 // A new block that holds a copy of `bytes`.
 HGLOBAL GlobalCopy(std::span<const uint8_t> bytes);

@@ -1,6 +1,6 @@
 // Libraries and their resources. A module is the program itself, a built-in library such as "DISPLAY", a shared object
-// (NAME.dll, from the program's lib folder or else the home folder, never the current directory), or a
-// resource-only NE file such as a .FON, of which nothing is ever run.
+// (NAME.dll is NAME.so in the program's lib folder or else NAME.dll in the home folder, never in the current
+// directory), or a resource-only NE file such as a .FON, of which nothing is ever run.
 
 #ifndef QUORIX_PLATFORM_KERNEL_MODULES_H
 #define QUORIX_PLATFORM_KERNEL_MODULES_H
@@ -33,12 +33,13 @@ constexpr int RT_FONT = 8;
 
 using FARPROC = void (*)();
 
-// A bare name ending in ".dll" is a shared object; a path, or any other name, is an NE file. Each load needs its own
-// FreeLibrary.
+// A bare name lies in the home folder, and is a shared object when it ends in ".dll". A path is always an NE file. Each
+// load needs its own FreeLibrary.
 HINSTANCE LoadLibrary(std::string_view name);
 void FreeLibrary(HINSTANCE module);
 
-// Null when the module has no such entry point.
+// Null when the module has no such entry point. A shared object exports one as extern "C" NAME, or as dll_NAME where
+// the C library has taken the name.
 FARPROC GetProcAddress(HINSTANCE module, std::string_view name);
 FARPROC GetProcAddress(HINSTANCE module, int ordinal);
 

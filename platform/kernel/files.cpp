@@ -1,0 +1,115 @@
+#include "platform/kernel/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/kernel/descriptor.h"
+#include "platform/kernel/options.h"
+#include "platform/kernel/text.h"
+
+namespace win16 {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr off_t kLargestFile = 256 << 20;
+constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
+
+// The exact spelling wins, then the first in sorted order, so that the choice does not depend on the file system.
+fs::path SpellingOnDisk(const fs::path& folder, std::string_view name) {
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(folder / name, error))) return name;
+  fs::path best;
+  for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const fs::path candidate = entry->path().filename();
+    if (EqualsIgnoringCase(candidate.native(), name) && (best.empty() || candidate < best)) best = candidate;
+  }
+  return best.empty() ? fs::path(name) : best;
+}
+
+bool WriteAll(int descriptor, Bytes bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(descriptor, bytes.data(), bytes.size());
+    if (written <= 0) return false;
+    bytes = bytes.subspan(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace
+
+fs::path ResolvePath(std::string_view name, const fs::path& base) {
+  // The host would stop at a zero byte too; here every later check sees the same name.
+  name = name.substr(0, name.find('\0'));
+  fs::path path = name.starts_with('/') ? "/" : base;
+  for (const std::string_view part : SplitWords(name, "/\\")) path /= SpellingOnDisk(path, part);
+  return path;
+}
+
+std::optional<fs::path> FindPath(std::string_view name, const fs::path& base) {
+  fs::path path = ResolvePath(name, base);
+  if (!CanAccess(path, FileAccess::Exists)) return std::nullopt;
+  return path;
+}
+
+fs::path GetWindowsDirectory() { return PlatformOptions().home; }
+
+fs::path GetCurrentDirectory() {
+  std::error_code error;
+  return fs::current_path(error);
+}
+
+bool CanAccess(const fs::path& path, FileAccess wanted) {
+  static_assert(F_OK == int(FileAccess::Exists) && W_OK == int(FileAccess::Write) && R_OK == int(FileAccess::Read));
+  return access(path.c_str(), static_cast<int>(wanted)) == 0;
+}
+
+std::optional<std::string> ReadFile(const fs::path& path) {
+  const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  struct stat status {};
+  if (!file || fstat(file.get(), &status) != 0) return std::nullopt;
+  if (!S_ISREG(status.st_mode) || status.st_size > kLargestFile) return std::nullopt;
+
+  std::string contents(static_cast<size_t>(status.st_size), '\0');
+  size_t filled = 0;
+  while (filled < contents.size()) {
+    const ssize_t count = read(file.get(), contents.data() + filled, contents.size() - filled);
+    if (count < 0) return std::nullopt;
+    if (count == 0) break;
+    filled += static_cast<size_t>(count);
+  }
+  contents.resize(filled);
+  return contents;
+}
+
+bool ReplaceFile(const fs::path& path, Bytes contents) {
+  std::string temporary = path.native() + ".XXXXXX";
+  const Descriptor file(mkostemp(temporary.data(), O_CLOEXEC));
+  if (!file) return false;
+  struct stat old {};
+  const mode_t mode = stat(path.c_str(), &old) == 0 ? old.st_mode & ACCESSPERMS : kOwnerOnly;
+  if (fchmod(file.get(), mode) == 0 && WriteAll(file.get(), contents) && rename(temporary.c_str(), path.c_str()) == 0) {
+    return true;
+  }
+  unlink(temporary.c_str());
+  return false;
+}
+
+File CreatePrivateFile(const fs::path& path) {
+  Descriptor descriptor(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, kOwnerOnly));
+  struct stat status {};
+  if (!descriptor || fstat(descriptor.get(), &status) != 0) return nullptr;
+  // A file that was there before may be open to others.
+  if (S_ISREG(status.st_mode) && (fchmod(descriptor.get(), kOwnerOnly) != 0 || ftruncate(descriptor.get(), 0) != 0)) {
+    return nullptr;
+  }
+  File file(fdopen(descriptor.get(), "wb"));
+  if (file) descriptor.release();
+  return file;
+}
+
+int FileHandle(std::FILE& file) { return fileno(&file); }
+
+}  // namespace win16
