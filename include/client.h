@@ -9,6 +9,7 @@
 
 #include "include/layer_slot.h"
 #include "include/request.h"
+#include "include/result.h"
 #include "include/wire/constants.h"
 #include "include/wire/requests.h"
 
@@ -78,6 +79,7 @@ struct ClientRec {
 
   // What a handler returns after work that answered `error`.
   int finish(int error) const { return noClientException != Success ? noClientException : error; }
+  int finish(Status status) { return finish(status.failed() ? fail(status.error, status.value) : Success); }
 };
 
 }  // namespace quorix

@@ -3,6 +3,7 @@
 #ifndef QUORIX_INCLUDE_RESULT_H
 #define QUORIX_INCLUDE_RESULT_H
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -10,6 +11,14 @@ namespace quorix {
 
 struct Failure {
   int error;
+};
+
+// How work that has no result went: an X error code, and the value that the error carries.
+struct Status {
+  int error = 0;
+  uint32_t value = 0;
+
+  bool failed() const { return error != 0; }
 };
 
 template <class T>
