@@ -1,0 +1,53 @@
+// Small operations on one canonic row. Bit rows are whole 32-bit words with pixel 0 in bit 0, and no operation here
+// shifts bits: source and destination use the same positions.
+
+#ifndef QUORIX_SERVER_XIE_CODECS_ROW_UTILITIES_H
+#define QUORIX_SERVER_XIE_CODECS_ROW_UTILITIES_H
+
+#include <array>
+
+#include "server/xie/engine/runtime/pixels.h"
+
+namespace quorix::xie {
+
+// Entry b is b with its bits in the opposite order.
+inline constexpr std::array<uint8_t, 256> BitReverseTable = [] {
+  std::array<uint8_t, 256> table{};
+  for (int value = 0; value < 256; ++value) {
+    for (int bit = 0; bit < 8; ++bit) table[value] |= (value >> bit & 1) << (7 - bit);
+  }
+  return table;
+}();
+
+// Reverses the bits of each byte of `source`. The two may be the same memory.
+void ReverseBits(Bytes source, Line out);
+
+// Writes exactly `count` bytes.
+void BitsToBytes(Bytes bits, Line out, size_t count, uint8_t zeroValue, uint8_t oneValue);
+
+// A byte of at least `threshold` gives a 1. Writes whole words, with 0 bits after the last pixel.
+void BytesToBits(Bytes bytes, Line out, size_t count, uint8_t threshold);
+
+// Calls change(word index, mask) for each word that a run of bits touches.
+template <class Change>
+void ForEachRunWord(size_t count, size_t start, Change change) {
+  if (count == 0) return;
+  const size_t first = start / 32, last = (start + count - 1) / 32;
+  const uint32_t head = ~0u << start % 32, tail = ~0u >> (31 - (start + count - 1) % 32);
+  if (first == last) return change(first, head & tail);
+  change(first, head);
+  for (size_t word = first + 1; word < last; ++word) change(word, ~0u);
+  change(last, tail);
+}
+
+void ClearBitRun(Line row, size_t count, size_t start);
+void SetBitRun(Line row, size_t count, size_t start);
+void InvertBitRun(Line row, size_t count, size_t start);
+void CopyBitSegment(Line out, Bytes source, size_t count, size_t start);
+
+// Copies pixels of any canonic format.
+void CopySegment(const FormatRec& format, Line out, Bytes source, size_t count, size_t start);
+
+}  // namespace quorix::xie
+
+#endif  // QUORIX_SERVER_XIE_CODECS_ROW_UTILITIES_H

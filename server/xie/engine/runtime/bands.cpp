@@ -1,0 +1,170 @@
+#include "server/xie/engine/runtime/bands.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "server/xie/engine/runtime/client_data.h"
+#include "server/xie/engine/runtime/element_runtime.h"
+
+namespace quorix::xie {
+namespace {
+
+size_t LinePitch(const FormatRec& format) {
+  if (format.isCanonic()) return format.pitchBytes();
+  return format.dataClass == DataClass::RunLength ? 0 : 1;
+}
+
+}  // namespace
+
+InputBand::InputBand(ElementRuntimeRec& reader, const FormatRec& format)
+    : reader_(reader), format_(format), pitch_(LinePitch(format)) {}
+
+const StripRec& InputBand::stripAt(size_t y) const {
+  if (y < strips_.front().endLine()) return strips_.front();
+  return *std::partition_point(strips_.begin(), strips_.end(), [y](const auto& strip) { return strip.endLine() <= y; });
+}
+
+Bytes InputBand::line(size_t y) const {
+  if (!has(y)) return {};
+  const StripRec& strip = stripAt(y);
+  return strip.data.subspan((y - strip.firstLine) * pitch_, pitch_);
+}
+
+Bytes InputBand::peek() const {
+  if (available() == 0) return {};
+  const StripRec& strip = strips_.front();
+  return strip.data.first(strip.lineCount).subspan(currentLine_ - strip.firstLine);
+}
+
+Bytes InputBand::peek(size_t count) {
+  if (count > available()) return {};
+  const Bytes first = peek();
+  if (count <= first.size()) return first.first(count);
+  joined_.assign(first.begin(), first.end());
+  for (auto strip = strips_.begin() + 1; joined_.size() < count; ++strip) {
+    const Bytes piece = strip->data.first(std::min(strip->lineCount, count - joined_.size()));
+    joined_.insert(joined_.end(), piece.begin(), piece.end());
+  }
+  return joined_;
+}
+
+void InputBand::releaseBefore(size_t y) {
+  currentLine_ = std::max(currentLine_, y);
+  while (!strips_.empty() && strips_.front().endLine() <= currentLine_) strips_.pop_front();
+}
+
+StripRec InputBand::takeStrip() {
+  StripRec strip = strips_.front();
+  strip.dropLines(currentLine_ - strip.firstLine, pitch_);
+  releaseBefore(strip.endLine());
+  return strip;
+}
+
+void InputBand::disable() {
+  releaseBefore(endLine_);
+  isFinal_ = true;
+}
+
+void Channel::send(StripRec strip) {
+  if (strip.lineCount == 0) return;
+  strip.firstLine = endLine_;
+  endLine_ = strip.endLine();
+  for (InputBand* band : readers_) {
+    if (band->isFinal_) continue;
+    band->endLine_ = endLine_;
+    if (endLine_ > band->currentLine_) band->strips_.push_back(strip);
+    band->reader_.wake();
+  }
+}
+
+void Channel::end() {
+  for (InputBand* band : readers_) {
+    if (!std::exchange(band->isFinal_, true)) band->reader_.wake();
+  }
+}
+
+OutputBand::OutputBand(ElementRuntimeRec& writer, size_t number)
+    : writer_(writer), number_(number), format_(writer.definition().outputFormats[number]) {}
+
+Line OutputBand::line() {
+  const size_t pitch = format_.pitchBytes();
+  if (!filling_.buffer) filling_ = MakeStrip(std::max(pitch, kStandardStripSize));
+  return filling_.data.subspan(filling_.lineCount * pitch, pitch);
+}
+
+void OutputBand::advance() {
+  const size_t pitch = line().size();
+  ++filling_.lineCount;
+  ++currentLine_;
+  if (isComplete()) return finish();
+  if ((filling_.lineCount + 1) * pitch > filling_.data.size()) flush();
+}
+
+void OutputBand::write(Bytes bytes) {
+  while (isOpen_ && !bytes.empty()) {
+    if (!filling_.buffer) filling_ = MakeStrip(kStandardStripSize);
+    const size_t count = std::min(bytes.size(), kStandardStripSize - filling_.lineCount);
+    std::copy_n(bytes.data(), count, &filling_.data[filling_.lineCount]);
+    bytes = bytes.subspan(count);
+    filling_.lineCount += count;
+    currentLine_ += count;
+    if (filling_.lineCount == kStandardStripSize) flush();
+  }
+}
+
+void OutputBand::writeWhole(Bytes bytes) {
+  CheckContiguousSize(bytes.size());
+  forward(CopyToStrip(bytes));
+  finish();
+}
+
+void OutputBand::forward(StripRec strip) {
+  if (!isOpen_) return;
+  flush();
+  strip.firstLine = currentLine_;
+  currentLine_ = strip.endLine();
+  send(std::move(strip));
+  if (isComplete()) finish();
+}
+
+void OutputBand::finish() {
+  if (!isOpen_) return;
+  flush();
+  holdsBack_ = false;
+  for (StripRec& strip : std::exchange(heldBack_, {})) send(std::move(strip));
+  ElementDefRec& definition = writer_.definition();
+  // A client that has fetched everything so far must still be able to ask once more, and be told that it is done.
+  if (definition.exportsToClient() && definition.heldStrips[number_].empty()) send({.firstLine = currentLine_});
+  disable();
+}
+
+void OutputBand::disable() {
+  isOpen_ = false;
+  filling_ = {};
+  heldBack_.clear();
+  channel_.end();
+}
+
+void OutputBand::flush() {
+  if (filling_.lineCount == 0) return;
+  filling_.firstLine = currentLine_ - filling_.lineCount;
+  send(std::exchange(filling_, {}));
+}
+
+void OutputBand::send(StripRec strip) {
+  if (holdsBack_) {
+    heldBack_.push_back(std::move(strip));
+  } else if (writer_.definition().isExport()) {
+    HoldExportData(writer_.definition(), number_, std::move(strip));
+  } else {
+    channel_.send(std::move(strip));
+    isPaused_ = true;
+  }
+}
+
+bool OutputBand::isComplete() const {
+  const bool countsRows = format_.isCanonic() || format_.dataClass == DataClass::RunLength;
+  return countsRows && currentLine_ >= format_.height;
+}
+
+}  // namespace quorix::xie

@@ -1,0 +1,89 @@
+// Typed views of a line, and the step from a band's data class to the pixel type that a kernel is written over:
+//
+//   return ForPixelType(format.dataClass, []<class P>(P) -> Kernel { return &SomeRow<P>; });
+
+#ifndef QUORIX_SERVER_XIE_ENGINE_RUNTIME_PIXELS_H
+#define QUORIX_SERVER_XIE_ENGINE_RUNTIME_PIXELS_H
+
+#include <span>
+#include <type_traits>
+
+#include "include/basics.h"
+#include "server/xie/engine/flo_error.h"
+#include "server/xie/engine/formats.h"
+
+namespace quorix::xie {
+
+// A line being written. A line being read is Bytes. Both span the band's whole pitch, padding included.
+using Line = std::span<uint8_t>;
+
+// The pixel types are Bit, uint8_t, uint16_t, uint32_t and float.
+using Bit = bool;
+
+template <class P>
+constexpr bool kIsBit = std::is_same_v<P, Bit>;
+
+// A line as an array of any pixel type but Bit. A bit line can be seen as uint32_t words, pixel 0 in bit 0.
+template <class P>
+requires(!kIsBit<P>) std::span<const P> Pixels(Bytes line) {
+  return {reinterpret_cast<const P*>(line.data()), line.size() / sizeof(P)};
+}
+
+template <class P>
+requires(!kIsBit<P>) std::span<P> Pixels(Line line) {
+  return {reinterpret_cast<P*>(line.data()), line.size() / sizeof(P)};
+}
+
+template <class P>
+P LoadPixel(Bytes line, size_t x) {
+  if constexpr (kIsBit<P>) {
+    return line[x / 8] >> x % 8 & 1;
+  } else {
+    return Pixels<P>(line)[x];
+  }
+}
+
+template <class P>
+void StorePixel(Line line, size_t x, P value) {
+  if constexpr (kIsBit<P>) {
+    line[x / 8] = (line[x / 8] & ~(1 << x % 8)) | value << x % 8;
+  } else {
+    Pixels<P>(line)[x] = value;
+  }
+}
+
+// Calls `visit` with a value of the first listed pixel type that has this class; FloImplementation when none has.
+template <class P, class... Others, class Visitor>
+auto ForPixelTypeAmong(DataClass dataClass, Visitor visit) {
+  constexpr DataClass own = kIsBit<P>                     ? DataClass::Bit
+                            : std::is_floating_point_v<P> ? DataClass::Unconstrained
+                            : sizeof(P) == 1              ? DataClass::Byte
+                            : sizeof(P) == 2              ? DataClass::Pair
+                                                          : DataClass::Quad;
+  if (dataClass == own) return visit(P{});
+  if constexpr (sizeof...(Others) > 0) {
+    return ForPixelTypeAmong<Others...>(dataClass, visit);
+  } else {
+    throw ElementError(FloErrorCode::Implementation);
+  }
+}
+
+template <class Visitor>
+auto ForPixelType(DataClass dataClass, Visitor visit) {
+  return ForPixelTypeAmong<Bit, uint8_t, uint16_t, uint32_t, float>(dataClass, visit);
+}
+
+template <class Visitor>
+auto ForConstrainedType(DataClass dataClass, Visitor visit) {
+  return ForPixelTypeAmong<Bit, uint8_t, uint16_t, uint32_t>(dataClass, visit);
+}
+
+// Every type but Bit.
+template <class Visitor>
+auto ForNumberType(DataClass dataClass, Visitor visit) {
+  return ForPixelTypeAmong<uint8_t, uint16_t, uint32_t, float>(dataClass, visit);
+}
+
+}  // namespace quorix::xie
+
+#endif  // QUORIX_SERVER_XIE_ENGINE_RUNTIME_PIXELS_H

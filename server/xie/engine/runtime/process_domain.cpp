@@ -1,0 +1,77 @@
+#include "server/xie/engine/runtime/process_domain.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "server/xie/engine/runtime/roi_run_list.h"
+
+namespace quorix::xie {
+namespace {
+
+// The first position from `x` on whose bit has the given value, or `end`.
+size_t FindBit(std::span<const uint32_t> words, size_t x, size_t end, bool value) {
+  for (; x < end; x += 32 - x % 32) {
+    const uint32_t matches = (value ? words[x / 32] : ~words[x / 32]) >> x % 32;
+    if (matches) return std::min<size_t>(x + std::countr_zero(matches), end);
+  }
+  return end;
+}
+
+}  // namespace
+
+ProcessDomain::ProcessDomain(ElementRuntimeRec& element, uint32_t width)
+    : placement_(element.definition().domain), width_(width) {
+  if (placement_.phototag) {
+    input_ = &element.open(element.definition().inputs.size() - 1, 0);
+  } else {
+    runs_.push_back({0, width});
+  }
+}
+
+bool ProcessDomain::startLine(size_t y) {
+  if (!input_) return true;
+  runs_.clear();
+  const int64_t domainY = static_cast<int64_t>(y) - placement_.offsetY;
+  return input_->format().dataClass == DataClass::ROI ? startLineROI(domainY) : startLineControlPlane(domainY);
+}
+
+bool ProcessDomain::startLineROI(int64_t y) {
+  if (rectangles_.empty()) {
+    if (input_->whole().empty()) return false;
+    rectangles_ = RunListToRects(input_->whole());
+  }
+  const auto isAbove = [y](const wire::Rectangle& rectangle) { return int64_t{rectangle.y} + rectangle.height <= y; };
+  for (auto it = std::ranges::partition_point(rectangles_, isAbove); it != rectangles_.end() && it->y <= y; ++it) {
+    addRun(it->x, it->width);
+  }
+  return true;
+}
+
+bool ProcessDomain::startLineControlPlane(int64_t y) {
+  const FormatRec& plane = input_->format();
+  const int64_t begin = std::max<int64_t>(0, -int64_t{placement_.offsetX});
+  const int64_t end = std::min<int64_t>(plane.width, int64_t{width_} - placement_.offsetX);
+  if (y < 0) return true;
+  if (y >= plane.height || begin >= end) {
+    input_->disable();
+    return true;
+  }
+  input_->releaseBefore(y);
+  if (!input_->has(y)) return false;
+
+  const auto words = Pixels<uint32_t>(input_->line(y));
+  for (int64_t x = FindBit(words, begin, end, true); x < end;) {
+    const int64_t runEnd = FindBit(words, x, end, false);
+    addRun(x, runEnd - x);
+    x = FindBit(words, runEnd, end, true);
+  }
+  return true;
+}
+
+void ProcessDomain::addRun(int64_t domainX, int64_t count) {
+  const int64_t begin = std::max<int64_t>(domainX + placement_.offsetX, 0);
+  const int64_t end = std::min<int64_t>(domainX + placement_.offsetX + count, width_);
+  if (begin < end) runs_.push_back({static_cast<uint32_t>(begin), static_cast<uint32_t>(end - begin)});
+}
+
+}  // namespace quorix::xie

@@ -1,0 +1,40 @@
+// Starts, runs and ends a photoflo. A flo runs inside the request that starts or feeds it, until it is done or has
+// to wait for its client.
+
+#ifndef QUORIX_SERVER_XIE_ENGINE_RUNTIME_SCHEDULER_H
+#define QUORIX_SERVER_XIE_ENGINE_RUNTIME_SCHEDULER_H
+
+#include <deque>
+#include <queue>
+#include <vector>
+
+#include "server/xie/engine/photoflo.h"
+
+namespace quorix::xie {
+
+// The elements that have work. The one furthest downstream runs first, and the imports take turns when no other can
+// run, which keeps few strips alive.
+class FloRuntimeRec {
+ public:
+  explicit FloRuntimeRec(const PhotofloRec& flo) : elements_(flo.elementList), isQueued_(elements_.size()) {}
+
+  void enqueue(const ElementDefRec& element);
+  ElementDefRec* takeNext();
+
+ private:
+  const std::vector<ElementDefRec*>& elements_;
+  std::vector<bool> isQueued_;
+  std::priority_queue<size_t> consumers_;
+  std::deque<size_t> imports_;
+};
+
+// Each of these two leaves the flo active only when it has no error and waits for client data to come or be fetched.
+void StartupFlo(PhotofloRec& flo);
+void ExecuteFlo(PhotofloRec& flo);
+
+// Resets and destroys the elements at work and wakes the clients in Await. Does nothing for an inactive flo.
+void ShutdownFlo(PhotofloRec& flo);
+
+}  // namespace quorix::xie
+
+#endif  // QUORIX_SERVER_XIE_ENGINE_RUNTIME_SCHEDULER_H

@@ -1,0 +1,62 @@
+#include "server/xie/engine/runtime/strips.h"
+
+#include <algorithm>
+
+#include "server/xie/engine/formats.h"
+#include "server/xie/engine/memory.h"
+
+namespace quorix::xie {
+namespace {
+
+// The host promises memory that it does not have, so an endless image would end the process rather than the photoflo.
+constexpr size_t kMaxStripBytes = size_t{1} << 30;
+
+struct StripCache {
+  std::array<std::vector<uint8_t>, 1024> buffers;
+  size_t count = 0;
+};
+
+StripCache cache;
+
+}  // namespace
+
+StripBuffer::StripBuffer(size_t size) {
+  if (size > kMaxStripBytes - xieCounters.stripBytes) throw std::bad_alloc();
+  if (size == kStandardStripSize && cache.count > 0) bytes_ = std::move(cache.buffers[--cache.count]);
+  bytes_.assign(size, 0);
+  ++xieCounters.strips;
+  xieCounters.stripBytes += size;
+}
+
+StripBuffer::~StripBuffer() {
+  --xieCounters.strips;
+  xieCounters.stripBytes -= bytes_.size();
+  if (bytes_.size() == kStandardStripSize && cache.count < cache.buffers.size()) {
+    cache.buffers[cache.count++] = std::move(bytes_);
+  }
+}
+
+void StripRec::dropLines(size_t count, size_t pitchBytes) {
+  data = data.subspan(count * pitchBytes);
+  firstLine += count;
+  lineCount -= count;
+}
+
+StripRec MakeStrip(size_t size) {
+  auto buffer = std::make_shared<StripBuffer>(size);
+  const auto data = buffer->bytes();
+  return {std::move(buffer), data};
+}
+
+StripRec CopyToStrip(Bytes bytes) {
+  StripRec strip = MakeStrip(bytes.size());
+  std::ranges::copy(bytes, strip.data.begin());
+  strip.lineCount = bytes.size();
+  return strip;
+}
+
+void CheckContiguousSize(uint64_t size) { CheckBlockSize(RoundUp(size, kStandardStripSize)); }
+
+void FreeStripCache() { cache = {}; }
+
+}  // namespace quorix::xie
