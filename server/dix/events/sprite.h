@@ -3,9 +3,24 @@
 #ifndef QUORIX_SERVER_DIX_EVENTS_SPRITE_H
 #define QUORIX_SERVER_DIX_EVENTS_SPRITE_H
 
+#include <memory>
+#include <vector>
+
 #include "include/window.h"
+#include "include/wire/events.h"
 
 namespace quorix {
+
+struct Sprite {
+  std::shared_ptr<CursorRec> current;
+  BoxRec hotLimits;   // Where the hot spot must stay.
+  BoxRec physLimits;  // The same, as far as the screen allows.
+  DDXPointRec hot{};  // Lags behind hotPhys while the pointer is frozen.
+  DDXPointRec hotPhys{};
+  WindowRec* win = nullptr;       // The deepest window under the hot spot; null while there is no root.
+  std::vector<WindowRec*> trace;  // From the root down to that window.
+};
+extern Sprite sprite;
 
 void DefineInitialRootWindow(WindowRec& root);
 
@@ -15,8 +30,30 @@ void WindowsRestructured();
 // After the window's geometry changed.
 void CheckCursorConfinement(WindowRec& window);
 
-// After a window's cursor attribute changed.
-void WindowHasNewCursor();
+// Shows the cursor of the grab or of the pointer's window.
+void PostNewCursor();
+inline void WindowHasNewCursor() { PostNewCursor(); }
+
+// Rebuilds the trace for a position, and answers its deepest window.
+WindowRec& XYToWindow(DDXPointRec position);
+
+// The child of `window` that holds the pointer, or None.
+XID ChildUnderPointer(const WindowRec& window);
+
+// Follows a motion event, clamping its position. False when it led into another window: that step is reported by
+// crossing events alone.
+bool CheckMotion(wire::DeviceEvent& motion);
+
+// The same for a queued motion event that is about to be played.
+void CheckVirtualMotion(wire::DeviceEvent& motion);
+
+void ConfineCursorToWindow(const WindowRec& window, bool generateEvents);
+
+// Moves the pointer as near to a position as its limits allow.
+void WarpSprite(int x, int y);
+
+// The window is about to be freed.
+void DeleteWindowFromSprite(WindowRec& window);
 
 }  // namespace quorix
 
