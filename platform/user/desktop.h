@@ -4,10 +4,9 @@
 #define QUORIX_PLATFORM_USER_DESKTOP_H
 
 #include "platform/handles.h"
+#include "platform/kernel/options.h"
 
 namespace win16 {
-
-enum class KeyboardLayout { Us, German };
 
 // Comes after OpenDisplay and before any other USER call. Calling it again forgets every window and starts afresh.
 void OpenDesktop(KeyboardLayout layout);

@@ -9,6 +9,11 @@
 
 namespace quorix {
 
+// Creates winqorix.log and writes its opening lines.
+void OpenLogFile();
+// For a library that writes to the log itself. -1 while there is no log.
+int LogFileHandle();
+
 // Both write to the log at once, and add no newline.
 [[gnu::format(printf, 1, 2)]] void ErrorF(const char* format, ...);
 [[gnu::format(printf, 1, 2)]] void LogNoteF(const char* format, ...);
