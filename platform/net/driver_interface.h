@@ -84,7 +84,7 @@ struct HostRecord {
 };
 static_assert(sizeof(HostRecord) == 8);
 
-// Each record in the ring is its type and then the body named here.
+// Each record in the ring is its type and then the body named here. Socket 0 is one that has been closed since.
 enum class NetEvent : int16_t {
   Connected = 1,  // SocketEvent
   Accepted,       // AcceptEvent
