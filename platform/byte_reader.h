@@ -155,6 +155,7 @@ class ByteWriter {
 
   size_t size() const { return bytes_.size(); }
   Bytes bytes() const { return bytes_; }
+  void clear() { bytes_.clear(); }
   std::vector<uint8_t> take() { return std::move(bytes_); }
 
  private:

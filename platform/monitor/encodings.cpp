@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/gdi/objects.h"
+
 namespace win16 {
 namespace {
 
@@ -78,7 +80,8 @@ class HextileWriter {
   }
 
   void writeSubrects(COLORREF background) {
-    const bool colored = std::ranges::any_of(subrects_, [&](const Subrect& s) { return s.color != subrects_[0].color; });
+    const bool colored =
+        std::ranges::any_of(subrects_, [&](const Subrect& s) { return s.color != subrects_[0].color; });
     uint8_t flags = background == background_ ? 0 : rfb::kTileBackground;
     background_ = background;
     if (colored) {
@@ -177,7 +180,6 @@ void EncodeHextile(ByteWriter& out, const PixelPacker& packer, const RECT& area,
 }
 
 void EncodeCursor(ByteWriter& out, const PixelPacker& packer, const PointerShape& shape) {
-  constexpr COLORREF kBlack = 0x000000, kWhite = 0xFFFFFF;
   WriteHeading(out, shape.hotSpot, shape.size, rfb::Encoding::Cursor);
   const size_t width = shape.size.cx;
   const size_t maskStride = (width + 7) / 8;

@@ -8,10 +8,16 @@ namespace {
 
 constexpr std::string_view kDesktopName = "Quorix";
 constexpr size_t kMaxHeldKeys = 128;
+constexpr size_t kMaxStaleBoxes = 512;
 constexpr uint8_t kLeftButton = 1, kMiddleButton = 2, kRightButton = 4;
 
 void WriteCountedText(ByteWriter& out, std::string_view text) {
   out.write(static_cast<uint32_t>(text.size())).list(text);
+}
+
+// Sending too much is cheaper than keeping account of a very ragged area.
+void KeepSimple(Region& area) {
+  if (area.boxes().size() > kMaxStaleBoxes) area = Region(area.bounds());
 }
 
 }  // namespace
@@ -114,7 +120,7 @@ void RfbSession::readClientInit(ByteReader& in) {
   const SIZE size = console_.screenSize();
   output_.write(static_cast<uint16_t>(size.cx)).write(static_cast<uint16_t>(size.cy)).write(rfb::kDefaultFormat);
   WriteCountedText(output_, kDesktopName);
-  stale_.add(screen());
+  stale_ = screen();
   state_ = State::Watching;
 }
 
@@ -166,9 +172,10 @@ void RfbSession::readUpdateRequest(ByteReader& in) {
   const auto incremental = in.read<uint8_t>();
   const auto asked = in.read<rfb::Rectangle>();
   if (in.failed()) return;
-  const RECT area = IntersectRect({asked->x, asked->y, asked->x + asked->width, asked->y + asked->height}, screen());
-  requested_ = UnionRect(requested_, area);
-  if (!*incremental) stale_.add(area);
+  const RECT area = Intersection({asked->x, asked->y, asked->x + asked->width, asked->y + asked->height}, screen());
+  if (area.empty()) return;
+  requested_ = (Region(requested_) | area).bounds();
+  if (!*incremental) screenChanged(area);
 }
 
 void RfbSession::readKey(ByteReader& in) {
@@ -208,6 +215,11 @@ void RfbSession::readCutText(ByteReader& in) {
   }
 }
 
+void RfbSession::screenChanged(const RECT& area) {
+  stale_ |= area;
+  KeepSimple(stale_);
+}
+
 void RfbSession::offerCutText(const std::string& text) {
   if (watching()) cutText_ = text;
 }
@@ -223,7 +235,10 @@ void RfbSession::writeNews() {
 }
 
 void RfbSession::writeUpdate() {
-  const std::vector<RECT> areas = stale_.take(std::exchange(requested_, {}));
+  const Region due = stale_ & requested_;
+  stale_ -= std::exchange(requested_, {});
+  KeepSimple(stale_);
+  const std::span<const RECT> areas = due.boxes();
   const size_t count = areas.size() + (pointerShapeIsDue() ? 1 : 0);
   output_.write(rfb::ServerMessage::FramebufferUpdate).zeros(1).write(static_cast<uint16_t>(count));
   if (pointerShapeIsDue()) EncodeCursor(output_, packer_, console_.pointerShape());

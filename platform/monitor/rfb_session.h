@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/byte_reader.h"
+#include "platform/gdi/region.h"
 #include "platform/monitor/encodings.h"
-#include "platform/monitor/stale_area.h"
 #include "platform/monitor/vnc_authentication.h"
 #include "platform/user/console.h"
 
@@ -50,7 +50,7 @@ class RfbSession {
   // The viewer failed to authenticate or broke the protocol. Send what output there is and hang up.
   bool ended() const { return state_ == State::Ended; }
 
-  void screenChanged(const RECT& area) { stale_.add(area); }
+  void screenChanged(const RECT& area);
   void pointerShapeChanged() { pointerShapeIsStale_ = true; }
   void ringBell() { bellIsDue_ = watching(); }
   void offerCutText(const std::string& text);
@@ -81,7 +81,7 @@ class RfbSession {
   void sendChallenge();
   void refuse(std::string_view reason);
   bool pointerShapeIsDue() const { return drawsPointer_ && pointerShapeIsStale_; }
-  bool updateIsDue() const { return awaitsUpdate() && (pointerShapeIsDue() || stale_.touches(requested_)); }
+  bool updateIsDue() const { return awaitsUpdate() && (pointerShapeIsDue() || stale_.intersects(requested_)); }
   void writeUpdate();
   RECT screen() const;
 
@@ -100,7 +100,7 @@ class RfbSession {
   bool prefersHextile_ = false;
   bool drawsPointer_ = false;
   RECT requested_;
-  StaleArea stale_;
+  Region stale_;
   bool pointerShapeIsStale_ = true;
   bool bellIsDue_ = false;
   std::optional<std::string> cutText_;

@@ -3,13 +3,10 @@
 #include <nettle/des.h>
 #include <nettle/memops.h>
 
-#include <random>
+#include "platform/kernel/process.h"
 
 namespace win16 {
 namespace {
-
-// The default source may be the processor's generator alone.
-constexpr const char* kEntropySource = "/dev/urandom";
 
 uint8_t Mirrored(uint8_t byte) {
   int mirrored = 0;
@@ -22,17 +19,18 @@ uint8_t Mirrored(uint8_t byte) {
 std::string RandomVncPassword() {
   // Without the characters that are easily mistaken for one another.
   constexpr std::string_view kAlphabet = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-  std::random_device entropy(kEntropySource);
-  std::uniform_int_distribution<size_t> pick(0, kAlphabet.size() - 1);
-  std::string password(DES_KEY_SIZE, ' ');
-  for (char& character : password) character = kAlphabet[pick(entropy)];
+  std::string password;
+  while (password.size() < DES_KEY_SIZE) {
+    uint8_t pick = 0;
+    FillRandomBytes({&pick, 1});
+    if (pick < kAlphabet.size()) password += kAlphabet[pick];
+  }
   return password;
 }
 
 VncChallenge RandomVncChallenge() {
-  std::random_device entropy(kEntropySource);
   VncChallenge challenge;
-  for (uint8_t& byte : challenge) byte = static_cast<uint8_t>(entropy());
+  FillRandomBytes(challenge);
   return challenge;
 }
 

@@ -21,19 +21,6 @@ constexpr unsigned BM_GETCHECK = 0x400;
 constexpr unsigned BM_SETCHECK = 0x401;
 constexpr int BN_CLICKED = 0;
 
-constexpr unsigned ODS_SELECTED = 0x01;
-constexpr unsigned ODS_DISABLED = 0x04;
-constexpr unsigned ODS_FOCUS = 0x10;
-
-// What the lParam of WM_DRAWITEM points to.
-struct DRAWITEMSTRUCT {
-  int CtlID = 0;
-  unsigned itemState = 0;
-  HWND hwndItem;
-  HDC hDC;
-  RECT rcItem;
-};
-
 constexpr uint32_t SS_LEFT = 0x0;
 constexpr uint32_t SS_CENTER = 0x1;
 constexpr uint32_t SS_RIGHT = 0x2;

@@ -13,6 +13,7 @@
 
 #include "platform/handles.h"
 #include "platform/user/dialogs/controls.h"
+#include "platform/user/messages.h"
 
 namespace win16 {
 
@@ -49,7 +50,6 @@ HWND CreateDialogParam(HINSTANCE instance, std::string_view templateName, HWND o
 
 // Deals with any message for the dialog or its controls. Tab, the arrows and mnemonics move the focus; Enter sends the
 // default button's command and Escape IDCANCEL.
-struct MSG;
 bool IsDialogMessage(HWND dialog, const MSG& message);
 
 HWND GetDlgItem(HWND dialog, int id);

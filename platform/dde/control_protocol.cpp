@@ -1,0 +1,88 @@
+#include "platform/dde/control_protocol.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace win16 {
+namespace {
+
+enum class RequestKind : uint8_t { Poke = 1, Post = 2 };
+
+constexpr std::string_view kSocketName = "control.socket";
+constexpr timeval kPatience{.tv_sec = 30};
+
+void WriteText(ByteWriter& out, std::string_view text) { out.write(static_cast<uint32_t>(text.size())).list(text); }
+
+std::string ReadText(ByteReader& in) { return std::string(in.text(in.read<uint32_t>().value_or(0)).value_or("")); }
+
+// A socket's address holds about a hundred characters and a home folder may have more, so the address names the folder
+// by a descriptor.
+template <class Attach>
+Descriptor OpenSocket(const std::filesystem::path& home, int flags, Attach attach) {
+  const Descriptor folder(open(home.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!folder) return {};
+  sockaddr_un address{.sun_family = AF_UNIX};
+  const std::string path = ControlSocketPath("/proc/self/fd/" + std::to_string(folder.get()));
+  path.copy(address.sun_path, sizeof address.sun_path - 1);
+
+  Descriptor endpoint(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | flags, 0));
+  for (const int option : {SO_RCVTIMEO, SO_SNDTIMEO}) {
+    setsockopt(endpoint.get(), SOL_SOCKET, option, &kPatience, sizeof kPatience);
+  }
+  if (attach(endpoint.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return {};
+  return endpoint;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeControlRequest(const ControlRequest& request) {
+  ByteWriter out;
+  if (const auto* poke = std::get_if<PokeRequest>(&request)) {
+    out.write(RequestKind::Poke);
+    for (const std::string& text : {poke->service, poke->topic, poke->item, poke->data}) WriteText(out, text);
+  } else {
+    const auto& post = std::get<PostRequest>(request);
+    WriteText(out.write(RequestKind::Post), post.windowClass);
+    out.write(post.message).write(post.wParam).write(post.lParam);
+  }
+  return out.take();
+}
+
+std::optional<ControlRequest> DecodeControlRequest(Bytes packet) {
+  ByteReader in(packet);
+  std::optional<ControlRequest> request;
+  const auto kind = in.read<RequestKind>();
+  if (kind == RequestKind::Poke) {
+    request = PokeRequest{ReadText(in), ReadText(in), ReadText(in), ReadText(in)};
+  } else if (kind == RequestKind::Post) {
+    request = PostRequest{ReadText(in), in.read<uint16_t>().value_or(0), in.read<uint16_t>().value_or(0),
+                          in.read<int32_t>().value_or(0)};
+  }
+  if (in.failed() || in.remaining() > 0) return std::nullopt;
+  return request;
+}
+
+std::filesystem::path ControlSocketPath(const std::filesystem::path& home) { return home / kSocketName; }
+
+Descriptor BindControlSocket(const std::filesystem::path& home) { return OpenSocket(home, SOCK_NONBLOCK, bind); }
+
+Descriptor ConnectControlSocket(const std::filesystem::path& home) { return OpenSocket(home, 0, connect); }
+
+ControlAnswer SendControlRequest(const std::filesystem::path& home, const ControlRequest& request) {
+  const Descriptor server = ConnectControlSocket(home);
+  if (!server) throw std::system_error(errno, std::generic_category(), "no server is running in " + home.string());
+  const std::vector<uint8_t> packet = EncodeControlRequest(request);
+  ControlAnswer answer{};
+  errno = ECONNRESET;  // An end of file sets none.
+  if (send(server.get(), packet.data(), packet.size(), MSG_NOSIGNAL) < 0 ||
+      recv(server.get(), &answer, sizeof answer, 0) != sizeof answer) {
+    throw std::system_error(errno, std::generic_category(), "the server did not answer");
+  }
+  return answer;
+}
+
+}  // namespace win16

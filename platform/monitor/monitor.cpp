@@ -1,0 +1,218 @@
+#include "platform/monitor/monitor.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <list>
+#include <system_error>
+
+#include "platform/gdi/display.h"
+#include "platform/kernel/descriptor.h"
+#include "platform/kernel/event_loop.h"
+#include "platform/kernel/files.h"
+#include "platform/monitor/rfb_session.h"
+
+namespace win16 {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr size_t kMaxViewers = 16;
+
+// Spaces updates so that there are at most 60 a second and they take at most a tenth of the thread's time.
+class UpdatePacer {
+ public:
+  Clock::duration timeToWait() const {
+    return lastStart_ + std::clamp<Clock::duration>(cost_ * kPeriodPerCost, kShortestPeriod, kLongestPeriod) -
+           Clock::now();
+  }
+
+  void startUpdate() {
+    lastStart_ = Clock::now();
+    cost_ = {};
+  }
+
+  template <class Work>
+  void charge(Work work) {
+    const auto start = Clock::now();
+    work();
+    cost_ += Clock::now() - start;
+  }
+
+ private:
+  static constexpr int kPeriodPerCost = 10;
+  static constexpr auto kShortestPeriod = 17ms;
+  static constexpr auto kLongestPeriod = 500ms;  // The process may simply have been held up.
+
+  Clock::time_point lastStart_;
+  Clock::duration cost_{};
+};
+
+class DesktopConsole final : public Console {
+ public:
+  SIZE screenSize() const override { return DisplaySize(); }
+  void readRow(POINT start, std::span<COLORREF> colors) const override { ReadDisplayRow(start, colors); }
+  const PointerShape& pointerShape() const override { return CurrentPointerShape(); }
+  void key(uint32_t keysym, bool down) override { InjectKey(keysym, down); }
+  void pointer(POINT position, PointerButtons buttons) override { InjectPointer(position, buttons); }
+  void paste(std::string_view text) override { InjectClipboardText(text); }
+};
+
+bool WouldBlock() { return errno == EAGAIN || errno == EINTR; }
+
+class Viewer {
+ public:
+  Viewer(Descriptor socket, Console& console, const std::string& password, UpdatePacer& pacer)
+      : session(console, password, RandomVncChallenge()),
+        socket_(std::move(socket)),
+        watch_(socket_.get(), [this, &pacer] {
+          receive();
+          pacer.charge([this] { send(); });
+        }) {
+    send();
+  }
+
+  bool gone() const { return hungUp_ || session.ended(); }
+
+  void send() {
+    if (const Bytes output = session.output(); !output.empty()) {
+      const ssize_t count = ::send(socket_.get(), output.data(), output.size(), MSG_NOSIGNAL);
+      if (count > 0) session.sent(count);
+      if (count < 0 && !WouldBlock()) hungUp_ = true;
+    }
+    watch_.want(true, !session.output().empty());
+  }
+
+  RfbSession session;
+
+ private:
+  // One helping for each poll, so that a flood cannot starve the server.
+  void receive() {
+    std::array<uint8_t, 16384> buffer;
+    const ssize_t count = recv(socket_.get(), buffer.data(), buffer.size(), 0);
+    if (count > 0) return session.receive(Bytes(buffer).first(count));
+    if (count == 0 || !WouldBlock()) hungUp_ = true;
+  }
+
+  Descriptor socket_;
+  DescriptorWatch watch_;
+  bool hungUp_ = false;
+};
+
+[[noreturn]] void Fail(const std::string& what) { throw std::system_error(errno, std::generic_category(), what); }
+
+void Enable(const Descriptor& socket, int level, int option) {
+  const int on = 1;
+  setsockopt(socket.get(), level, option, &on, sizeof on);
+}
+
+Descriptor ListenOnLoopback(uint16_t port) {
+  Descriptor listener(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  Enable(listener, SOL_SOCKET, SO_REUSEADDR);
+  const sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+  if (bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      listen(listener.get(), SOMAXCONN) != 0) {
+    Fail("the monitor cannot listen on port " + std::to_string(port));
+  }
+  return listener;
+}
+
+void PublishPassword(const std::filesystem::path& file, const std::string& password) {
+  // A file that was already there would pass on its mode.
+  std::error_code ignored;
+  std::filesystem::remove(file, ignored);
+  if (!ReplaceFile(file, AsBytes(password + '\n'))) Fail("cannot write " + file.string());
+}
+
+}  // namespace
+
+class Monitor::Server {
+ public:
+  Server(uint16_t port, const std::filesystem::path& home) : listener_(ListenOnLoopback(port)) {
+    PublishPassword(home / "monitor.password", password_);
+    SetConsoleListener({
+        .someoneIsWatching = [this] { return std::ranges::any_of(viewers_, IsWatching); },
+        .pointerShapeChanged = [this] { tellAll(&RfbSession::pointerShapeChanged); },
+        .beep = [this] { tellAll(&RfbSession::ringBell); },
+        .clipboardTextChanged = [this](const std::string& text) { tellAll(&RfbSession::offerCutText, text); },
+    });
+  }
+
+  ~Server() { SetConsoleListener({}); }
+
+  uint16_t port() const {
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    getsockname(listener_.get(), reinterpret_cast<sockaddr*>(&address), &size);
+    return ntohs(address.sin_port);
+  }
+
+ private:
+  static bool IsWatching(const Viewer& viewer) { return viewer.session.watching() && !viewer.gone(); }
+
+  template <class News, class... Details>
+  void tellAll(News news, const Details&... details) {
+    for (Viewer& viewer : viewers_) (viewer.session.*news)(details...);
+  }
+
+  void admitViewer() {
+    Descriptor socket(accept4(listener_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+    if (!socket) return;
+    if (viewers_.size() == kMaxViewers) {
+      // Strangers who connect and say nothing must not keep the owner out.
+      const auto stranger = std::ranges::find_if_not(viewers_, IsWatching);
+      if (stranger == viewers_.end()) return;
+      viewers_.erase(stranger);
+    }
+    Enable(socket, IPPROTO_TCP, TCP_NODELAY);
+    viewers_.emplace_back(std::move(socket), console_, password_, pacer_);
+  }
+
+  bool hasWork() const {
+    return std::ranges::any_of(viewers_, [](const Viewer& viewer) {
+      return viewer.session.hasNews() || (viewer.session.awaitsUpdate() && DisplayIsDamaged());
+    });
+  }
+
+  std::optional<int> beforePoll() {
+    // A viewer that leaves lets go of its keys, and the poll must not sleep on that input.
+    if (viewers_.remove_if([](const Viewer& viewer) { return viewer.gone(); }) > 0) return 0;
+    if (!hasWork()) return std::nullopt;
+    if (const auto wait = pacer_.timeToWait(); wait > 0ms) {
+      return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count());
+    }
+    pacer_.startUpdate();
+    pacer_.charge([this] { updateViewers(); });
+    return std::nullopt;
+  }
+
+  void updateViewers() {
+    for (const RECT& area : TakeDisplayDamage()) tellAll(&RfbSession::screenChanged, area);
+    for (Viewer& viewer : viewers_) {
+      viewer.session.writeNews();
+      viewer.send();
+    }
+  }
+
+  const std::string password_ = RandomVncPassword();
+  DesktopConsole console_;
+  UpdatePacer pacer_;
+  Descriptor listener_;
+  std::list<Viewer> viewers_;
+  DescriptorWatch watch_{listener_.get(), [this] { admitViewer(); }};
+  PollHook hook_{[this] { return beforePoll(); }};
+};
+
+Monitor::Monitor(uint16_t port, const std::filesystem::path& home) : server_(std::make_unique<Server>(port, home)) {}
+
+Monitor::~Monitor() = default;
+
+uint16_t Monitor::port() const { return server_->port(); }
+
+}  // namespace win16
