@@ -1,0 +1,257 @@
+#include "server/fonts/compiler/font_compiler.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/kernel/text.h"
+#include "server/fonts/compiler/fon_format.h"
+
+namespace quorix {
+namespace {
+
+constexpr uint16_t kFntVersion = 0x0200;
+constexpr size_t kMaxFntOffset = 0xFFFF;
+constexpr int16_t kDefaultResolution = 96;
+constexpr int16_t kNormalWeight = 400;
+constexpr uint8_t kAnsiCharSet = 0, kOemCharSet = 255;
+constexpr size_t kMaxFamilyText = 22;
+constexpr unsigned kFaceSuffixes = 0x1000;
+
+struct CharTableEntry {
+  uint16_t width, offset;
+};
+
+// The room that all glyphs share, and the codes that they span.
+struct Layout {
+  int width = 0, ascent = 0, descent = 0;
+  uint8_t firstRow = 0, firstCol = 0xFF, lastCol = 0;
+
+  int height() const { return ascent + descent; }
+};
+
+// Text is placed by the greatest ascent of any character, so that is the top of the cell, whatever box was declared.
+Layout MeasureFont(const FontCompileRec& rec) {
+  Layout layout{.descent = std::max(-rec.bbox.yOff, 0), .firstRow = static_cast<uint8_t>(rec.glyphs.begin()->first >> 8)};
+  int left = rec.bbox.xOff;
+  int right = rec.bbox.xOff + rec.bbox.width;
+  for (const auto& [code, glyph] : rec.glyphs) {
+    left = std::min<int>(left, glyph.metrics.leftSideBearing);
+    right = std::max<int>(right, glyph.metrics.rightSideBearing);
+    layout.ascent = std::max<int>(layout.ascent, glyph.metrics.ascent);
+    layout.descent = std::max<int>(layout.descent, glyph.metrics.descent);
+    layout.firstCol = std::min(layout.firstCol, static_cast<uint8_t>(code));
+    layout.lastCol = std::max(layout.lastCol, static_cast<uint8_t>(code));
+  }
+  layout.width = right - left;
+  if (layout.height() == 0) layout.descent = 1;
+  return layout;
+}
+
+int16_t NominalPoints(const FontCompileRec& rec, const Layout& layout, const CompileLog& log) {
+  if (rec.pointSize != 0) return static_cast<int16_t>(rec.pointSize / 10);
+  ReportError(log, ErrorLevel::Warning, "Font point size not specified, pixel height assumed");
+  const int lineHeight = rec.fontAscent + rec.fontDescent;
+  return Saturate<int16_t>(lineHeight != 0 ? lineHeight : layout.height());
+}
+
+int AverageWidth(const FontCompileRec& rec) {
+  if (rec.averageWidth != 0) return rec.averageWidth / 10;
+  const auto capitalX = rec.glyphs.find('X');
+  return capitalX == rec.glyphs.end() ? 1 : capitalX->second.width();
+}
+
+fon::FntInfo MakeTemplate(const FontCompileRec& rec, const Layout& layout, const CompileLog& log) {
+  const bool hasResolution = rec.resolutionX != 0 && rec.resolutionY != 0;
+  const bool isLatin1 = win16::EqualsIgnoringCase(rec.charsetRegistry, "iso8859") && rec.charsetEncoding == "1";
+  const auto cellWidth = Saturate<int16_t>(rec.characterCell ? layout.width : 0);
+  const size_t tableEntries = layout.lastCol - layout.firstCol + 2;
+  return {.dfPoints = NominalPoints(rec, layout, log),
+          .dfVertRes = hasResolution ? rec.resolutionY : kDefaultResolution,
+          .dfHorizRes = hasResolution ? rec.resolutionX : kDefaultResolution,
+          .dfAscent = static_cast<int16_t>(layout.ascent),
+          .dfItalic = rec.slanted,
+          .dfWeight = rec.weight != 0 ? rec.weight : kNormalWeight,
+          .dfCharSet = isLatin1 ? kAnsiCharSet : kOemCharSet,
+          .dfPixWidth = cellWidth,
+          .dfPixHeight = static_cast<int16_t>(layout.height()),
+          .dfPitchAndFamily = !rec.characterCell,
+          .dfAvgWidth = rec.characterCell ? cellWidth : Saturate<int16_t>(AverageWidth(rec)),
+          .dfMaxWidth = cellWidth,
+          .dfFirstChar = layout.firstCol,
+          .dfLastChar = layout.lastCol,
+          .dfBitsOffset = static_cast<uint32_t>(fon::kFntHeaderSize + tableEntries * sizeof(CharTableEntry)),
+          .lastRow = static_cast<uint8_t>(rec.rowCount - 1)};
+}
+
+std::string FamilyText(const FontCompileRec& rec, std::string_view sourcePath) {
+  if (rec.foundry && rec.familyName && rec.foundry->size() + rec.familyName->size() < kMaxFamilyText) {
+    return *rec.foundry + " " + *rec.familyName;
+  }
+  return rec.familyName.value_or(std::string(FileStem(sourcePath))).substr(0, kMaxFamilyText);
+}
+
+unsigned FaceHash(const FontCompileRec& rec, const fon::FntInfo& info) {
+  unsigned sum = info.dfItalic + info.dfHorizRes + info.dfWeight;
+  for (const std::string& text :
+       {rec.foundry.value_or(""), rec.familyName.value_or(""), rec.charsetRegistry, rec.charsetEncoding}) {
+    for (size_t i = 0; i < text.size(); i += 2) sum += 257 * static_cast<int8_t>(text[i]);
+  }
+  return sum;
+}
+
+// The hash leaves much out, so it is only where the search for a free suffix starts.
+std::optional<std::string> ChooseFaceName(const FontCompileRec& rec, const fon::FntInfo& info,
+                                          std::string_view sourcePath, const FaceIsTaken& faceIsTaken) {
+  std::string family = FamilyText(rec, sourcePath);
+  std::ranges::replace(family, '\0', ' ');
+  const unsigned hash = FaceHash(rec, info);
+  for (unsigned step = 0; step < kFaceSuffixes; ++step) {
+    std::array<char, 8> suffix{};
+    std::snprintf(suffix.data(), suffix.size(), " #%03x", (hash + step) % kFaceSuffixes);
+    std::string face = "X " + family + suffix.data();
+    if (!faceIsTaken || !faceIsTaken(face, info.dfPixHeight)) return face;
+  }
+  return std::nullopt;
+}
+
+// A glyph's cell starts at the origin, or at its ink when that lies further left.
+struct GlyphCell {
+  size_t indent, pixelWidth, columns;
+};
+
+GlyphCell CellOf(const CompiledGlyphRec& glyph) {
+  const int bearing = glyph.metrics.leftSideBearing;
+  const size_t indent = std::max(bearing, 0);
+  const size_t advance = std::abs(glyph.metrics.characterWidth - std::min(bearing, 0));
+  const size_t pixelWidth = std::max(indent + glyph.width(), advance);
+  return {indent, pixelWidth, std::max((pixelWidth + 7) / 8, glyph.bytesPerRow() + (indent % 8 != 0))};
+}
+
+// Appends the glyph as columns eight pixels wide, each from the top of the cell down.
+void ConvertGlyphToColumns(const CompiledGlyphRec& glyph, const GlyphCell& cell, const fon::FntInfo& info,
+                           std::vector<uint8_t>& bits) {
+  const size_t start = bits.size();
+  const size_t cellHeight = info.dfPixHeight;
+  bits.resize(start + cell.columns * cellHeight);
+  const size_t top = info.dfAscent - glyph.metrics.ascent;
+  const size_t rowBytes = glyph.bytesPerRow();
+  for (size_t i = 0; i < glyph.bitmap.size(); ++i) {
+    const size_t column = cell.indent / 8 + i % rowBytes;
+    const size_t at = start + column * cellHeight + top + i / rowBytes;
+    const unsigned shifted = glyph.bitmap[i] << (8 - cell.indent % 8);
+    bits[at] |= shifted >> 8;
+    if (column + 1 < cell.columns) bits[at + cellHeight] |= shifted & 0xFF;
+  }
+}
+
+class RowCompiler {
+ public:
+  RowCompiler(const FontCompileRec& rec, const CompiledFont& font, const fon::FntInfo& fntTemplate)
+      : rec_(rec), font_(font), info_(fntTemplate) {}
+
+  // Rows must come in order: dfMaxWidth grows from one to the next.
+  std::optional<CompiledRow> compile(uint8_t row) {
+    const bool holdsDefault = row == 0 && rec_.defaultChar >= info_.dfFirstChar && rec_.defaultChar <= info_.dfLastChar;
+    info_.dfDefaultChar = static_cast<uint8_t>(holdsDefault ? rec_.defaultChar - info_.dfFirstChar : 0);
+    info_.dfWidthBytes = 0;
+    table_.assign(info_.dfLastChar - info_.dfFirstChar + 1, std::nullopt);
+    bits_.clear();
+
+    CompiledRow compiled{.metrics = std::vector<CharInfoRec>(table_.size())};
+    const auto end = rec_.glyphs.upper_bound(static_cast<uint16_t>(row << 8 | 0xFF));
+    for (auto entry = rec_.glyphs.lower_bound(static_cast<uint16_t>(row << 8)); entry != end; ++entry) {
+      const size_t slot = entry->first % kCodesPerRow - info_.dfFirstChar;
+      compiled.metrics[slot] = entry->second.metrics;
+      table_[slot] = addGlyph(entry->second);
+      if (!table_[slot]) return std::nullopt;
+    }
+    compiled.font = assemble(fon::RowFaceName(font_.faceName, row));
+    return compiled;
+  }
+
+ private:
+  uint16_t nextOffset() const { return static_cast<uint16_t>(info_.dfBitsOffset + bits_.size()); }
+
+  std::optional<CharTableEntry> addGlyph(const CompiledGlyphRec& glyph) {
+    const GlyphCell cell = CellOf(glyph);
+    const size_t endOfRow = nextOffset() + (cell.columns + 1) * info_.dfPixHeight;
+    if (endOfRow > kMaxFntOffset || !std::in_range<int16_t>(cell.pixelWidth)) return std::nullopt;
+
+    const CharTableEntry entry{static_cast<uint16_t>(cell.pixelWidth), nextOffset()};
+    ConvertGlyphToColumns(glyph, cell, info_, bits_);
+    info_.dfWidthBytes += cell.columns;
+    if (!rec_.characterCell) {
+      info_.dfMaxWidth = std::max(info_.dfMaxWidth, Saturate<int16_t>(std::abs(glyph.metrics.characterWidth)));
+    }
+    return entry;
+  }
+
+  std::vector<uint8_t> assemble(std::string_view face) {
+    const CharTableEntry sentinel{8, nextOffset()};
+    const CharTableEntry missing =
+        table_[info_.dfDefaultChar].value_or(CharTableEntry{0, static_cast<uint16_t>(info_.dfBitsOffset)});
+    info_.dfFace = sentinel.offset + info_.dfPixHeight;
+
+    ByteWriter out;
+    out.write(kFntVersion).write(static_cast<uint32_t>(info_.dfFace + face.size() + 1));
+    out.list(font_.copyright).zeros(fon::kCopyrightSize - font_.copyright.size());
+    info_.forEachField([&out](auto field) { out.write(field); });
+    for (const auto& entry : table_) out.write(entry.value_or(missing));
+    out.write(sentinel).list(bits_).zeros(info_.dfPixHeight).list(face).zeros(1);
+    return out.take();
+  }
+
+  const FontCompileRec& rec_;
+  const CompiledFont& font_;
+  fon::FntInfo info_;
+  std::vector<std::optional<CharTableEntry>> table_;
+  std::vector<uint8_t> bits_;
+};
+
+std::vector<SourceProperty> PropertiesWithRange(const FontCompileRec& rec, const Layout& layout) {
+  std::vector<SourceProperty> props = rec.props;
+  props.push_back({"FIRST_ROW", layout.firstRow});
+  if (rec.defaultChar != 0 && rec.defaultChar % kCodesPerRow <= layout.lastCol) {
+    props.push_back({"DEFAULT_CHAR", rec.defaultChar});
+  }
+  return props;
+}
+
+}  // namespace
+
+std::optional<CompiledFont> CompileFontRows(const FontCompileRec& rec, std::string_view sourcePath,
+                                            const CompileLog& log, const FaceIsTaken& faceIsTaken) {
+  if (rec.fontName.empty() || rec.glyphs.empty()) return std::nullopt;
+  const auto tooLarge = [&log] {
+    ReportError(log, ErrorLevel::FatalSystemError, "Out of memory compiling font");
+    return std::nullopt;
+  };
+  const Layout layout = MeasureFont(rec);
+  if (!std::in_range<int16_t>(layout.height())) return tooLarge();
+  const fon::FntInfo fntTemplate = MakeTemplate(rec, layout, log);
+  const auto face = ChooseFaceName(rec, fntTemplate, sourcePath, faceIsTaken);
+  if (!face) return std::nullopt;
+
+  CompiledFont font{.fontName = rec.fontName,
+                    .faceName = *face,
+                    .copyright = rec.copyright.substr(0, fon::kCopyrightSize - 1),
+                    .fontAscent = rec.fontAscent,
+                    .fontDescent = rec.fontDescent,
+                    .pointSize = rec.pointSize,
+                    .resolutionX = fntTemplate.dfHorizRes,
+                    .resolutionY = fntTemplate.dfVertRes,
+                    .cellHeight = layout.height(),
+                    .props = PropertiesWithRange(rec, layout)};
+  RowCompiler compiler(rec, font, fntTemplate);
+  for (int row = 0; row < rec.rowCount; ++row) {
+    auto compiled = compiler.compile(static_cast<uint8_t>(row));
+    if (!compiled) return tooLarge();
+    font.rows.push_back(std::move(*compiled));
+  }
+  return font;
+}
+
+}  // namespace quorix

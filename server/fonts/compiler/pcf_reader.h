@@ -1,0 +1,22 @@
+// Reads fonts in the Portable Compiled Format, in any bit order, byte order and padding.
+// Any bytes are safe to pass: every offset and size is checked against its table and the file.
+
+#ifndef QUORIX_SERVER_FONTS_COMPILER_PCF_READER_H
+#define QUORIX_SERVER_FONTS_COMPILER_PCF_READER_H
+
+#include <optional>
+#include <string>
+
+#include "include/basics.h"
+#include "server/fonts/compiler/compile_record.h"
+
+namespace quorix {
+
+std::optional<FontCompileRec> ReadPcfFont(Bytes file);
+
+// The FONT property alone.
+std::optional<std::string> ReadPcfFontName(Bytes file);
+
+}  // namespace quorix
+
+#endif  // QUORIX_SERVER_FONTS_COMPILER_PCF_READER_H
