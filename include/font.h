@@ -14,6 +14,12 @@ namespace quorix {
 
 using CharInfoRec = wire::CharInfo;
 
+// All-zero metrics mark a code that the font lacks.
+constexpr bool IsAbsentChar(const CharInfoRec& metrics) {
+  return (metrics.leftSideBearing | metrics.rightSideBearing | metrics.characterWidth | metrics.ascent |
+          metrics.descent) == 0;
+}
+
 struct FontInfoRec {
   uint8_t firstCol = 0, lastCol = 0, firstRow = 0, lastRow = 0;
   wire::Char2B defaultCh{};

@@ -1,0 +1,119 @@
+#include <algorithm>
+
+#include "platform/kernel/text.h"
+#include "tools/fonts/charsets.h"
+#include "tools/fonts/line_drawing.h"
+#include "tools/fonts/outline_face.h"
+#include "tools/fonts/text_fonts.h"
+
+namespace quorix::tools {
+namespace {
+
+struct CellSize {
+  int width, height, descent;
+  int emWidth, emHeight;  // The outline's scale, chosen by eye.
+  int decipoints, resolution;
+  const char* setWidth = "Normal";
+};
+
+constexpr CellSize kCellSizes[] = {
+    {6, 13, 2, 10, 12, 120, 75, "SemiCondensed"},
+    {7, 13, 2, 12, 12, 120, 75},
+    {8, 13, 2, 13, 12, 120, 75},
+    {7, 14, 3, 12, 12, 130, 75},
+    {9, 15, 3, 15, 14, 140, 75},
+    {8, 16, 4, 14, 14, 120, 100},
+    {9, 18, 4, 15, 15, 120, 100},
+    {10, 20, 4, 17, 17, 200, 75},
+    {6, 12, 2, 10, 10, 110, 75, "SemiCondensed"},
+    {6, 10, 2, 10, 10, 100, 75},
+    {6, 9, 2, 10, 9, 90, 75},
+    {5, 8, 1, 8, 8, 80, 75},
+    {5, 7, 1, 8, 7, 70, 75},
+};
+
+// Draws each character of one size and weight once, for all the character sets that hold it.
+class CellRenderer {
+ public:
+  CellRenderer(const std::filesystem::path& folder, const CellSize& size, bool bold)
+      : size_(size),
+        bold_(bold),
+        face_(folder / (bold ? "DejaVuSansMono-Bold.ttf" : "DejaVuSansMono.ttf"), size.emWidth, size.emHeight) {}
+
+  ShippedFont make(const Charset& charset) {
+    const FontDescription description{.foundry = "Misc",
+                                      .family = "Fixed",
+                                      .weight = bold_ ? "Bold" : "Medium",
+                                      .setWidth = size_.setWidth,
+                                      .pixelSize = size_.height,
+                                      .decipoints = size_.decipoints,
+                                      .resolution = size_.resolution,
+                                      .spacing = "C",
+                                      .averageWidth = size_.width * 10,
+                                      .registry = charset.registry,
+                                      .encoding = charset.encoding};
+    BitmapFont font{description.name(), description, kDejaVuNotice, ascent(), size_.descent};
+    font.glyphs[font.defaultChar] = glyphOf(missingCharacterBox());
+    for (const auto& [code, character] : charset.codes) {
+      const auto [entry, isNew] = cells_.try_emplace(character);
+      if (isNew) entry->second = draw(character);
+      if (entry->second) font.glyphs[code] = glyphOf(*entry->second);
+    }
+    const std::string registry = charset.registry.substr(0, charset.registry.find('.'));
+    return {shortName() + "-" + win16::ToLower(registry + "-" + charset.encoding), font};
+  }
+
+  std::string shortName() const {
+    return std::to_string(size_.width) + "x" + std::to_string(size_.height) + (bold_ ? "bold" : "");
+  }
+
+ private:
+  int ascent() const { return size_.height - size_.descent; }
+  Glyph glyphOf(const Picture& cell) const { return {cell, 0, ascent(), size_.width}; }
+
+  Picture missingCharacterBox() const {
+    Picture cell(size_.width, size_.height);
+    const int top = ascent() / 4;
+    cell.fill(0, top, size_.width - 1, ascent());
+    cell.fill(1, top + 1, size_.width - 2, ascent() - 1, false);
+    return cell;
+  }
+
+  std::optional<Picture> draw(char32_t character) const {
+    if (auto lines = DrawLineCharacter(character, size_.width, size_.height)) return lines;
+    const auto glyph = face_.render(character);
+    if (!glyph) return std::nullopt;
+
+    // What sticks out of the cell is moved in, as far as there is room.
+    const Picture& ink = glyph->picture;
+    Picture cell(size_.width, size_.height);
+    cell.overlay(ink, std::max(std::min(glyph->left, cell.width() - ink.width()), 0),
+                 std::min(std::max(ascent() - glyph->ascent, 0), cell.height() - ink.height()));
+    return cell;
+  }
+
+  CellSize size_;
+  bool bold_;
+  OutlineFace face_;
+  std::map<char32_t, std::optional<Picture>> cells_;
+};
+
+}  // namespace
+
+std::vector<ShippedFont> MakeCellFonts(const std::filesystem::path& dejaVuFolder) {
+  std::vector<ShippedFont> fonts;
+  for (const CellSize& size : kCellSizes) {
+    for (const bool bold : {false, true}) {
+      const bool isFixed = fonts.empty();
+      CellRenderer renderer(dejaVuFolder, size, bold);
+      fonts.push_back(renderer.make(Latin1()));
+      fonts.back().aliases = {renderer.shortName()};
+      fonts.push_back(renderer.make(Unicode()));
+      if (!isFixed) continue;
+      for (const Charset& charset : FontSetCharsets()) fonts.push_back(renderer.make(charset));
+    }
+  }
+  return fonts;
+}
+
+}  // namespace quorix::tools
