@@ -17,7 +17,7 @@ struct CellSize {
 };
 
 constexpr CellSize kCellSizes[] = {
-    {6, 13, 2, 10, 12, 120, 75, "SemiCondensed"},
+    {6, 13, 2, 10, 11, 120, 75, "SemiCondensed"},
     {7, 13, 2, 12, 12, 120, 75},
     {8, 13, 2, 13, 12, 120, 75},
     {7, 14, 3, 12, 12, 130, 75},
@@ -32,13 +32,58 @@ constexpr CellSize kCellSizes[] = {
     {5, 7, 1, 8, 7, 70, 75},
 };
 
+// In narrower cells the bold face's strokes run together, so the regular face is thickened instead.
+constexpr int kNarrowestBoldFace = 7;
+
+// Widens each stroke toward the glyph's middle, wherever that leaves a gap to the next stroke.
+void Thicken(Picture& ink) {
+  const Picture thin = ink;
+  for (int y = 0; y < thin.height(); ++y) {
+    for (int x = 0; x < thin.width(); ++x) {
+      const int inward = 2 * x < thin.width() ? 1 : -1;
+      if (thin.at(x, y) && !ink.at(x + 2 * inward, y)) ink.set(x + inward, y);
+    }
+  }
+}
+
+// The picture without the row, from `first` up to `last`, that differs least from the one below it.
+Picture WithoutDullestRow(const Picture& ink, int first, int last) {
+  const auto difference = [&ink](int y) {
+    int count = 0;
+    for (int x = 0; x < ink.width(); ++x) count += ink.at(x, y) != ink.at(x, y + 1);
+    return count;
+  };
+  int dullest = first;
+  for (int y = first; y < last; ++y) {
+    if (difference(y) <= difference(dullest)) dullest = y;
+  }
+  Picture shorter(ink.width(), ink.height() - 1);
+  for (int y = 0; y < shorter.height(); ++y) {
+    for (int x = 0; x < ink.width(); ++x) shorter.set(x, y, ink.at(x, y + (y >= dullest)));
+  }
+  return shorter;
+}
+
+// Shortens a glyph that is too tall or too deep, so that it keeps its place on the baseline.
+void Squeeze(Glyph& glyph, int ascent, int descent) {
+  Picture& ink = glyph.picture;
+  constexpr int kSolidRows = 3;  // Accents and underscores have nothing to spare, and are moved instead.
+  for (; glyph.ascent > ascent && ink.height() > kSolidRows; --glyph.ascent) {
+    ink = WithoutDullestRow(ink, 0, std::min(glyph.ascent, ink.height()));
+  }
+  while (ink.height() - glyph.ascent > descent && ink.height() > kSolidRows) {
+    ink = WithoutDullestRow(ink, std::max(glyph.ascent, 0), ink.height());
+  }
+}
+
 // Draws each character of one size and weight once, for all the character sets that hold it.
 class CellRenderer {
  public:
   CellRenderer(const std::filesystem::path& folder, const CellSize& size, bool bold)
       : size_(size),
         bold_(bold),
-        face_(folder / (bold ? "DejaVuSansMono-Bold.ttf" : "DejaVuSansMono.ttf"), size.emWidth, size.emHeight) {}
+        thickened_(bold && size.width < kNarrowestBoldFace),
+        face_(folder / (bold && !thickened_ ? "DejaVuSansMono-Bold.ttf" : "DejaVuSansMono.ttf"), size.emWidth, size.emHeight) {}
 
   ShippedFont make(const Charset& charset) {
     const FontDescription description{.foundry = "Misc",
@@ -81,10 +126,12 @@ class CellRenderer {
 
   std::optional<Picture> draw(char32_t character) const {
     if (auto lines = DrawLineCharacter(character, size_.width, size_.height)) return lines;
-    const auto glyph = face_.render(character);
+    auto glyph = face_.render(character);
     if (!glyph) return std::nullopt;
+    Squeeze(*glyph, ascent(), size_.descent);
+    if (thickened_) Thicken(glyph->picture);
 
-    // What sticks out of the cell is moved in, as far as there is room.
+    // What still sticks out of the cell is moved in, as far as there is room.
     const Picture& ink = glyph->picture;
     Picture cell(size_.width, size_.height);
     cell.overlay(ink, std::max(std::min(glyph->left, cell.width() - ink.width()), 0),
@@ -93,7 +140,7 @@ class CellRenderer {
   }
 
   CellSize size_;
-  bool bold_;
+  bool bold_, thickened_;
   OutlineFace face_;
   std::map<char32_t, std::optional<Picture>> cells_;
 };

@@ -50,17 +50,21 @@ void FillArm(Picture& cell, int arm, Band band, Band reach, bool on) {
 // A double line is a wide one with its middle taken out, which makes every corner and junction come out right.
 void DrawBox(Picture& cell, std::string_view arms) {
   constexpr Band kMiddle = BandOf(kLight);
+  const auto turned = [arms](int arm, int quarters) { return arms[(arm + quarters) % 4]; };
+  const auto draw = [&](int arm) {
+    const Band before = BandOf(turned(arm, 3));
+    const Band after = BandOf(turned(arm, 1));
+    FillArm(cell, arm, BandOf(arms[arm]), {std::min(before.from, after.from), std::max(before.to, after.to)}, true);
+  };
   for (int arm = kLeft; arm <= kDown; ++arm) {
-    const Band before = BandOf(arms[(arm + 3) % 4]);
-    const Band after = BandOf(arms[(arm + 1) % 4]);
-    const Band crossing{std::min(before.from, after.from), std::max(before.to, after.to)};
-    if (arms[arm] != kNone) FillArm(cell, arm, BandOf(arms[arm]), crossing, true);
+    if (arms[arm] != kNone) draw(arm);
   }
   for (int arm = kLeft; arm <= kDown; ++arm) {
     if (arms[arm] == kDouble) FillArm(cell, arm, kMiddle, kMiddle, false);
   }
-  for (const int arm : {kLeft, kUp}) {
-    if (arms[arm] == kLight && arms[arm + 2] == kLight) FillArm(cell, arm, kMiddle, kMiddle, true);
+  for (int arm = kLeft; arm <= kDown; ++arm) {
+    const bool endsAtDoubleLine = turned(arm, 1) == kDouble && turned(arm, 3) == kDouble && turned(arm, 2) == kNone;
+    if (arms[arm] == kLight && !endsAtDoubleLine) draw(arm);
   }
 }
 

@@ -205,7 +205,7 @@ std::vector<uint8_t> BuildFonModule(const CompiledFont& font, std::string_view m
 
   ByteWriter out;
   Align(out.write(OldStyleHeader{}).list(kStubCode).list(kStubMessage), kParagraph);
-  WriteResourceTable(out.write(header), groups, headersEnd, shift);
+  WriteResourceTable(out.list(BytesOf(header)), groups, headersEnd, shift);
   Align(out, kParagraph);
   Align(WriteCounted(out, kModuleName), kParagraph);
   out.zeros(kParagraph);  // The empty entry table.
