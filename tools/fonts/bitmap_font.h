@@ -13,7 +13,8 @@ namespace quorix::tools {
 // A rectangle of pixels. Reading outside it gives "off", and writing there does nothing.
 class Picture {
  public:
-  Picture(int width = 0, int height = 0) : width_(width), height_(height), pixels_(static_cast<size_t>(width * height)) {}
+  Picture(int width = 0, int height = 0)
+      : width_(width), height_(height), pixels_(static_cast<size_t>(width * height)) {}
 
   int width() const { return width_; }
   int height() const { return height_; }

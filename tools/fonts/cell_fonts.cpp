@@ -32,18 +32,57 @@ constexpr CellSize kCellSizes[] = {
     {5, 7, 1, 8, 7, 70, 75},
 };
 
+constexpr const CellSize& kFixedSize = kCellSizes[0];
+
 // In narrower cells the bold face's strokes run together, so the regular face is thickened instead.
 constexpr int kNarrowestBoldFace = 7;
 
-// Widens each stroke toward the glyph's middle, wherever that leaves a gap to the next stroke.
+// A slim glyph is struck twice. Others widen each stroke toward their middle, wherever that leaves a gap to the next.
 void Thicken(Picture& ink) {
+  constexpr int kWidestSlimGlyph = 3;
   const Picture thin = ink;
+  if (thin.width() <= kWidestSlimGlyph) {
+    ink = Picture(thin.width() + 1, thin.height());
+    for (const int x : {0, 1}) ink.overlay(thin, x, 0);
+    return;
+  }
   for (int y = 0; y < thin.height(); ++y) {
     for (int x = 0; x < thin.width(); ++x) {
       const int inward = 2 * x < thin.width() ? 1 : -1;
       if (thin.at(x, y) && !ink.at(x + 2 * inward, y)) ink.set(x + inward, y);
     }
   }
+}
+
+// Five columns are too few for the hints of these letters, so "fixed" has them drawn by hand.
+struct HandDrawn {
+  char32_t character;
+  int ascent;
+  std::string_view rows;
+};
+
+constexpr HandDrawn kFixedLetters[] = {
+    {U'0', 8, ".###. #...# #..## #.#.# #.#.# ##..# #...# .###."},
+    {U'M', 8, "#...# ##.## ##.## #.#.# #.#.# #...# #...# #...#"},
+    {U'Q', 8, ".###. #...# #...# #...# #...# #...# #...# .###. ...##"},
+    {U'V', 8, "#...# #...# #...# #...# .#.#. .#.#. ..#.. ..#.."},
+    {U'W', 8, "#...# #...# #...# #.#.# #.#.# #.#.# ##.## #...#"},
+    {U'w', 6, "#...# #...# #.#.# #.#.# #.#.# .#.#."},
+    {U'y', 6, "#...# #...# #...# .#.#. .#.#. ..#.. ..#.. ##..."},
+    {U'z', 6, "##### ....# ...#. ..#.. .#... #####"},
+    {U'%', 8, "##... ##..# ...#. ..#.. ..#.. .#... #..## ...##"},
+    {U'~', 5, ".#... #.#.# ...#."},
+};
+
+std::optional<Glyph> HandDrawnLetter(char32_t character) {
+  const auto* letter = std::ranges::find(kFixedLetters, character, &HandDrawn::character);
+  if (letter == std::end(kFixedLetters)) return std::nullopt;
+  const auto rows = win16::SplitWords(letter->rows);
+  Picture ink(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+  for (int y = 0; y < ink.height(); ++y) {
+    for (int x = 0; x < ink.width(); ++x) ink.set(x, y, rows[y][x] == '#');
+  }
+  return Glyph{ink, 0, letter->ascent};
 }
 
 // The picture without the row, from `first` up to `last`, that differs least from the one below it.
@@ -83,7 +122,8 @@ class CellRenderer {
       : size_(size),
         bold_(bold),
         thickened_(bold && size.width < kNarrowestBoldFace),
-        face_(folder / (bold && !thickened_ ? "DejaVuSansMono-Bold.ttf" : "DejaVuSansMono.ttf"), size.emWidth, size.emHeight) {}
+        face_(folder / (bold && !thickened_ ? "DejaVuSansMono-Bold.ttf" : "DejaVuSansMono.ttf"), size.emWidth,
+              size.emHeight) {}
 
   ShippedFont make(const Charset& charset) {
     const FontDescription description{.foundry = "Misc",
@@ -126,7 +166,8 @@ class CellRenderer {
 
   std::optional<Picture> draw(char32_t character) const {
     if (auto lines = DrawLineCharacter(character, size_.width, size_.height)) return lines;
-    auto glyph = face_.render(character);
+    auto glyph = &size_ == &kFixedSize ? HandDrawnLetter(character) : std::nullopt;
+    if (!glyph) glyph = face_.render(character);
     if (!glyph) return std::nullopt;
     Squeeze(*glyph, ascent(), size_.descent);
     if (thickened_) Thicken(glyph->picture);
@@ -139,7 +180,7 @@ class CellRenderer {
     return cell;
   }
 
-  CellSize size_;
+  const CellSize& size_;
   bool bold_, thickened_;
   OutlineFace face_;
   std::map<char32_t, std::optional<Picture>> cells_;

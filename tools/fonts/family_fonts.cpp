@@ -80,7 +80,8 @@ ShippedFont MakeFont(const std::filesystem::path& folder, const Style& style, si
   habitual.foundry = "adobe";
   habitual.family = style.habitualFamily;
   habitual.averageWidth = style.habitualWidths[sizeIndex];
-  const std::string stem = std::string(style.family) + "-" + style.weight + "-" + style.slant + "-" + std::to_string(points);
+  const std::string stem =
+      std::string(style.family) + "-" + style.weight + "-" + style.slant + "-" + std::to_string(points);
   return {win16::ToLower(stem), font, {win16::ToLower(habitual.name())}};
 }
 

@@ -35,7 +35,9 @@ struct Band {
   int from, to;
 };
 
-constexpr Band BandOf(char weight) { return {weight == kDouble ? -1 : 0, weight == kHeavy || weight == kDouble ? 2 : 1}; }
+constexpr Band BandOf(char weight) {
+  return {weight == kDouble ? -1 : 0, weight == kHeavy || weight == kDouble ? 2 : 1};
+}
 
 // Fills a band along one arm, from the cell's edge up to and including `reach` at the centre.
 void FillArm(Picture& cell, int arm, Band band, Band reach, bool on) {
@@ -135,7 +137,8 @@ std::optional<Picture> DrawLineCharacter(char32_t character, int width, int heig
     CutDashes(cell, character, arms[kUp] != kNone);
   } else if (character >= U'▀' && character <= U'▟') {
     DrawBlock(cell, character);
-  } else if (const size_t quarter = std::u32string_view(U"⎺⎻─⎼⎽").find(character); quarter != std::u32string_view::npos) {
+  } else if (const size_t quarter = std::u32string_view(U"⎺⎻─⎼⎽").find(character);
+             quarter != std::u32string_view::npos) {
     const int y = (height - 1) * static_cast<int>(quarter) / 4;
     cell.fill(0, y, width, y + 1);
   } else {

@@ -41,7 +41,8 @@ std::string AliasFile(const std::vector<ShippedFont>& fonts) {
   return text;
 }
 
-void RenderFonts(const fs::path& dejaVu, const fs::path& liberation, const fs::path& shapesFile, const fs::path& output) {
+void RenderFonts(const fs::path& dejaVu, const fs::path& liberation, const fs::path& shapesFile,
+                 const fs::path& output) {
   const auto shapes = win16::ReadFile(shapesFile);
   if (!shapes) throw std::runtime_error("cannot read " + shapesFile.string());
   const BitmapFont cursor = MakeCursorFont(*shapes);

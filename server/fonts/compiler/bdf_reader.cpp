@@ -45,7 +45,9 @@ struct GlyphStatistics {
     maxWidth = std::max<int>(maxWidth, metrics.characterWidth);
   }
 
-  int quadWidth() const { return digitCount ? static_cast<int>(digitWidthSum / digitCount) : (maxWidth + minWidth) / 2; }
+  int quadWidth() const {
+    return digitCount ? static_cast<int>(digitWidthSum / digitCount) : (maxWidth + minWidth) / 2;
+  }
 };
 
 class BdfReader {

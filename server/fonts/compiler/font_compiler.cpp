@@ -34,7 +34,8 @@ struct Layout {
 
 // Text is placed by the greatest ascent of any character, so that is the top of the cell, whatever box was declared.
 Layout MeasureFont(const FontCompileRec& rec) {
-  Layout layout{.descent = std::max(-rec.bbox.yOff, 0), .firstRow = static_cast<uint8_t>(rec.glyphs.begin()->first >> 8)};
+  Layout layout{.descent = std::max(-rec.bbox.yOff, 0),
+                .firstRow = static_cast<uint8_t>(rec.glyphs.begin()->first >> 8)};
   int left = rec.bbox.xOff;
   int right = rec.bbox.xOff + rec.bbox.width;
   for (const auto& [code, glyph] : rec.glyphs) {
