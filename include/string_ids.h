@@ -6,6 +6,7 @@
 namespace quorix {
 
 enum class StringId {
+  BogusPointerEvent = 21,
   ServerIdsExhausted = 24,
   ClientNotInUse = 25,
   FreeingResource = 26,

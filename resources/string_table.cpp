@@ -12,6 +12,7 @@ constexpr struct {
   quorix::StringId id;
   std::string_view text;
 } kStrings[] = {
+    {BogusPointerEvent, "bogus pointer event from ddx"},
     {ServerIdsExhausted, "FakeClientID: server internal ids exhausted"},
     {ClientNotInUse, "client not in use"},
     {FreeingResource, "Freeing resource id="},

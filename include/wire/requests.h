@@ -131,7 +131,7 @@ struct ConvertSelection {
 };
 static_assert(kExactLayout<ConvertSelection, 24>);
 
-// The event's body keeps the client's byte order until SwapEventBody has seen it.
+// The event's body keeps the client's byte order: only its type tells how to swap it.
 struct SendEvent {
   uint8_t opcode;
   uint8_t propagate;
