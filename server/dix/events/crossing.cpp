@@ -41,7 +41,12 @@ void EnterLeaveEvent(uint8_t type, uint8_t mode, uint8_t detail, WindowRec& wind
 
   const Mask mask = CrossingMask(window);
   if (mask & FilterOf(type)) {
-    wire::DeviceEvent common{.type = type, .detail = detail, .time = currentTime.milliseconds, .rootX = sprite.hot.x, .rootY = sprite.hot.y, .state = InputState()};
+    wire::DeviceEvent common{.type = type,
+                             .detail = detail,
+                             .time = currentTime.milliseconds,
+                             .rootX = sprite.hot.x,
+                             .rootY = sprite.hot.y,
+                             .state = InputState()};
     FixUpEventFromWindow(common, window, child);
     // A crossing event is a device event up to its last two bytes.
     auto event = std::bit_cast<wire::CrossingEvent>(common);

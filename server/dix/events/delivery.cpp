@@ -51,26 +51,54 @@ int TryMotionEvent(ClientRec& client, xEvent event, Mask mask) {
 
 Mask FilterOf(uint8_t eventType) {
   switch (eventType) {
-    case ErrorPacket: case ReplyPacket: return kNeverSelected;
-    case KeyPress: return KeyPressMask;
-    case KeyRelease: return KeyReleaseMask;
-    case ButtonPress: return ButtonPressMask;
-    case ButtonRelease: return ButtonReleaseMask;
-    case MotionNotify: return MotionFilter();
-    case EnterNotify: return EnterWindowMask;
-    case LeaveNotify: return LeaveWindowMask;
-    case FocusIn: case FocusOut: return FocusChangeMask;
-    case KeymapNotify: return KeymapStateMask;
-    case Expose: return ExposureMask;
-    case VisibilityNotify: return VisibilityChangeMask;
-    case CreateNotify: return SubstructureNotifyMask;
-    case DestroyNotify: case UnmapNotify: case MapNotify: case ReparentNotify: case ConfigureNotify: case GravityNotify:
-    case CirculateNotify: return kStructureMasks;
-    case MapRequest: case ConfigureRequest: case CirculateRequest: return SubstructureRedirectMask;
-    case ResizeRequest: return ResizeRedirectMask;
-    case PropertyNotify: return PropertyChangeMask;
-    case ColormapNotify: return ColormapChangeMask;
-    default: return CantBeFiltered;
+    case ErrorPacket:
+    case ReplyPacket:
+      return kNeverSelected;
+    case KeyPress:
+      return KeyPressMask;
+    case KeyRelease:
+      return KeyReleaseMask;
+    case ButtonPress:
+      return ButtonPressMask;
+    case ButtonRelease:
+      return ButtonReleaseMask;
+    case MotionNotify:
+      return MotionFilter();
+    case EnterNotify:
+      return EnterWindowMask;
+    case LeaveNotify:
+      return LeaveWindowMask;
+    case FocusIn:
+    case FocusOut:
+      return FocusChangeMask;
+    case KeymapNotify:
+      return KeymapStateMask;
+    case Expose:
+      return ExposureMask;
+    case VisibilityNotify:
+      return VisibilityChangeMask;
+    case CreateNotify:
+      return SubstructureNotifyMask;
+    case DestroyNotify:
+    case UnmapNotify:
+    case MapNotify:
+    case ReparentNotify:
+    case ConfigureNotify:
+    case GravityNotify:
+    case CirculateNotify:
+      return kStructureMasks;
+    case MapRequest:
+    case ConfigureRequest:
+    case CirculateRequest:
+      return SubstructureRedirectMask;
+    case ResizeRequest:
+      return ResizeRedirectMask;
+    case PropertyNotify:
+      return PropertyChangeMask;
+    case ColormapNotify:
+      return ColormapChangeMask;
+    default:
+      return CantBeFiltered;
   }
 }
 
@@ -99,7 +127,8 @@ int TryClientEvents(ClientRec* client, std::span<const xEvent> events, Mask mask
 
 int DeliverEventsToWindow(WindowRec& window, std::span<const xEvent> events, Mask filter, const GrabRec* grab) {
   if (events.empty()) return 0;
-  if (filter != CantBeFiltered && (events[0].code() >= kFirstExtensionEvent || !(window.allEventMasks() & filter))) return 0;
+  if (filter != CantBeFiltered && (events[0].code() >= kFirstExtensionEvent || !(window.allEventMasks() & filter)))
+    return 0;
 
   int deliveries = 0, refusals = 0;
   OtherClients taker;
@@ -117,7 +146,10 @@ int DeliverEventsToWindow(WindowRec& window, std::span<const xEvent> events, Mas
   if (deliveries == 0) return refusals;
 
   if (events[0].type == ButtonPress && !grab) {
-    const GrabRec implicit{.resource = taker.resource, .window = &window, .ownerEvents = (taker.mask & OwnerGrabButtonMask) != 0, .eventMask = taker.mask};
+    const GrabRec implicit{.resource = taker.resource,
+                           .window = &window,
+                           .ownerEvents = (taker.mask & OwnerGrabButtonMask) != 0,
+                           .eventMask = taker.mask};
     ActivateGrab(inputInfo.pointer, implicit, currentTime, true);
   } else if (events[0].type == MotionNotify) {
     inputInfo.pointer.motionHintWindow = &window;

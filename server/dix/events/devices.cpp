@@ -90,7 +90,8 @@ bool SetKeySymsMap(KeySymsRec& destination, const KeySymsRec& source) {
 }
 
 void SendMappingNotify(uint8_t request, KeyCode firstKeyCode, uint8_t count) {
-  const wire::MappingNotifyEvent event{.type = MappingNotify, .request = request, .firstKeyCode = firstKeyCode, .count = count};
+  const wire::MappingNotifyEvent event{
+      .type = MappingNotify, .request = request, .firstKeyCode = firstKeyCode, .count = count};
   for (ClientRec* client : clients) {
     if (client && client->setupDone) SendEventToClient(client, event);
   }

@@ -14,13 +14,15 @@ namespace {
 constexpr Mask kAllEventMasks = (OwnerGrabButtonMask << 1) - 1;
 constexpr Mask AtMostOneClient = SubstructureRedirectMask | ResizeRedirectMask | ButtonPressMask;
 constexpr Mask PropagateMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-    Button1MotionMask | Button2MotionMask | Button3MotionMask | Button4MotionMask | Button5MotionMask | ButtonMotionMask;
+                               Button1MotionMask | Button2MotionMask | Button3MotionMask | Button4MotionMask |
+                               Button5MotionMask | ButtonMotionMask;
 
 bool Owns(const ClientRec& client, XID id) { return ClientIndexOf(id) == client.index; }
 
 template <class Window>
 auto* FindOtherClient(Window& window, const ClientRec& client) {
-  const auto found = std::ranges::find_if(window.otherClients, [&](const OtherClients& other) { return Owns(client, other.resource); });
+  const auto found = std::ranges::find_if(window.otherClients,
+                                          [&](const OtherClients& other) { return Owns(client, other.resource); });
   return found == window.otherClients.end() ? nullptr : &*found;
 }
 
@@ -91,7 +93,8 @@ void OtherClientGone(WindowRec& window, XID id) {
 void DeleteWindowFromAnyEvents(WindowRec& window, bool freeResources) {
   PointerDevice& pointer = inputInfo.pointer;
   KeyboardDevice& keyboard = inputInfo.keyboard;
-  if (pointer.grab && (pointer.grab->window == &window || pointer.grab->confineTo == window.id)) DeactivateGrab(pointer);
+  if (pointer.grab && (pointer.grab->window == &window || pointer.grab->confineTo == window.id))
+    DeactivateGrab(pointer);
   if (keyboard.grab && keyboard.grab->window == &window) DeactivateGrab(keyboard);
   if (keyboard.focus.win.window == &window && window.parent) RevertFocus();
   if (pointer.motionHintWindow == &window) pointer.motionHintWindow = nullptr;

@@ -45,7 +45,8 @@ void ReplayBelowGrab(const Replay& replay) {
 void PlayReleasedEvents() {
   std::deque<QdEventRec>& pending = syncEvents.pending;
   for (;;) {
-    const auto next = std::ranges::find_if(pending, [](const QdEventRec& queued) { return !DeviceOf(queued.event).frozen(); });
+    const auto next =
+        std::ranges::find_if(pending, [](const QdEventRec& queued) { return !DeviceOf(queued.event).frozen(); });
     if (next == pending.end()) return;
     QdEventRec queued = *next;
     pending.erase(next);
@@ -155,11 +156,19 @@ void AllowSome(const ClientRec& client, TimeStamp time, uint8_t mode) {
   DeviceIntRec& device = mode <= ReplayPointer ? inputInfo.pointer : OtherDevice(inputInfo.pointer);
   if (!MayAllow(client.index, device, time)) return;
   switch (mode) {
-    case AsyncPointer: case AsyncKeyboard: return AllowOneDevice(client.index, device, Thawed);
-    case SyncPointer: case SyncKeyboard: return AllowOneDevice(client.index, device, FreezeNextEvent);
-    case ReplayPointer: case ReplayKeyboard: return AllowOneDevice(client.index, device, NotGrabbed);
-    case AsyncBoth: return AllowBothDevices(client.index, Thawed);
-    case SyncBoth: return AllowBothDevices(client.index, FreezeBothNextEvent);
+    case AsyncPointer:
+    case AsyncKeyboard:
+      return AllowOneDevice(client.index, device, Thawed);
+    case SyncPointer:
+    case SyncKeyboard:
+      return AllowOneDevice(client.index, device, FreezeNextEvent);
+    case ReplayPointer:
+    case ReplayKeyboard:
+      return AllowOneDevice(client.index, device, NotGrabbed);
+    case AsyncBoth:
+      return AllowBothDevices(client.index, Thawed);
+    case SyncBoth:
+      return AllowBothDevices(client.index, FreezeBothNextEvent);
   }
 }
 

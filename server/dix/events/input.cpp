@@ -99,10 +99,16 @@ void ProcessInputEvent(wire::DeviceEvent event) {
   if (!ReplayTime()) NoticeTime(event);
   if (DeviceOf(event).frozen()) return EnqueueEvent(event);
   switch (event.type) {
-    case KeyPress: case KeyRelease: return ProcessKeyboardEvent(event);
-    case ButtonPress: case ButtonRelease: return ProcessButtonEvent(event);
-    case MotionNotify: return ProcessMotionEvent(event);
-    default: FatalError(StringId::BogusPointerEvent);
+    case KeyPress:
+    case KeyRelease:
+      return ProcessKeyboardEvent(event);
+    case ButtonPress:
+    case ButtonRelease:
+      return ProcessButtonEvent(event);
+    case MotionNotify:
+      return ProcessMotionEvent(event);
+    default:
+      FatalError(StringId::BogusPointerEvent);
   }
 }
 

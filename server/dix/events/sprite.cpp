@@ -32,7 +32,8 @@ bool HoldsPoint(const WindowRec& window, DDXPointRec point) {
 }
 
 void SyntheticMotion(DDXPointRec to) {
-  ProcessInputEvent({.type = MotionNotify, .time = ReplayTime().value_or(currentTime).milliseconds, .rootX = to.x, .rootY = to.y});
+  ProcessInputEvent(
+      {.type = MotionNotify, .time = ReplayTime().value_or(currentTime).milliseconds, .rootX = to.x, .rootY = to.y});
 }
 
 void CheckPhysLimits(bool generateEvents) {
@@ -73,7 +74,12 @@ void DefineInitialRootWindow(WindowRec& root) {
   ScreenRec& screen = TheScreen();
   const DDXPointRec centre{static_cast<int16_t>(screen.width / 2), static_cast<int16_t>(screen.height / 2)};
   const BoxRec whole = ClampedBox(0, 0, screen.width, screen.height);
-  sprite = {.hotLimits = whole, .physLimits = screen.CursorLimits(screen, whole), .hot = centre, .hotPhys = centre, .win = &root, .trace = {&root}};
+  sprite = {.hotLimits = whole,
+            .physLimits = screen.CursorLimits(screen, whole),
+            .hot = centre,
+            .hotPhys = centre,
+            .win = &root,
+            .trace = {&root}};
   PostNewCursor();
 }
 

@@ -42,7 +42,12 @@ template <class Request>
 Result<GrabRec> CreateGrab(ClientRec& client, const Request& request, Mask eventMask) {
   WindowRec* window = LookupWindow(request.grabWindow, client);
   if (!window) return Failure{BadWindow};
-  return GrabRec{.resource = client.clientAsMask, .window = window, .ownerEvents = request.ownerEvents != 0, .keyboardMode = request.keyboardMode, .pointerMode = request.pointerMode, .eventMask = eventMask};
+  return GrabRec{.resource = client.clientAsMask,
+                 .window = window,
+                 .ownerEvents = request.ownerEvents != 0,
+                 .keyboardMode = request.keyboardMode,
+                 .pointerMode = request.pointerMode,
+                 .eventMask = eventMask};
 }
 
 template <class Request>
@@ -71,7 +76,11 @@ int RemovePassiveGrabs(ClientRec& client, uint8_t type) {
   if (!AreModifiers(client, request->modifiers)) return BadValue;
   WindowRec* window = LookupWindow(request->grabWindow, client);
   if (!window) return BadWindow;
-  DeletePassiveGrabFromList({.resource = client.clientAsMask, .window = window, .type = type, .modifiersDetail = {request->modifiers}, .detail = {request->detail}});
+  DeletePassiveGrabFromList({.resource = client.clientAsMask,
+                             .window = window,
+                             .type = type,
+                             .modifiersDetail = {request->modifiers},
+                             .detail = {request->detail}});
   return Success;
 }
 
@@ -84,7 +93,8 @@ bool HoldsGrabAt(const ClientRec& client, const DeviceIntRec& device, uint32_t c
 uint8_t GrabStatus(const DeviceIntRec& device, const GrabRec& grab, TimeStamp time) {
   if (device.grab && !device.grabbedBy(grab.clientIndex())) return AlreadyGrabbed;
   const WindowRec* confining = LookupIDByType(grab.confineTo, RT_WINDOW);
-  if (!grab.window->realized || (confining && (!confining->realized || confining->borderSize.empty()))) return GrabNotViewable;
+  if (!grab.window->realized || (confining && (!confining->realized || confining->borderSize.empty())))
+    return GrabNotViewable;
   const bool frozen = device.sync.byOther && !OtherDevice(device).grabbedBy(grab.clientIndex());
   // When both apply, the pointer reports the freeze and the keyboard the time.
   if (frozen && !IsKeyboard(device)) return GrabFrozen;
@@ -97,7 +107,8 @@ int GrabDevice(ClientRec& client, DeviceIntRec& device, const Result<GrabRec>& g
   const TimeStamp time = ClientTimeToServerTime(clientTime);
   const uint8_t status = GrabStatus(device, *grab, time);
   if (status == GrabSuccess) {
-    if (device.grab && device.grab->confineTo != None && grab->confineTo == None) ConfineCursorToWindow(RootWindow(), false);
+    if (device.grab && device.grab->confineTo != None && grab->confineTo == None)
+      ConfineCursorToWindow(RootWindow(), false);
     ActivateGrab(device, *grab, time, false);
   }
   return WriteReply(client, wire::ByteReply{.value = status});
@@ -127,7 +138,8 @@ int ProcGrabKeyboard(ClientRec& client) {
   // The pump may have closed this client, and nothing would ever release its grab.
   if (client.clientGone) return Success;
   if (!AreFlags(client, {request->keyboardMode, request->pointerMode, request->ownerEvents})) return BadValue;
-  return GrabDevice(client, inputInfo.keyboard, CreateGrab(client, *request, KeyPressMask | KeyReleaseMask), request->time);
+  return GrabDevice(client, inputInfo.keyboard, CreateGrab(client, *request, KeyPressMask | KeyReleaseMask),
+                    request->time);
 }
 
 int ProcUngrabPointer(ClientRec& client) { return UngrabDevice(client, inputInfo.pointer); }
@@ -148,17 +160,23 @@ int ProcChangeActivePointerGrab(ClientRec& client) {
 int ProcGrabButton(ClientRec& client) {
   const auto request = client.request<wire::GrabButton>();
   if (!request) return BadLength;
-  if (!AreFlags(client, {request->pointerMode, request->keyboardMode}) || !AreModifiers(client, request->modifiers) || !AreFlags(client, {request->ownerEvents})) return BadValue;
+  if (!AreFlags(client, {request->pointerMode, request->keyboardMode}) || !AreModifiers(client, request->modifiers) ||
+      !AreFlags(client, {request->ownerEvents}))
+    return BadValue;
   if (request->eventMask & ~kPointerEventMasks) return client.fail(BadValue, request->eventMask);
   const Mask eventMask = request->eventMask | ButtonPressMask | ButtonReleaseMask;
-  return AddPassiveGrab(CreatePointerGrab(client, *request, eventMask), ButtonPress, request->button, request->modifiers);
+  return AddPassiveGrab(CreatePointerGrab(client, *request, eventMask), ButtonPress, request->button,
+                        request->modifiers);
 }
 
 int ProcGrabKey(ClientRec& client) {
   const auto request = client.request<wire::GrabKey>();
   if (!request) return BadLength;
-  if (!AreFlags(client, {request->ownerEvents, request->pointerMode, request->keyboardMode}) || !IsKey(client, request->key) || !AreModifiers(client, request->modifiers)) return BadValue;
-  return AddPassiveGrab(CreateGrab(client, *request, KeyPressMask | KeyReleaseMask), KeyPress, request->key, request->modifiers);
+  if (!AreFlags(client, {request->ownerEvents, request->pointerMode, request->keyboardMode}) ||
+      !IsKey(client, request->key) || !AreModifiers(client, request->modifiers))
+    return BadValue;
+  return AddPassiveGrab(CreateGrab(client, *request, KeyPressMask | KeyReleaseMask), KeyPress, request->key,
+                        request->modifiers);
 }
 
 int ProcUngrabButton(ClientRec& client) { return RemovePassiveGrabs(client, ButtonPress); }

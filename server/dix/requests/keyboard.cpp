@@ -39,15 +39,24 @@ class ControlChange {
   int apply(Mask bit, uint32_t value) {
     const auto byte = static_cast<uint8_t>(value);
     switch (bit) {
-      case KBKeyClickPercent: return setNumber(&KeybdCtrl::click, static_cast<int8_t>(value), kFullVolume);
-      case KBBellPercent: return setNumber(&KeybdCtrl::bell, static_cast<int8_t>(value), kFullVolume);
-      case KBBellPitch: return setNumber(&KeybdCtrl::bell_pitch, static_cast<int16_t>(value), INT16_MAX);
-      case KBBellDuration: return setNumber(&KeybdCtrl::bell_duration, static_cast<int16_t>(value), INT16_MAX);
-      case KBLed: return chooseLed(byte);
-      case KBLedMode: return setLeds(byte);
-      case KBKey: return chooseKey(byte);
-      case KBAutoRepeatMode: return setAutoRepeat(byte);
-      default: return client_.fail(BadValue, mask_);
+      case KBKeyClickPercent:
+        return setNumber(&KeybdCtrl::click, static_cast<int8_t>(value), kFullVolume);
+      case KBBellPercent:
+        return setNumber(&KeybdCtrl::bell, static_cast<int8_t>(value), kFullVolume);
+      case KBBellPitch:
+        return setNumber(&KeybdCtrl::bell_pitch, static_cast<int16_t>(value), INT16_MAX);
+      case KBBellDuration:
+        return setNumber(&KeybdCtrl::bell_duration, static_cast<int16_t>(value), INT16_MAX);
+      case KBLed:
+        return chooseLed(byte);
+      case KBLedMode:
+        return setLeds(byte);
+      case KBKey:
+        return chooseKey(byte);
+      case KBAutoRepeatMode:
+        return setAutoRepeat(byte);
+      default:
+        return client_.fail(BadValue, mask_);
     }
   }
 
@@ -120,8 +129,10 @@ int ProcChangeKeyboardMapping(ClientRec& client) {
   const KeyCode first = request->firstKeyCode;
   const int last = first + request->keyCodes - 1;
   if (!current.holds(first)) return client.fail(BadValue, first);
-  if (last > current.maxKeyCode || request->keySymsPerKeyCode == 0) return client.fail(BadValue, request->keySymsPerKeyCode);
-  const KeySymsRec changed{first, static_cast<KeyCode>(last), request->keySymsPerKeyCode, {keySyms->begin(), keySyms->end()}};
+  if (last > current.maxKeyCode || request->keySymsPerKeyCode == 0)
+    return client.fail(BadValue, request->keySymsPerKeyCode);
+  const KeySymsRec changed{
+      first, static_cast<KeyCode>(last), request->keySymsPerKeyCode, {keySyms->begin(), keySyms->end()}};
   if (!SetKeySymsMap(current, changed)) return BadAlloc;
   SendMappingNotify(MappingKeyboard, first, request->keyCodes);
   return client.noClientException;
@@ -134,7 +145,8 @@ int ProcGetKeyboardMapping(ClientRec& client) {
   if (!keySyms.holds(request->firstKeyCode)) return client.fail(BadValue, request->firstKeyCode);
   if (request->firstKeyCode + request->count > keySyms.maxKeyCode + 1) return client.fail(BadValue, request->count);
   const size_t width = keySyms.mapWidth;
-  const auto rows = std::span(keySyms.map).subspan((request->firstKeyCode - keySyms.minKeyCode) * width, request->count * width);
+  const auto rows =
+      std::span(keySyms.map).subspan((request->firstKeyCode - keySyms.minKeyCode) * width, request->count * width);
   return WriteReply(client, wire::ByteReply{.value = static_cast<uint8_t>(width)}, rows);
 }
 
@@ -143,7 +155,8 @@ int ProcSetModifierMapping(ClientRec& client) {
   const auto keys = request ? request.exactly(kModifierCount * request->keysPerModifier) : std::nullopt;
   if (!keys) return BadLength;
   KeyClassRec& key = inputInfo.keyboard.key;
-  const auto stray = std::find_if(keys->rbegin(), keys->rend(), [&](KeyCode code) { return code && !key.curKeySyms.holds(code); });
+  const auto stray =
+      std::find_if(keys->rbegin(), keys->rend(), [&](KeyCode code) { return code && !key.curKeySyms.holds(code); });
   if (stray != keys->rend()) return client.fail(BadValue, *stray);
 
   const ModifierMap map = ModifiersOfKeys(*keys);
@@ -177,7 +190,13 @@ int ProcChangeKeyboardControl(ClientRec& client) {
 int ProcGetKeyboardControl(ClientRec& client) {
   if (!client.request<wire::RequestHeader>()) return BadLength;
   const KeybdCtrl& ctrl = inputInfo.keyboard.ctrl;
-  return WriteReply(client, wire::GetKeyboardControlReply{.globalAutoRepeat = ctrl.autoRepeat, .ledMask = ctrl.leds, .keyClickPercent = static_cast<uint8_t>(ctrl.click), .bellPercent = static_cast<uint8_t>(ctrl.bell), .bellPitch = static_cast<uint16_t>(ctrl.bell_pitch), .bellDuration = static_cast<uint16_t>(ctrl.bell_duration), .autoRepeats = ctrl.autoRepeats.bytes});
+  return WriteReply(client, wire::GetKeyboardControlReply{.globalAutoRepeat = ctrl.autoRepeat,
+                                                          .ledMask = ctrl.leds,
+                                                          .keyClickPercent = static_cast<uint8_t>(ctrl.click),
+                                                          .bellPercent = static_cast<uint8_t>(ctrl.bell),
+                                                          .bellPitch = static_cast<uint16_t>(ctrl.bell_pitch),
+                                                          .bellDuration = static_cast<uint16_t>(ctrl.bell_duration),
+                                                          .autoRepeats = ctrl.autoRepeats.bytes});
 }
 
 int ProcBell(ClientRec& client) {

@@ -21,13 +21,15 @@ constexpr int kRestoreDefault = -1;
 bool PointerIsInSource(const WindowRec& source, const wire::WarpPointer& request) {
   const int x = sprite.hotPhys.x - source.x - request.srcX;
   const int y = sprite.hotPhys.y - source.y - request.srcY;
-  if (x < 0 || y < 0 || (request.srcWidth && x >= request.srcWidth) || (request.srcHeight && y >= request.srcHeight)) return false;
+  if (x < 0 || y < 0 || (request.srcWidth && x >= request.srcWidth) || (request.srcHeight && y >= request.srcHeight))
+    return false;
   return source.realized && miPointInRegion(source.borderClip, sprite.hotPhys.x, sprite.hotPhys.y);
 }
 
 // The first button that the map names twice.
 std::optional<uint8_t> BadDeviceMap(Bytes map) {
-  const auto twice = std::ranges::find_if(map, [&](uint8_t button) { return button && std::ranges::count(map, button) > 1; });
+  const auto twice =
+      std::ranges::find_if(map, [&](uint8_t button) { return button && std::ranges::count(map, button) > 1; });
   if (twice == map.end()) return std::nullopt;
   return *twice;
 }
@@ -42,7 +44,14 @@ int ProcQueryPointer(ClientRec& client) {
   MaybeStopHint(client);
   // The sprite stands still while the pointer is over other programs, so ask Windows.
   const win16::POINT at = win16::GetCursorPos();
-  return WriteReply(client, wire::QueryPointerReply{.sameScreen = true, .root = RootWindow().id, .child = ChildUnderPointer(*window), .rootX = static_cast<int16_t>(at.x), .rootY = static_cast<int16_t>(at.y), .winX = static_cast<int16_t>(at.x - window->x), .winY = static_cast<int16_t>(at.y - window->y), .mask = InputState()});
+  return WriteReply(client, wire::QueryPointerReply{.sameScreen = true,
+                                                    .root = RootWindow().id,
+                                                    .child = ChildUnderPointer(*window),
+                                                    .rootX = static_cast<int16_t>(at.x),
+                                                    .rootY = static_cast<int16_t>(at.y),
+                                                    .winX = static_cast<int16_t>(at.x - window->x),
+                                                    .winY = static_cast<int16_t>(at.y - window->y),
+                                                    .mask = InputState()});
 }
 
 // The pointer keeps no history.
@@ -90,7 +99,9 @@ int ProcChangePointerControl(ClientRec& client) {
     if (ctrl.*field < least) client.errorValue = static_cast<uint32_t>(value);
     return ctrl.*field >= least;
   };
-  if (request->doAcceleration && !(set(&PtrCtrl::num, request->numerator, 0) && set(&PtrCtrl::den, request->denominator, 1))) return BadValue;
+  if (request->doAcceleration &&
+      !(set(&PtrCtrl::num, request->numerator, 0) && set(&PtrCtrl::den, request->denominator, 1)))
+    return BadValue;
   if (request->doThreshold && !set(&PtrCtrl::threshold, request->threshold, 0)) return BadValue;
   inputInfo.pointer.ctrl = ctrl;
   return Success;
@@ -99,7 +110,9 @@ int ProcChangePointerControl(ClientRec& client) {
 int ProcGetPointerControl(ClientRec& client) {
   if (!client.request<wire::RequestHeader>()) return BadLength;
   const PtrCtrl& ctrl = inputInfo.pointer.ctrl;
-  return WriteReply(client, wire::GetPointerControlReply{.numerator = static_cast<uint16_t>(ctrl.num), .denominator = static_cast<uint16_t>(ctrl.den), .threshold = static_cast<uint16_t>(ctrl.threshold)});
+  return WriteReply(client, wire::GetPointerControlReply{.numerator = static_cast<uint16_t>(ctrl.num),
+                                                         .denominator = static_cast<uint16_t>(ctrl.den),
+                                                         .threshold = static_cast<uint16_t>(ctrl.threshold)});
 }
 
 int ProcSetPointerMapping(ClientRec& client) {
@@ -122,7 +135,8 @@ int ProcSetPointerMapping(ClientRec& client) {
 int ProcGetPointerMapping(ClientRec& client) {
   if (!client.request<wire::RequestHeader>()) return BadLength;
   const ButtonClassRec& button = inputInfo.pointer.button;
-  return WriteReply(client, wire::ByteReply{.value = button.numButtons}, Bytes(button.map).subspan(1, button.numButtons));
+  return WriteReply(client, wire::ByteReply{.value = button.numButtons},
+                    Bytes(button.map).subspan(1, button.numButtons));
 }
 
 }  // namespace quorix

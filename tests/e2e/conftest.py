@@ -1,0 +1,31 @@
+import contextlib
+import itertools
+
+import pytest
+
+from harness import Server
+
+
+@pytest.fixture
+def new_server(tmp_path):
+    """Makes servers, not yet started, with the arguments of `Server`. Each is stopped and checked after the test."""
+    numbers = itertools.count()
+    with contextlib.ExitStack() as servers:
+
+        def make(*arguments, home=None, **options):
+            server = Server(home or tmp_path / f"home{next(numbers)}", *arguments, **options)
+            servers.callback(server.stop)
+            return server
+
+        yield make
+
+
+@pytest.fixture
+def server(new_server):
+    return new_server().start()
+
+
+@pytest.fixture(params=["<", ">"], ids=["lsb", "msb"])
+def order(request):
+    """Runs a test in both byte orders."""
+    return request.param

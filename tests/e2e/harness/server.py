@@ -1,0 +1,152 @@
+"""One running server with a home folder and a display of its own."""
+
+import configparser
+import contextlib
+import os
+import random
+import signal
+import socket
+import subprocess
+from pathlib import Path
+
+import Xlib.display
+
+from .protocol import Client
+from .viewer import Viewer
+from .waiting import TIMEOUT, wait_for
+
+ROOT = Path(__file__).resolve().parents[3]
+BUILD = Path(os.environ.get("QUORIX_BUILD", ROOT / "build/sanitize"))
+
+X_PORT, MONITOR_PORT, BROWSER_PORT = 6000, 5900, 5800
+
+# Bands far enough apart that no display's three ports meet another's.
+DISPLAYS = [*range(400, 500), *range(700, 800), *range(1000, 1100)]
+
+# A bare screen: no start-up dialog, no frames, and a root that shows its own background.
+BARE_SETTINGS = {"Startup": {"StartupOption": 4}, "WinMgt": {"ManageMode": 1, "RootWinMode": 0}}
+
+
+def is_listening(port):
+    with open("/proc/net/tcp") as table:
+        return any(row[1].endswith(f":{port:04X}") and row[3] == "0A" for row in map(str.split, table))
+
+
+def reserve_display():
+    """Returns a free display number, and a socket that keeps other test runs off it until it is closed."""
+    for number in random.sample(DISPLAYS, len(DISPLAYS)):
+        claim = socket.socket(socket.AF_UNIX)
+        with contextlib.suppress(OSError):
+            claim.bind(f"\0quorix-test-display-{number}")
+            if not any(is_listening(base + number) for base in (X_PORT, MONITOR_PORT, BROWSER_PORT)):
+                return number, claim
+        claim.close()
+    raise RuntimeError("no free display")
+
+
+class Server:
+    """`settings` maps sections to keys for winQorix.ini, on top of BARE_SETTINGS; `files` maps names in the home folder
+    to their contents. With `hold`, one client stays connected, so that the server does not reset between others."""
+
+    def __init__(self, home, *arguments, screen="800x600x24", settings=None, files=None, hold=True):
+        self.home = Path(home)
+        self.number, self._claim = reserve_display()
+        self.display_name = f"127.0.0.1:{self.number}"
+        self.port = X_PORT + self.number
+        self.monitor_port = MONITOR_PORT + self.number
+        self._arguments = ["--home", self.home, "--display", self.number, "--screen", screen, *arguments]
+        self._hold = hold
+        self._cleanup = contextlib.ExitStack()
+        self._stderr = self.home.with_suffix(".stderr")
+        self.expected_status = 0
+        self.process = None
+        self._write_home(settings or {}, files or {})
+
+    def _write_home(self, settings, files):
+        self.home.mkdir(mode=0o700, parents=True, exist_ok=True)
+        ini = configparser.ConfigParser(interpolation=None)
+        ini.optionxform = str
+        ini.read_dict(BARE_SETTINGS)
+        ini.read_dict(settings)
+        with open(self.home / "winQorix.ini", "w") as file:
+            ini.write(file, space_around_delimiters=False)
+        for name, content in files.items():
+            (self.home / name).parent.mkdir(parents=True, exist_ok=True)
+            (self.home / name).write_bytes(content.encode("latin-1") if isinstance(content, str) else content)
+
+    def launch(self):
+        """Starts the process without waiting for it to listen."""
+        with open(self._stderr, "w") as stderr:
+            self.process = subprocess.Popen(
+                [BUILD / "bin/winqorix", *map(str, self._arguments)],
+                cwd=self.home,
+                stdin=subprocess.DEVNULL,
+                stderr=stderr,
+                env={**os.environ, "UBSAN_OPTIONS": "print_stacktrace=1", "ASAN_OPTIONS": "handle_abort=1"},
+            )
+        return self
+
+    def start(self):
+        self.launch()
+        wait_for(lambda: is_listening(self.port) or self.process.poll() is not None, "the server to listen")
+        assert self.process.poll() is None, self.stderr
+        if self._hold:
+            self.client()
+        return self
+
+    def stop(self):
+        """Ends the server, and fails on a sanitizer report or an unexpected exit status."""
+        if self.process is None:
+            return
+        process, self.process = self.process, None
+        try:
+            process.send_signal(signal.SIGTERM)
+            status = process.wait(TIMEOUT)
+        finally:
+            process.kill()
+            self._cleanup.close()
+            self._claim.close()
+        assert "Sanitizer" not in self.stderr and "runtime error" not in self.stderr, self.stderr
+        assert status == self.expected_status, self.stderr
+
+    @property
+    def stderr(self):
+        """Holds the text of every message box."""
+        return self._stderr.read_text(errors="replace")
+
+    @property
+    def log(self):
+        return (self.home / "winqorix.log").read_text(errors="replace")
+
+    def client(self, order="<", **options):
+        """A raw protocol client; `order` is "<" or ">"."""
+        return self._cleanup.enter_context(contextlib.closing(Client(self.port, order, **options)))
+
+    def xlib(self):
+        """A python3-xlib connection."""
+        display = Xlib.display.Display(self.display_name)
+        self._cleanup.callback(display.display.socket.close)
+        return display
+
+    def viewer(self):
+        password = (self.home / "monitor.password").read_text().strip()
+        return self._cleanup.enter_context(contextlib.closing(Viewer(self.monitor_port, password)))
+
+    def environment(self):
+        return {"PATH": os.environ["PATH"], "HOME": str(self.home), "DISPLAY": self.display_name, "LANG": "C.UTF-8"}
+
+    def run(self, *command, **options):
+        """Runs a client program to its end."""
+        options = {"env": self.environment(), "capture_output": True, "text": True, "timeout": TIMEOUT, **options}
+        return subprocess.run(command, **options)
+
+    def spawn(self, *command, **options):
+        """Starts a client program, which is ended with the server."""
+        program = subprocess.Popen(command, **{"env": self.environment(), "stdin": subprocess.DEVNULL, **options})
+        self._cleanup.callback(program.wait)
+        self._cleanup.callback(program.kill)
+        return program
+
+    def control(self, *arguments):
+        """Runs quorixctl against this server."""
+        return self.run(BUILD / "bin/quorixctl", "--home", self.home, *map(str, arguments))

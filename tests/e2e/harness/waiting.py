@@ -1,0 +1,24 @@
+"""Waiting for a condition, or for bytes, with one generous limit."""
+
+import time
+
+TIMEOUT = 60
+
+
+def wait_for(condition, what="the condition", timeout=TIMEOUT):
+    """Returns the condition's first true value."""
+    deadline = time.monotonic() + timeout
+    while not (value := condition()):
+        assert time.monotonic() < deadline, f"timed out waiting for {what}"
+        time.sleep(0.01)
+    return value
+
+
+def receive(connection, count):
+    """Reads exactly `count` bytes from a socket."""
+    data = bytearray()
+    while len(data) < count:
+        if not (more := connection.recv(min(count - len(data), 1 << 20))):
+            raise EOFError("the peer closed the connection")
+        data += more
+    return bytes(data)

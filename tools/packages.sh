@@ -1,0 +1,28 @@
+# The Debian packages that Quorix needs, and the routine that installs the missing ones. Sourced by ./run and ./check.
+
+run_packages=(
+  ccache cmake g++ ninja-build python3
+  libfreetype-dev nettle-dev fonts-dejavu-core fonts-liberation2
+  novnc websockify xterm
+)
+
+check_packages=(
+  "${run_packages[@]}"
+  clang-14 clang-format-14 libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev python3-pytest python3-xlib python3-numpy chromium chromium-driver
+  libstb-dev libtiff-tools
+  x11-apps x11-utils twm xclip tk
+)
+
+install_packages() {
+  local package missing=() as_root=()
+  for package; do
+    [[ $(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null) == installed ]] || missing+=("$package")
+  done
+  ((${#missing[@]})) || return 0
+
+  echo "Installing ${missing[*]}"
+  ((EUID == 0)) || as_root=(sudo)
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
