@@ -1,0 +1,78 @@
+#include "platform/gdi/core/device_context.h"
+
+namespace win16::gdi {
+
+DeviceContext::DeviceContext(Kind kind) {
+  if (kind == Kind::Memory) {
+    bitmap_.emplace(kDefaultBitmap);
+    surface_ = &bitmap_->object->surface;
+  }
+  visible_.reset(surface_->bounds());
+}
+
+DeviceContext::~DeviceContext() {
+  if (bitmap_) bitmap_->object->selected = false;
+}
+
+void DeviceContext::attach(POINT origin, const Region& visible) {
+  if (bitmap_ || (origin == origin_ && visible == visible_)) return;
+  origin_ = origin;
+  visible_ = visible;
+  writableIsStale_ = true;
+}
+
+HBITMAP DeviceContext::select(HBITMAP bitmap) {
+  Selection<Bitmap, HBITMAP> next(bitmap);
+  if (!bitmap_ || !next.object) return {};
+  if (next.object == bitmap_->object) return bitmap;
+  if (next->selected) return {};
+
+  bitmap_->object->selected = false;
+  next->selected = bitmap != kDefaultBitmap;
+  surface_ = &next->surface;
+  visible_.reset(surface_->bounds());
+  writableIsStale_ = true;
+  return std::exchange(*bitmap_, std::move(next)).handle;
+}
+
+void DeviceContext::setClip(const Region* region) {
+  if (!region && !clip_) return;
+  if (region) {
+    clip_ = *region;
+  } else {
+    clip_.reset();
+  }
+  writableIsStale_ = true;
+}
+
+Region DeviceContext::clipOrEverything() const {
+  return clip_.value_or(RECT{-kCoordinateLimit, -kCoordinateLimit, kCoordinateLimit, kCoordinateLimit});
+}
+
+void DeviceContext::save() { saved_.push_back({*this, clip_}); }
+
+bool DeviceContext::restore() {
+  if (saved_.empty()) return false;
+  static_cast<Attributes&>(*this) = saved_.back().attributes;
+  clip_ = std::move(saved_.back().clip);
+  saved_.pop_back();
+  writableIsStale_ = true;
+  return true;
+}
+
+void DeviceContext::reset() {
+  saved_.assign(1, {});
+  restore();
+}
+
+void DeviceContext::findWritable() {
+  writable_ = clip_ ? *clip_ : visible_;
+  if (clip_) {
+    writable_.offset(origin_.x, origin_.y);
+    writable_ &= visible_;
+  }
+  if (Intersection(writable_.bounds(), surface_->bounds()) != writable_.bounds()) writable_ &= surface_->bounds();
+  writableIsStale_ = false;
+}
+
+}  // namespace win16::gdi

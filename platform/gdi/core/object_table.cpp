@@ -1,0 +1,87 @@
+#include "platform/gdi/core/object_table.h"
+
+#include <deque>
+
+namespace win16 {
+namespace gdi {
+namespace {
+
+constexpr size_t kHandleCount = 0x10000;
+constexpr size_t kFirstFreeHandle = kDefaultPalette.value + 1;
+// Clients can make bitmaps without end; drawing must still find handles for its pens and brushes.
+constexpr size_t kKeptFromBitmaps = 1024;
+// A freed handle waits behind this many others, so that a stale copy of it stays dead for a good while.
+constexpr size_t kReuseDelay = 256;
+
+struct Table {
+  std::vector<Object> objects{kFirstFreeHandle};
+  std::deque<uint16_t> freed;
+};
+
+// Never destroyed, since owners with static storage give their handles back at exit.
+Table& TheTable() {
+  static Table& table = *new Table;
+  return table;
+}
+
+uint16_t StockHandle(int which) { return static_cast<uint16_t>(which + 1); }
+
+template <class T>
+void PutStock(uint16_t handle, T object) {
+  TheTable().objects[handle] = std::make_shared<T>(std::move(object));
+}
+
+}  // namespace
+
+void ResetObjectTable() {
+  TheTable() = {};
+  int which = WHITE_BRUSH;
+  for (const uint8_t grey : {255, 192, 128, 64, 0}) {
+    PutStock(StockHandle(which++), Brush{Brush::Kind::Solid, RGB(grey, grey, grey)});
+  }
+  PutStock(StockHandle(NULL_BRUSH), Brush{Brush::Kind::Null});
+  PutStock(StockHandle(WHITE_PEN), Pen{PS_SOLID, 0, kWhite});
+  PutStock(StockHandle(BLACK_PEN), Pen{PS_SOLID, 0, kBlack});
+  PutStock(StockHandle(NULL_PEN), Pen{PS_NULL, 0, kBlack});
+  PutStock(StockHandle(SYSTEM_FONT), Font{{.lfWeight = FW_BOLD, .lfFaceName = "System"}});
+  PutStock(kDefaultBitmap.value, Bitmap{Surface::Create(1, 1, 1).value()});
+  PutStock(kDefaultPalette.value, Palette{});
+}
+
+uint16_t AddObject(Object object) {
+  Table& table = TheTable();
+  const size_t room = kHandleCount - kFirstFreeHandle - GdiObjectCount();
+  if (room <= (std::holds_alternative<std::shared_ptr<Bitmap>>(object) ? kKeptFromBitmaps : 0)) return 0;
+  if (table.freed.size() <= kReuseDelay && table.objects.size() < kHandleCount) {
+    table.objects.push_back(std::move(object));
+    return static_cast<uint16_t>(table.objects.size() - 1);
+  }
+  const uint16_t handle = table.freed.front();
+  table.freed.pop_front();
+  table.objects[handle] = std::move(object);
+  return handle;
+}
+
+const Object& ObjectAt(uint16_t handle) {
+  const std::vector<Object>& objects = TheTable().objects;
+  return objects[handle < objects.size() ? handle : 0];
+}
+
+void RemoveObject(uint16_t handle) {
+  if (handle < kFirstFreeHandle) return;
+  TheTable().objects[handle] = {};
+  TheTable().freed.push_back(handle);
+}
+
+}  // namespace gdi
+
+HBRUSH GetStockObject(StockBrush which) { return {gdi::StockHandle(which)}; }
+HPEN GetStockObject(StockPen which) { return {gdi::StockHandle(which)}; }
+HFONT GetStockObject(StockFont which) { return {gdi::StockHandle(which)}; }
+
+size_t GdiObjectCount() {
+  const gdi::Table& table = gdi::TheTable();
+  return table.objects.size() - table.freed.size() - gdi::kFirstFreeHandle;
+}
+
+}  // namespace win16

@@ -1,0 +1,204 @@
+#include <cmath>
+#include <numbers>
+
+#include "platform/gdi/raster/pens.h"
+
+namespace win16 {
+namespace gdi {
+namespace {
+
+constexpr double kFullTurn = 2 * std::numbers::pi;
+
+enum class Closure { Open, Chord, Pie };
+
+// The part of an ellipse that lies counterclockwise from one radial to another.
+struct Curve {
+  Curve(const RECT& touched, POINT from, POINT to)
+      : box(touched),
+        oval{{(box.left + box.right) * kSubpixels / 2, (box.top + box.bottom) * kSubpixels / 2},
+             box.width() * kSubpixels / 2,
+             box.height() * kSubpixels / 2},
+        start(FinePoint::Of(from) - oval.center),
+        end(FinePoint::Of(to) - oval.center),
+        whole(Turn(start, end) == 0 && start.x * end.x + start.y * end.y >= 0),
+        overHalf(Turn(start, end) < 0) {}
+
+  // The radials themselves count.
+  bool spans(POINT p) const {
+    const FinePoint radial = FinePoint::Of(p) - oval.center;
+    const bool pastStart = Turn(start, radial) >= 0, beforeEnd = Turn(radial, end) >= 0;
+    return whole || (overHalf ? pastStart || beforeEnd : pastStart && beforeEnd);
+  }
+
+  // Angles here are those of the circle that the ellipse is a stretching of.
+  double angleOf(FinePoint radial) const {
+    return std::atan2(-static_cast<double>(radial.y) * std::max(box.width(), 1),
+                      static_cast<double>(radial.x) * std::max(box.height(), 1));
+  }
+
+  FinePoint pointAt(double angle) const {
+    return {oval.center.x + std::llround(static_cast<double>(oval.radiusX) * std::cos(angle)),
+            oval.center.y - std::llround(static_cast<double>(oval.radiusY) * std::sin(angle))};
+  }
+
+  RECT box;
+  Oval oval;
+  FinePoint start, end;
+  bool whole, overHalf;
+};
+
+void PaintAround(const Painter& painter, int y, Run run, Run hole) {
+  if (hole.empty()) return painter.span(y, run.left, run.right);
+  painter.span(y, run.left, hole.left);
+  painter.span(y, hole.right, run.right);
+}
+
+// The convex piece that is the figure itself or, for a figure of over half the ellipse, what it lacks.
+std::array<HalfPlane, 2> ConvexPart(const Curve& curve, Closure closure) {
+  const FinePoint first = curve.overHalf ? curve.end : curve.start, last = curve.overHalf ? curve.start : curve.end;
+  if (closure == Closure::Pie)
+    return {HalfPlane(curve.oval.center, first), HalfPlane(curve.oval.center, FinePoint{} - last)};
+  const FinePoint from = curve.pointAt(curve.angleOf(last)), to = curve.pointAt(curve.angleOf(first));
+  return {HalfPlane(from, to - from), HalfPlane(from, to - from)};
+}
+
+void Fill(DeviceContext& dc, const Curve& curve, Closure closure) {
+  const Painter painter(dc, Rop2Table(dc));
+  const RECT rows = Intersection(curve.box, painter.limits());
+  const auto sides = ConvexPart(curve, closure);
+  for (int y = rows.top; y < rows.bottom; ++y) {
+    const Run run = curve.oval.row(y);
+    const Run part = curve.whole ? run : sides[1].cut(sides[0].cut(run, y), y);
+    if (curve.overHalf) {
+      PaintAround(painter, y, run, part);
+    } else {
+      painter.span(y, part.left, part.right);
+    }
+  }
+}
+
+// The one-pixel outline, row by row. Distances from the centre are in half pixels, which makes them whole numbers.
+class ThinOutline {
+ public:
+  explicit ThinOutline(const RECT& box) : box_(box), quarter_(std::hypot(box.width(), box.height()) / 2) {}
+
+  // The row's left part and right part, which never overlap.
+  std::array<Run, 2> row(int y) const {
+    const int down = std::abs(2 * y - box_.top - box_.bottom), middle = box_.left + box_.right;
+    const int outer = reach(down);
+    const int inner = down == box_.height() ? box_.width() % 2 : std::min(outer, reach(down + 2) + 2);
+    return {Run{(middle - outer) / 2, (middle - inner) / 2 + (inner != 0)},
+            Run{(middle + inner) / 2, (middle + outer) / 2 + 1}};
+  }
+
+  // How many pixels lie between three o'clock and `p`, going counterclockwise.
+  int64_t stepOf(POINT p) const {
+    const double x = p.x - (box_.left + box_.right) / 2.0, y = (box_.top + box_.bottom) / 2.0 - p.y;
+    const bool steep = std::abs(x) * box_.height() * box_.height() > std::abs(y) * box_.width() * box_.width();
+    const double fromLevel = steep ? std::abs(y) : quarter_ - std::abs(x);
+    const double fromStart = x >= 0 ? fromLevel : 2 * quarter_ - fromLevel;
+    return std::abs(std::llround(y >= 0 ? fromStart : 4 * quarter_ - fromStart));
+  }
+
+ private:
+  // The outermost pixel of a row: the nearest to the curve across where it is steep, and down where it is flat.
+  int reach(int down) const {
+    const double farthest = std::max(curveAt(down) + 1, curveAt(std::max(down - 1, 0)));
+    return box_.width() - 2 * std::max(0, static_cast<int>(std::ceil((box_.width() - farthest) / 2)));
+  }
+
+  double curveAt(double down) const {
+    const double height = box_.height();
+    return height == 0 ? box_.width() : box_.width() * std::sqrt((height - down) * (height + down)) / height;
+  }
+
+  RECT box_;
+  double quarter_;
+};
+
+template <class Pixel>
+void StrokeThin(DeviceContext& dc, const Curve& curve) {
+  const PenStrokes strokes(dc);
+  const ThinOutline outline(curve.box);
+  const int64_t firstStep = strokes.solid() ? 0 : [&] {
+    const FinePoint start = curve.pointAt(curve.angleOf(curve.start));
+    return outline.stepOf({static_cast<int>(start.x / kSubpixels), static_cast<int>(start.y / kSubpixels)});
+  }();
+  const RECT covered{curve.box.left, curve.box.top, curve.box.right + 1, curve.box.bottom + 1};
+  dc.forEachWritablePart(covered, [&](const RECT& part) {
+    for (int y = part.top; y < part.bottom; ++y) {
+      for (const Run run : outline.row(y)) {
+        for (int x = std::max(run.left, part.left); x < std::min(run.right, part.right); ++x) {
+          if (!curve.spans({x, y})) continue;
+          const int64_t step = strokes.solid() ? 0 : std::abs(outline.stepOf({x, y}) - firstStep);
+          strokes.at(step).apply(*dc.surface().at<Pixel>(x, y));
+        }
+      }
+    }
+  });
+}
+
+void StrokeRing(DeviceContext& dc, const Oval& circle) {
+  const Painter painter(dc, Rop2Table(dc), dc.pen->color);
+  const int64_t margin = dc.pen->width * kSubpixels / 2;
+  const Oval outer{circle.center, circle.radiusX + margin, circle.radiusY + margin};
+  const Oval inner{circle.center, circle.radiusX - margin, circle.radiusY - margin};
+  const int top = static_cast<int>(FloorDiv(outer.center.y - outer.radiusY, kSubpixels));
+  const int bottom = static_cast<int>(CeilDiv(outer.center.y + outer.radiusY, kSubpixels));
+  for (int y = std::max(top, painter.limits().top); y < std::min(bottom, painter.limits().bottom); ++y) {
+    PaintAround(painter, y, outer.row(y), inner.row(y));
+  }
+}
+
+// Straight pieces that stay within a sixteenth of a pixel of the curve.
+std::vector<FinePoint> Flatten(const Curve& curve) {
+  const double first = curve.angleOf(curve.start);
+  const double sweep = curve.whole ? kFullTurn : std::fmod(curve.angleOf(curve.end) - first + kFullTurn, kFullTurn);
+  const int pieces = 1 + static_cast<int>(sweep * std::sqrt(1 + std::max(curve.box.width(), curve.box.height())));
+  std::vector<FinePoint> path;
+  for (int nth = 0; nth <= pieces; ++nth) path.push_back(curve.pointAt(first + sweep * nth / pieces));
+  return path;
+}
+
+// The way back from the curve's end to its start.
+std::vector<FinePoint> ClosingPath(const Curve& curve, Closure closure) {
+  if (curve.whole || closure == Closure::Open) return {};
+  std::vector path = {curve.pointAt(curve.angleOf(curve.end)), curve.pointAt(curve.angleOf(curve.start))};
+  if (closure == Closure::Pie) path.insert(path.begin() + 1, curve.oval.center);
+  return path;
+}
+
+void Stroke(DeviceContext& dc, const Curve& curve, Closure closure) {
+  const std::vector<FinePoint> closing = ClosingPath(curve, closure);
+  if (!IsWide(*dc.pen.object)) {
+    dc.surface().withPixelType([&]<class Pixel>(Pixel) { StrokeThin<Pixel>(dc, curve); });
+    const auto nearest = [](int64_t fine) { return static_cast<int>(FloorDiv(fine + kSubpixels / 2, kSubpixels)); };
+    std::vector<POINT> corners;
+    for (const FinePoint p : closing) corners.push_back({nearest(p.x), nearest(p.y)});
+    StrokePath(dc, corners);
+  } else if (curve.whole && curve.box.width() == curve.box.height()) {
+    StrokeRing(dc, curve.oval);
+  } else {
+    std::vector<FinePoint> path = Flatten(curve);
+    path.insert(path.end(), closing.begin(), closing.end());
+    StrokeWide(dc, path);
+  }
+}
+
+bool Draw(HDC hdc, const RECT& box, POINT start, POINT end, Closure closure) {
+  DeviceContext* dc = FindDC(hdc);
+  if (!dc || box.right < box.left || box.bottom < box.top) return false;
+  const Curve curve(dc->toSurface(box), dc->toSurface(start), dc->toSurface(end));
+  if (closure != Closure::Open && dc->brush->kind != Brush::Kind::Null) Fill(*dc, curve, closure);
+  if (dc->pen->style != PS_NULL) Stroke(*dc, curve, closure);
+  return true;
+}
+
+}  // namespace
+}  // namespace gdi
+
+bool Arc(HDC hdc, const RECT& box, POINT start, POINT end) { return Draw(hdc, box, start, end, gdi::Closure::Open); }
+bool Chord(HDC hdc, const RECT& box, POINT start, POINT end) { return Draw(hdc, box, start, end, gdi::Closure::Chord); }
+bool Pie(HDC hdc, const RECT& box, POINT start, POINT end) { return Draw(hdc, box, start, end, gdi::Closure::Pie); }
+
+}  // namespace win16
