@@ -1,0 +1,28 @@
+// What the program's entry makes before the server runs, and the display layer then uses.
+
+#ifndef QUORIX_SERVER_DDX_WIN_PROGRAM_WINDOWS_H
+#define QUORIX_SERVER_DDX_WIN_PROGRAM_WINDOWS_H
+
+#include <string_view>
+
+#include "platform/handles.h"
+
+namespace quorix {
+
+// The class of the root's Windows window, of every top-level X window's and of the panner's.
+inline constexpr std::string_view QuorixWinClass = "QuorixWinClass";
+inline constexpr int kWindowExtraBytes = 6;
+
+win16::LRESULT winWndProc(win16::HWND hwnd, unsigned message, win16::WPARAM wParam, win16::LPARAM lParam);
+
+inline win16::HWND winRootHwnd;
+inline win16::HWND winControlHwnd;
+inline win16::HDC winClassDC;  // The one context of every window of the class.
+inline win16::HICON winProgramIcon;
+
+// Asks the user first when X programs are still connected.
+bool winConfirmExit();
+
+}  // namespace quorix
+
+#endif  // QUORIX_SERVER_DDX_WIN_PROGRAM_WINDOWS_H
