@@ -4,6 +4,7 @@
 #ifndef QUORIX_INCLUDE_REGION_H
 #define QUORIX_INCLUDE_REGION_H
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <vector>
@@ -29,6 +30,11 @@ constexpr BoxRec ClampedBox(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   return {Saturate<int16_t>(x1), Saturate<int16_t>(y1), Saturate<int16_t>(x2), Saturate<int16_t>(y2)};
 }
 
+// Empty when the two share no pixel.
+constexpr BoxRec Intersection(BoxRec a, BoxRec b) {
+  return {std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)};
+}
+
 struct RegionRec {
   RegionRec() = default;
   explicit RegionRec(BoxRec box) : extents(box.empty() ? BoxRec{} : box) {}
@@ -50,6 +56,24 @@ void miInverse(RegionRec& result, const RegionRec& region, BoxRec bounds);
 
 // What would leave the 16-bit plane is cut off.
 void miTranslateRegion(RegionRec& region, int dx, int dy);
+
+// The same operations as expressions.
+[[nodiscard]] inline RegionRec Intersection(const RegionRec& first, const RegionRec& second) {
+  RegionRec result;
+  miIntersect(result, first, second);
+  return result;
+}
+
+[[nodiscard]] inline RegionRec Difference(const RegionRec& minuend, const RegionRec& subtrahend) {
+  RegionRec result;
+  miSubtract(result, minuend, subtrahend);
+  return result;
+}
+
+[[nodiscard]] inline RegionRec Translated(RegionRec region, int dx, int dy) {
+  miTranslateRegion(region, dx, dy);
+  return region;
+}
 
 enum class Overlap { Out, In, Part };
 Overlap miRectIn(const RegionRec& region, BoxRec box);
