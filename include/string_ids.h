@@ -6,6 +6,13 @@
 namespace quorix {
 
 enum class StringId {
+  NoDefaultTextFont = 1,
+  NoDefaultCursorFont = 2,
+  FontPathError = 3,
+  ServerRestarted = 5,
+  NoScreens = 10,
+  NoDefaultStipple = 12,
+  NoCoreDevices = 14,
   BogusPointerEvent = 21,
   ServerIdsExhausted = 24,
   ClientNotInUse = 25,
@@ -13,6 +20,11 @@ enum class StringId {
   WhichIsNotThere = 27,
   FatalError = 110,
   OutOfMemory = 113,
+  XdmcpFatalError = 114,
+  CannotLoadSerialDriver = 116,
+  CannotLoadNetworkDriver = 117,
+  WrongDriverVersion = 118,
+  VersionShouldBe = 119,
 };
 
 }  // namespace quorix

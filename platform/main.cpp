@@ -43,7 +43,10 @@ int Run(const Options& options) {
 int main(int argc, char** argv) {
   try {
     win16::PlatformOptions() = win16::ParseOptions(std::vector<std::string_view>(argv + 1, argv + argc));
-    return win16::Run(win16::PlatformOptions());
+    const int status = win16::Run(win16::PlatformOptions());
+    // A program that fails has not taken down what it built, and its static objects are in no state to be destroyed.
+    if (status != EXIT_SUCCESS) win16::ExitProcess(status);
+    return status;
   } catch (const win16::BadOption& error) {
     win16::ReportToTerminal(error.what());
     return win16::kUsageStatus;

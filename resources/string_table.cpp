@@ -12,6 +12,13 @@ constexpr struct {
   quorix::StringId id;
   std::string_view text;
 } kStrings[] = {
+    {NoDefaultTextFont, "could not open default text font"},
+    {NoDefaultCursorFont, "could not open default cursor font"},
+    {FontPathError, "Font Path Error"},
+    {ServerRestarted, "server restarted. Jumped through uninitialized pointer?"},
+    {NoScreens, "no screens found"},
+    {NoDefaultStipple, "failed to create default stipple"},
+    {NoCoreDevices, "failed to initialize core devices"},
     {BogusPointerEvent, "bogus pointer event from ddx"},
     {ServerIdsExhausted, "FakeClientID: server internal ids exhausted"},
     {ClientNotInUse, "client not in use"},
@@ -19,6 +26,11 @@ constexpr struct {
     {WhichIsNotThere, "which isn't there"},
     {FatalError, "Fatal Error"},
     {OutOfMemory, "Out of memory"},
+    {XdmcpFatalError, "FATAL ERROR:"},
+    {CannotLoadSerialDriver, "Cannot load Quorix Skywire driver SKYWIRE.DLL. Error code"},
+    {CannotLoadNetworkDriver, "Cannot load Network driver QORIXNET.DLL. Error code"},
+    {WrongDriverVersion, "Wrong version number in network driver. it is"},
+    {VersionShouldBe, "it should be"},
 };
 
 }  // namespace

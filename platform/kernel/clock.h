@@ -3,6 +3,7 @@
 #ifndef QUORIX_PLATFORM_KERNEL_CLOCK_H
 #define QUORIX_PLATFORM_KERNEL_CLOCK_H
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,9 @@ uint32_t GetTickCount();
 
 // Whether `deadline` has come at `now`, also across the wrap.
 constexpr bool TickReached(uint32_t now, uint32_t deadline) { return static_cast<int32_t>(now - deadline) >= 0; }
+
+// The milliseconds left until `deadline`; 0 once it has come.
+inline int TicksUntil(uint32_t deadline) { return std::max(static_cast<int32_t>(deadline - GetTickCount()), 0); }
 
 // Moves the clock ahead, so that tests need not sit out a long time-out.
 void AdvanceTickCount(uint32_t milliseconds);

@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kLargestPort = 65535;
-constexpr int kLargestDisplay = kLargestPort - 6000;
+constexpr int kLargestDisplay = kLargestPort - kXPort;
 constexpr int kSmallestScreenSide = 64;
 constexpr int kLargestScreenSide = 8192;
 
@@ -99,6 +99,15 @@ fs::path DefaultHome() {
 }
 
 }  // namespace
+
+int Options::mappedPort(int port) const {
+  const auto entry = ports.find(static_cast<uint16_t>(port));
+  return entry == ports.end() ? port : entry->second;
+}
+
+int Options::listeningPort(int port) const {
+  return mappedPort(port == kXPort && !ports.contains(kXPort) ? kXPort + display : port);
+}
 
 Options& PlatformOptions() {
   static Options& options = *new Options;  // Never destroyed, since static objects may write settings at exit.

@@ -16,6 +16,8 @@ namespace win16 {
 
 enum class KeyboardLayout { Us, German };
 
+constexpr int kXPort = 6000;
+
 struct Options {
   int display = 0;
   std::array<uint8_t, 4> listenAddress{127, 0, 0, 1};
@@ -30,6 +32,10 @@ struct Options {
   std::string commandLine;  // What is left for WinMain.
 
   bool listensOnLoopback() const { return listenAddress[0] == 127; }
+  // The port that --port puts in the place of the one named.
+  int mappedPort(int port) const;
+  // The same, after --display has moved the X port.
+  int listeningPort(int port) const;
 };
 
 // The options in force. `main` sets them once, and so may a test.

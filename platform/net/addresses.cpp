@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "platform/kernel/options.h"
-#include "platform/net/driver_interface.h"
 
 namespace win16::net {
 namespace {
@@ -37,17 +36,6 @@ IpAddress Endpoint::address() const { return std::bit_cast<IpAddress>(value.sin_
 
 std::string Endpoint::text() const {
   return DottedAddress(address()) + " port " + std::to_string(ntohs(value.sin_port));
-}
-
-int MappedPort(int port) {
-  const auto& ports = PlatformOptions().ports;
-  const auto entry = ports.find(static_cast<uint16_t>(port));
-  return entry == ports.end() ? port : entry->second;
-}
-
-int ListeningPort(int port) {
-  const Options& options = PlatformOptions();
-  return MappedPort(port == kXPort && !options.ports.contains(kXPort) ? kXPort + options.display : port);
 }
 
 IpAddress LocalAddress() {

@@ -25,11 +25,6 @@ struct Endpoint {
   std::string text() const;
 };
 
-// The port that --port puts in place of the one named.
-int MappedPort(int port);
-// The same, after --display has moved the X port.
-int ListeningPort(int port);
-
 // Where other machines, or on loopback other programs, can reach this one.
 IpAddress LocalAddress();
 IpAddress BroadcastAddress();

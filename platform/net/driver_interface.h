@@ -9,13 +9,13 @@
 #include <string_view>
 
 #include "platform/kernel/host_file.h"
+#include "platform/kernel/options.h"
 
 namespace win16 {
 
 constexpr int32_t kNetDriverVersion = 6;
 constexpr int kLargestSocket = 255;  // Socket numbers start at 1.
 constexpr int kAnySocket = -1;
-constexpr int kXPort = 6000;
 
 // Posted to the window given to start_net, which hands them back through message_proc.
 constexpr unsigned UM_NETDRV_NOTIFY = 1124;   // Something happened on a socket.

@@ -86,7 +86,7 @@ Descriptor SocketTable::bound(int type, IpAddress address, int highestPort, int 
   }
   if (type == SOCK_STREAM && highestPort != 0) Enable(result, SOL_SOCKET, SO_REUSEADDR);
   for (int port = highestPort;; --port) {
-    Endpoint local(address, ListeningPort(port));
+    Endpoint local(address, PlatformOptions().listeningPort(port));
     if (bind(result.get(), local.get(), sizeof local.value) == 0) return result;
     const int error = errno;
     if (error == EADDRINUSE && port > lowestPort) continue;
@@ -101,14 +101,14 @@ int SocketTable::listen(int port) {
   if (!listener) return -1;
   if (::listen(listener.get(), SOMAXCONN) == 0) return add(std::move(listener), Kind::Listener);
   const int error = errno;
-  return fail(BindFailure(error, port, {address, ListeningPort(port)}));
+  return fail(BindFailure(error, port, {address, PlatformOptions().listeningPort(port)}));
 }
 
 int SocketTable::connect(IpAddress host, int port, int highestLocalPort, int lowestLocalPort) {
   Descriptor stream =
       bound(SOCK_STREAM, kAnyAddress, highestLocalPort, lowestLocalPort ? lowestLocalPort : highestLocalPort);
   if (!stream) return -1;
-  Endpoint remote(host, MappedPort(port));
+  Endpoint remote(host, PlatformOptions().mappedPort(port));
   const int error = ::connect(stream.get(), remote.get(), sizeof remote.value) == 0 ? 0 : errno;
   const int number = add(std::move(stream), Kind::Connecting, remote);
   // However soon a refusal comes, the server hears of it in the same way.
@@ -209,7 +209,7 @@ int SocketTable::write(int number, Bytes bytes) {
 int SocketTable::sendTo(int number, IpAddress host, int port, Bytes datagram) {
   Socket* socket = find(number);
   if (!socket) return -1;
-  Endpoint remote(host, MappedPort(port));
+  Endpoint remote(host, PlatformOptions().mappedPort(port));
   const ssize_t count = sendto(socket->fd(), datagram.data(), datagram.size(), 0, remote.get(), sizeof remote.value);
   if (count >= 0 || WouldBlock()) return static_cast<int>(std::max<ssize_t>(count, 0));
   const int error = errno;

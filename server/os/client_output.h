@@ -10,7 +10,11 @@ namespace quorix {
 // Appends the bytes, padded with zeros to a multiple of four. A client without a connection takes nothing.
 void WriteToClient(ClientRec& client, Bytes bytes);
 
+// What a connection cannot take now stays buffered.
+void FlushClient(OsCommRec& connection);
 void FlushAllOutput();
+// The same, but also for connections that took nothing last time.
+void FlushBlockedOutput();
 
 // Input events go out before the server goes on with other work.
 void SetCriticalOutputPending();

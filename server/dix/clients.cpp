@@ -1,0 +1,134 @@
+#include "server/dix/clients.h"
+
+#include <memory>
+
+#include "server/dix/client_lifecycle.h"
+#include "server/dix/connection_setup.h"
+#include "server/dix/events/active_grabs.h"
+#include "server/dix/events/delivery.h"
+#include "server/dix/font_hooks.h"
+#include "server/dix/frontend_hooks.h"
+#include "server/dix/resources.h"
+#include "server/dix/window_manager_hooks.h"
+#include "server/dix/windows/selections.h"
+#include "server/os/client_sleep.h"
+#include "server/os/connections.h"
+#include "server/os/core_hooks.h"
+#include "server/os/dispatch_state.h"
+
+namespace quorix {
+
+std::array<ClientRec*, MAXCLIENTS> clients{};
+int currentMaxClients = 0;
+ClientRec* serverClient = nullptr;
+
+namespace {
+
+// Those in the table, and those that have left it but may still be in use under a request or by queued work.
+std::vector<std::unique_ptr<ClientRec>> records;
+// Window procedures run while a client's windows are destroyed, and may ask to close it again.
+std::array<bool, MAXCLIENTS> beingClosed{};
+
+bool IsInTable(const ClientRec& client) { return clients[client.index] == &client; }
+
+void Enter(ClientRec& client) {
+  clients[client.index] = &client;
+  currentMaxClients = std::max(currentMaxClients, client.index + 1);
+  InitClientResources(client);
+}
+
+void Disconnect(ClientRec& client) {
+  if (grabClient == &client) grabClient = nullptr;
+  DeleteClientFromAnySelections(client);
+  ReleaseActiveGrabs(client);
+  DeleteClientFontStuff(client);
+  client.clientGone = true;
+  CloseDownConnection(client);
+  ClientSignal(client);
+}
+
+void Remove(ClientRec& client) {
+  FreeClientResources(client);
+  clients[client.index] = nullptr;
+  while (!clients[currentMaxClients - 1]) --currentMaxClients;
+}
+
+bool AnyClientIsRunning() {
+  return std::ranges::any_of(clients, [](const ClientRec* client) { return client && client->setupDone && client->osPrivate; });
+}
+
+void LastClientLeft() {
+  if (AutoExitChosen()) {
+    dispatchException |= DE_TERMINATE;
+  } else if (!LocalWMRunning) {
+    dispatchException |= DE_RESET;
+  }
+}
+
+}  // namespace
+
+void InitServerClient() {
+  static ClientRec own;
+  own = {.closeDownMode = RetainPermanent};
+  serverClient = &own;
+  Enter(own);
+}
+
+ClientRec* NextAvailableClient(OsCommRec& connection) {
+  const auto index = static_cast<int>(std::ranges::find(clients, nullptr) - clients.begin());
+  if (index == MAXCLIENTS) return nullptr;
+  ClientRec& client = *records.emplace_back(std::make_unique<ClientRec>());
+  client.index = index;
+  client.clientAsMask = static_cast<XID>(index) << kClientIdShift;
+  client.osPrivate = &connection;
+  Enter(client);
+  BeginConnectionSetup(client);
+  return &client;
+}
+
+void CloseDownClient(ClientRec& client) {
+  if (&client == serverClient || !IsInTable(client) || beingClosed[client.index]) return;
+  const ScopedValue closing(beingClosed[client.index], true);
+  if (client.clientGone) {
+    Remove(client);
+  } else {
+    Disconnect(client);
+    if (client.closeDownMode == DestroyAll) {
+      Remove(client);
+      if (client.setupDone && !AnyClientIsRunning()) LastClientLeft();
+    }
+  }
+  WMClientGone(client);
+}
+
+void CloseDownRetainedResources() {
+  for (ClientRec* client : clients) {
+    if (client && client->clientGone && client->closeDownMode == RetainTemporary) CloseDownClient(*client);
+  }
+}
+
+void KillAllClients() {
+  // The first close of a client that retains its resources only disconnects it.
+  while (currentMaxClients > 1) {
+    for (ClientRec* client : clients) {
+      if (client) CloseDownClient(*client);
+    }
+  }
+  ProcessWorkQueue();
+  FreeDepartedClients();
+}
+
+void FreeDepartedClients() {
+  std::erase_if(records, [](const auto& client) { return !IsInTable(*client) && !ClientIsAsleep(*client); });
+}
+
+void SendErrorToClient(ClientRec& client, uint8_t majorOpcode, uint16_t minorOpcode, uint32_t badValue, int errorCode) {
+  const wire::Event error = wire::MakeEvent(wire::ErrorEvent{.errorCode = static_cast<uint8_t>(errorCode),
+                                                             .sequence = client.sequence,
+                                                             .badValue = badValue,
+                                                             .minorOpcode = minorOpcode,
+                                                             .majorOpcode = majorOpcode});
+  WriteEventsToClient(client, {&error, 1});
+}
+
+}  // namespace quorix

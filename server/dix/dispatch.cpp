@@ -1,0 +1,111 @@
+#include "server/dix/dispatch.h"
+
+#include <new>
+
+#include "platform/kernel/clock.h"
+#include "server/dix/client_lifecycle.h"
+#include "server/dix/clients.h"
+#include "server/dix/connection_setup.h"
+#include "server/dix/extensions.h"
+#include "server/dix/frontend_hooks.h"
+#include "server/dix/request_handlers.h"
+#include "server/dix/windows/selections.h"
+#include "server/os/client_output.h"
+#include "server/os/connections.h"
+#include "server/os/dispatch_state.h"
+#include "server/os/display_hooks.h"
+#include "server/os/trace.h"
+#include "server/os/wait_loop.h"
+
+namespace quorix {
+namespace {
+
+constexpr int kMostRequestsInATurn = 256;
+
+// The changes of the tick count that one pass may see. Its clients share it, and it cuts only the turn in which it
+// reaches 0.
+class TickBudget {
+ public:
+  explicit TickBudget(size_t readyClients) : left_(readyClients == 1 ? 3 : 1) {}
+
+  // Between two requests. Pumps when the tick has changed, and is false when the turn is over.
+  bool allowsMore() {
+    const uint32_t now = win16::GetTickCount();
+    if (now == tick_) return true;
+    if (--left_ == 0) return false;
+    PumpMessages();
+    FlushIfCriticalOutputPending();
+    tick_ = now;
+    return true;
+  }
+
+ private:
+  int left_;
+  uint32_t tick_ = win16::GetTickCount();
+};
+
+int RunRequest(ClientRec& client, const wire::RequestHeader& header) {
+  if (client.requestBuffer.size() > kLargestRequest) return BadLength;
+  if (CaptureEnabled) CaptureRequest(client);
+  const RequestProc handler = client.setupDone ? ProcVector[header.opcode] : ProcConnectionSetup;
+  // It was read as four bytes, but no request has that length field.
+  if (header.length == 0 && handler != ProcBadRequest) return BadLength;
+  try {
+    return handler(client);
+  } catch (const std::bad_alloc&) {
+    return BadAlloc;
+  }
+}
+
+// False after an error, which ends the turn.
+bool ServeRequest(ClientRec& client) {
+  ++client.sequence;
+  client.requestBuffer = client.osPrivate->input.take(client.byteOrder());
+  const auto header = *client.requestReader().read<wire::RequestHeader>();
+  const int result = RunRequest(client, header);
+  if (result == Success) return true;
+  if (client.clientGone) return false;
+  if (client.noClientException != Success || !client.setupDone) {
+    CloseDownClient(client);
+  } else {
+    SendErrorToClient(client, header.opcode, MinorOpcodeOfRequest(client), client.errorValue, result);
+  }
+  return false;
+}
+
+void ServeClient(ClientRec& client, TickBudget& budget) {
+  ReadRequestFromClient(client);
+  isItTimeToYield = false;
+  for (int served = 0; served < kMostRequestsInATurn && !isItTimeToYield && HasRequest(client); ++served) {
+    if (!ServeRequest(client) || !budget.allowsMore()) break;
+  }
+  client.requestBuffer = {};
+  PumpMessages();
+  FlushAllOutput();
+}
+
+void ServeReadyClients(const std::vector<int>& ready) {
+  TickBudget budget(ready.size());
+  for (auto index = ready.rbegin(); index != ready.rend() && !dispatchException; ++index) {
+    if (ClientRec* client = clients[*index]) ServeClient(*client, budget);
+  }
+}
+
+}  // namespace
+
+void Dispatch() {
+  InitSelections();
+  RunStartupAction();
+  std::vector<int> ready;
+  while (!dispatchException) {
+    FreeDepartedClients();
+    PumpMessages();
+    FlushIfCriticalOutputPending();
+    WaitForSomething(ready);
+    ServeReadyClients(ready);
+  }
+  KillAllClients();
+  dispatchException &= ~DE_RESET;
+}
+
+}  // namespace quorix

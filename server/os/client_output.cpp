@@ -1,0 +1,88 @@
+#include "server/os/client_output.h"
+
+#include <utility>
+
+#include "server/os/connections.h"
+#include "server/os/log.h"
+#include "server/os/network/socket_slots.h"
+
+namespace quorix {
+namespace {
+
+constexpr size_t kFlushThreshold = 32 << 10;
+constexpr size_t kLargestIdleBuffer = 128 << 10;
+constexpr size_t kLargestBacklogMegabytes = 256;
+
+bool NewOutputPending = false;
+bool CriticalOutputPending = false;
+
+// The part already sent is dropped once it is the larger part, which keeps the copying linear.
+void DropSentBytes(ConnectionOutput& output) {
+  if (output.sent < output.waiting()) return;
+  output.buffer.erase(output.buffer.begin(), output.buffer.begin() + static_cast<ptrdiff_t>(output.sent));
+  output.sent = 0;
+  if (output.buffer.empty() && output.buffer.capacity() > kLargestIdleBuffer) output.buffer.shrink_to_fit();
+}
+
+// False when there is no room, and then nothing is added.
+bool Append(ConnectionOutput& output, Bytes bytes) {
+  if (output.waiting() + bytes.size() > kLargestBacklogMegabytes << 20) return false;
+  try {
+    output.buffer.insert(output.buffer.end(), bytes.begin(), bytes.end());
+    output.buffer.resize(output.buffer.size() + PadBytes(bytes.size()));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void WriteToClient(ClientRec& client, Bytes bytes) {
+  if (!client.osPrivate || client.osPrivate->output.broken) return;
+  ConnectionOutput& output = client.osPrivate->output;
+  if (!Append(output, bytes)) {
+    ErrorF("Closing client %d: no room for more unread output (the limit is %zu MB)\n", client.index,
+           kLargestBacklogMegabytes);
+    output = {.broken = true};
+    client.noClientException = -1;
+    return;
+  }
+  NewOutputPending = true;
+  if (output.waiting() >= kFlushThreshold && !output.blocked) FlushClient(*client.osPrivate);
+}
+
+void FlushClient(OsCommRec& connection) {
+  ConnectionOutput& output = connection.output;
+  output.blocked = false;
+  while (output.waiting() > 0 && !output.blocked) {
+    const int written = DriverWrite(connection.socket, Bytes(output.buffer).subspan(output.sent));
+    if (written < 0) return MarkConnectionBroken(connection);
+    output.sent += written;
+    output.blocked = written == 0;
+  }
+  DropSentBytes(output);
+}
+
+void FlushAllOutput() {
+  CriticalOutputPending = false;
+  if (!std::exchange(NewOutputPending, false)) return;
+  for (const auto& connection : Connections()) {
+    if (connection->output.waiting() > 0 && !connection->output.blocked) FlushClient(*connection);
+  }
+}
+
+void FlushBlockedOutput() {
+  for (const auto& connection : Connections()) {
+    if (connection->output.blocked) FlushClient(*connection);
+  }
+  FlushAllOutput();
+}
+
+void SetCriticalOutputPending() { CriticalOutputPending = true; }
+
+void FlushIfCriticalOutputPending() {
+  if (CriticalOutputPending) FlushAllOutput();
+}
+
+}  // namespace quorix

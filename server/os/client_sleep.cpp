@@ -1,0 +1,78 @@
+#include "server/os/client_sleep.h"
+
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "server/os/connections.h"
+#include "server/os/dispatch_state.h"
+
+namespace quorix {
+namespace {
+
+struct Sleeper {
+  ClientRec& client;
+  WorkProc onSignal;
+  bool queued = false;
+};
+
+std::map<const ClientRec*, std::shared_ptr<Sleeper>> sleepers;
+// Work lapses when its client is woken first.
+std::vector<std::weak_ptr<Sleeper>> workQueue;
+
+void Queue(const std::shared_ptr<Sleeper>& sleeper) {
+  if (!std::exchange(sleeper->queued, true)) workQueue.push_back(sleeper);
+}
+
+void Run(const std::shared_ptr<Sleeper>& sleeper) {
+  ClientRec& client = sleeper->client;
+  const bool wasGone = client.clientGone;
+  sleeper->queued = false;
+  const bool done = sleeper->onSignal(client);
+  if (wasGone) {
+    sleepers.erase(&client);
+  } else if (!done) {
+    Queue(sleeper);
+  }
+}
+
+}  // namespace
+
+void ClientSleep(ClientRec& client, WorkProc onSignal) {
+  if (ClientIsAsleep(client)) return;
+  sleepers[&client] = std::make_shared<Sleeper>(Sleeper{client, std::move(onSignal)});
+  IgnoreClient(client);
+  // It was closed under the request that now puts it to sleep, and has missed its last signal.
+  if (client.clientGone) ClientSignal(client);
+}
+
+bool ClientSignal(ClientRec& client) {
+  if (!ClientIsAsleep(client)) return false;
+  Queue(sleepers.at(&client));
+  return true;
+}
+
+void ClientWakeup(ClientRec& client) {
+  if (sleepers.erase(&client) > 0) AttendClient(client);
+}
+
+bool ClientIsAsleep(const ClientRec& client) { return sleepers.contains(&client); }
+
+bool WorkIsQueued() { return !workQueue.empty(); }
+
+void ProcessWorkQueue() {
+  for (const auto& work : std::exchange(workQueue, {})) {
+    if (const auto sleeper = work.lock()) Run(sleeper);
+  }
+}
+
+void IgnoreClient(ClientRec& client) {
+  if (client.osPrivate) client.osPrivate->ignored = true;
+  isItTimeToYield = true;
+}
+
+void AttendClient(ClientRec& client) {
+  if (client.osPrivate) client.osPrivate->ignored = false;
+}
+
+}  // namespace quorix

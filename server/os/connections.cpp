@@ -1,0 +1,233 @@
+#include "server/os/connections.h"
+
+#include "platform/kernel/clock.h"
+#include "platform/kernel/process.h"
+#include "server/os/access/authorization.h"
+#include "server/os/access/host_access.h"
+#include "server/os/access/xdmcp.h"
+#include "server/os/client_output.h"
+#include "server/os/core_hooks.h"
+#include "server/os/dispatch_state.h"
+#include "server/os/listener.h"
+#include "server/os/log.h"
+#include "server/os/network/socket_slots.h"
+#include "server/os/setup_protocol.h"
+
+namespace quorix {
+namespace {
+
+using InputState = ConnectionInput::State;
+
+constexpr uint32_t kConnectionTimeoutMs = 60000;
+// A suspended client may never be resumed, so the requests that it left behind wait only this long.
+constexpr uint32_t kSuspendedGraceMs = 2000;
+// A client with more than this to read gets no more work done until it has caught up.
+constexpr size_t kLargeBacklog = 8 << 20;
+constexpr int kNetworkFailureStatus = 1;
+
+std::vector<std::unique_ptr<OsCommRec>> connections;
+std::vector<std::unique_ptr<OsCommRec>> closedConnections;
+
+OsCommRec* FindConnection(int socket) {
+  const auto entry = std::ranges::find(connections, socket, &OsCommRec::socket);
+  return entry == connections.end() ? nullptr : entry->get();
+}
+
+void CloseDownFileDescriptor(OsCommRec& connection) {
+  NetDrvClose(connection.socket);
+  const auto entry = std::ranges::find(connections, &connection, &std::unique_ptr<OsCommRec>::get);
+  closedConnections.push_back(std::move(*entry));
+  connections.erase(entry);
+  ListenerHasRoom();
+}
+
+void Close(OsCommRec& connection) {
+  if (connection.client) {
+    CloseDownClient(*connection.client);
+  } else {
+    CloseDownFileDescriptor(connection);
+  }
+}
+
+// Closing one connection may close others, so each is looked up again.
+template <class Predicate>
+void CloseEach(Predicate done) {
+  std::vector<int> sockets;
+  for (const auto& connection : connections) {
+    if (done(*connection)) sockets.push_back(connection->socket);
+  }
+  for (const int socket : sockets) {
+    if (OsCommRec* connection = FindConnection(socket)) Close(*connection);
+  }
+}
+
+void ErrorConnMax(int socket) {
+  std::array<uint8_t, 1> order{};
+  if (DriverRead(socket, order) != 1 || !ByteOrderNamed(order[0])) return;
+  constexpr std::string_view kReason = "Maximum number of clients reached";
+  DriverWrite(socket, ByteWriter(*ByteOrderNamed(order[0])).write(RefusalPrefix(kReason)).list(kReason).pad().bytes());
+}
+
+void EstablishNewConnection(OsCommRec& connection) {
+  connection.connTime = win16::GetTickCount();
+  CloseStaleConnections();
+  if (!ListenerIsLost()) connection.client = NextAvailableClient(connection);
+  if (connection.client) return;
+  ErrorConnMax(connection.socket);
+  CloseDownFileDescriptor(connection);
+}
+
+void OnConnect(int socket) {
+  connections.push_back(std::make_unique<OsCommRec>(OsCommRec{.socket = socket, .connTime = win16::GetTickCount()}));
+  ListenerAccepted(socket);
+}
+
+void OnReadable(int socket) {
+  OsCommRec* connection = FindConnection(socket);
+  if (!connection) return;
+  connection->readable = true;
+  if (!connection->client) EstablishNewConnection(*connection);
+}
+
+// The client is closed later, since this may run under one of its own requests.
+void OnClosed(int socket) {
+  OsCommRec* connection = FindConnection(socket);
+  if (!connection) return ListenerClosed(socket);
+  if (!connection->client) return CloseDownFileDescriptor(*connection);
+  if (!connection->endTime) connection->endTime = win16::GetTickCount();
+}
+
+void OnError(int socket) {
+  if (OsCommRec* connection = FindConnection(socket)) MarkConnectionBroken(*connection);
+  OnClosed(socket);
+}
+
+InputState StateOf(const OsCommRec& connection) {
+  return connection.input.state(connection.client ? connection.client->byteOrder() : std::endian::native);
+}
+
+bool MayRun(const OsCommRec& connection) {
+  return connection.client && !connection.ignored && connection.client->noClientException == Success &&
+         (!grabClient || grabClient == connection.client) && connection.output.waiting() < kLargeBacklog;
+}
+
+bool IsReady(const OsCommRec& connection) {
+  return MayRun(connection) && (connection.readable || StateOf(connection) == InputState::Complete);
+}
+
+// The driver tells of a close only after the data, so that is read even while it cannot run.
+bool ShouldReadAhead(const OsCommRec& connection) {
+  return connection.readable && !MayRun(connection) && !connection.input.full();
+}
+
+std::optional<int> GraceLeft(const OsCommRec& connection) {
+  if (!connection.ignored || !connection.endTime) return std::nullopt;
+  return win16::TicksUntil(*connection.endTime + kSuspendedGraceMs);
+}
+
+bool IsDone(const OsCommRec& connection) {
+  if (!connection.client) return false;
+  if (connection.client->noClientException != Success || GraceLeft(connection) == 0) return true;
+  const InputState state = StateOf(connection);
+  if (state == InputState::TooLong) return !connection.ignored;
+  return connection.endTime && !connection.readable && state == InputState::Incomplete &&
+         connection.output.waiting() == 0;
+}
+
+void ReadInput(OsCommRec& connection) {
+  const auto room = connection.input.makeRoom();
+  const int count = DriverRead(connection.socket, room);
+  if (count < 0) MarkConnectionBroken(connection);
+  if (count > 0) connection.input.filled(count);
+  connection.readable = count == std::ssize(room);
+}
+
+}  // namespace
+
+const std::vector<std::unique_ptr<OsCommRec>>& Connections() { return connections; }
+
+void CreateWellKnownSockets() {
+  if (!StartListener({.onConnect = OnConnect, .onError = OnError, .onClosed = OnClosed, .onReadReady = OnReadable})) {
+    while (const auto message = NetDrvGetLastError()) {
+      ErrorF("Network error: %s\n", message->c_str());
+      win16::ReportToTerminal(*message);
+    }
+    constexpr const char* kVerdict = "Fatal network error. Cannot start network.";
+    ErrorF("%s\n", kVerdict);
+    win16::ReportToTerminal(kVerdict);
+    win16::ExitProcess(kNetworkFailureStatus);
+  }
+  LoadHostAccessList();
+  ResetHosts();
+}
+
+void ResetWellKnownSockets() {
+  ResetAuthorization();
+  ResetHosts();
+  XdmcpReset();
+}
+
+std::optional<std::string_view> ClientAuthorized(ClientRec& client, std::string_view protocol, Bytes data) {
+  OsCommRec& connection = *client.osPrivate;
+  const auto authorization = CheckAuthorization(protocol, data);
+  // The display manager's own connection makes its host valid.
+  XdmcpOpenDisplay(connection.socket, authorization);
+  const auto peer = NetDrvGetHostData(connection.socket);
+  if (!authorization && !ValidHost(peer)) {
+    ErrorF("Refused a connection from %s\n", peer ? win16::DottedAddress(peer->address).c_str() : "an unknown host");
+    return "Client is not authorized to connect to Server";
+  }
+  connection.connTime.reset();
+  return std::nullopt;
+}
+
+void CloseDownConnection(ClientRec& client) {
+  OsCommRec& connection = *client.osPrivate;
+  FlushClient(connection);
+  client.osPrivate = nullptr;
+  connection.client = nullptr;
+  XdmcpCloseDisplay(connection.socket);
+  CloseDownFileDescriptor(connection);
+}
+
+void CloseStaleConnections() {
+  CloseEach([now = win16::GetTickCount()](const OsCommRec& connection) {
+    return connection.connTime && now - *connection.connTime >= kConnectionTimeoutMs;
+  });
+}
+
+void MarkConnectionBroken(OsCommRec& connection) {
+  connection.output = {.broken = true};
+  connection.readable = true;
+  if (!connection.endTime) connection.endTime = win16::GetTickCount();
+}
+
+bool HasRequest(const ClientRec& client) {
+  return client.osPrivate && MayRun(*client.osPrivate) && StateOf(*client.osPrivate) == InputState::Complete;
+}
+
+void ReadRequestFromClient(ClientRec& client) {
+  OsCommRec* connection = client.osPrivate;
+  if (connection && connection->readable && StateOf(*connection) == InputState::Incomplete) ReadInput(*connection);
+}
+
+void ServeConnections(std::vector<int>& ready) {
+  closedConnections.clear();
+  CloseEach(IsDone);
+  ListenAgainIfDue();
+  for (const auto& connection : connections) {
+    if (ShouldReadAhead(*connection)) ReadInput(*connection);
+    if (IsReady(*connection)) ready.push_back(connection->client->index);
+  }
+}
+
+std::optional<int> ConnectionsTimeout() {
+  std::optional<int> timeout = ListenerTimeout();
+  for (const auto& connection : connections) {
+    if (IsReady(*connection) || ShouldReadAhead(*connection) || IsDone(*connection)) return 0;
+    timeout = Sooner(timeout, GraceLeft(*connection));
+  }
+  return timeout;
+}
+
+}  // namespace quorix

@@ -1,0 +1,39 @@
+#include "server/os/request_buffer.h"
+
+#include "include/wire/requests.h"
+
+namespace quorix {
+
+// A length of 0 counts as the header alone.
+size_t ConnectionInput::nextLength(std::endian order) const {
+  const auto header = ByteReader({buffer_.data() + start_, end_ - start_}, order).read<wire::RequestHeader>();
+  return std::max(header ? header->length * size_t{4} : 0, sizeof(wire::RequestHeader));
+}
+
+ConnectionInput::State ConnectionInput::state(std::endian order) const {
+  const size_t length = nextLength(order);
+  if (length > kLargestRequest + 4) return State::TooLong;
+  return length <= end_ - start_ ? State::Complete : State::Incomplete;
+}
+
+std::span<uint8_t> ConnectionInput::take(std::endian order) {
+  const auto request = std::span(buffer_).subspan(start_, nextLength(order));
+  start_ += request.size();
+  return request;
+}
+
+void ConnectionInput::insert(Bytes bytes) {
+  std::ranges::copy(bytes, makeRoom().begin());
+  filled(bytes.size());
+}
+
+std::span<uint8_t> ConnectionInput::makeRoom() {
+  // A client that fills its buffer sends a lot, and fewer, larger reads serve it better.
+  if (end_ == buffer_.size()) buffer_.resize(std::min(buffer_.size() * 2, kLargestSize));
+  std::memmove(buffer_.data(), buffer_.data() + start_, end_ - start_);
+  end_ -= start_;
+  start_ = 0;
+  return std::span(buffer_).subspan(end_);
+}
+
+}  // namespace quorix

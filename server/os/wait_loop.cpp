@@ -1,0 +1,99 @@
+#include "server/os/wait_loop.h"
+
+#include <algorithm>
+
+#include "platform/user/messages.h"
+#include "server/os/client_output.h"
+#include "server/os/client_sleep.h"
+#include "server/os/connections.h"
+#include "server/os/dispatch_state.h"
+#include "server/os/display_hooks.h"
+#include "server/os/network/event_ring.h"
+#include "server/os/network/socket_slots.h"
+
+namespace quorix {
+namespace {
+
+// Callers of WaitForNetwork keep time-outs of their own, and check them this often.
+constexpr int kNestedWaitMs = 100;
+constexpr unsigned kPassesBetweenMessages = 3;
+
+struct BlockHandlerRec {
+  BlockProc block = nullptr;
+  WakeupProc wakeup = nullptr;
+  friend bool operator==(BlockHandlerRec, BlockHandlerRec) = default;
+};
+
+// A removed one stays as an empty entry until no handler is running.
+std::vector<BlockHandlerRec> handlers;
+
+void WakeupHandler() {
+  FontServerBusy = false;
+  for (size_t i = handlers.size(); i-- > 0;) {
+    if (handlers[i].wakeup) handlers[i].wakeup();
+  }
+}
+
+std::optional<int> BlockHandler() {
+  std::optional<int> timeout;
+  for (size_t i = 0; i < handlers.size(); ++i) {
+    if (handlers[i].block) timeout = Sooner(timeout, handlers[i].block());
+  }
+  std::erase(handlers, BlockHandlerRec{});
+  return timeout;
+}
+
+// The driver's messages end the sleep, and a timer's does when there is a limit.
+void Sleep(std::optional<int> timeoutMs) {
+  if (!timeoutMs) return WaitAndPumpMessages();
+  const auto timer = win16::SetTimer({}, 0, static_cast<unsigned>(*timeoutMs));
+  WaitAndPumpMessages();
+  win16::KillTimer({}, timer);
+}
+
+void ServeNetwork(std::optional<int> timeoutMs) {
+  timeoutMs = Sooner(timeoutMs, CallbackSocketsTimeout());
+  if (!NetDrvEvents() && timeoutMs.value_or(1) > 0 && NetDriverInfo().idleHook) {
+    Sleep(timeoutMs);
+    // Window procedures have run, and may have sent events.
+    FlushAllOutput();
+  }
+  DrainEventRing();
+  ServeCallbackSockets();
+
+  static unsigned passes = 0;
+  if (++passes % kPassesBetweenMessages == 0) LogDriverMessages("message");
+}
+
+}  // namespace
+
+void WaitForSomething(std::vector<int>& ready) {
+  ready.clear();
+  ProcessWorkQueue();
+  // The wakeup handlers see what the last pass and any nested waits have received, before this pass can sleep.
+  WakeupHandler();
+  const auto handlersTimeout = BlockHandler();
+  if (dispatchException) return;
+
+  FlushBlockedOutput();
+  ServeNetwork(WorkIsQueued() || FontServerBusy ? 0 : Sooner(handlersTimeout, ConnectionsTimeout()));
+  ServeConnections(ready);
+}
+
+void WaitForNetwork() {
+  FlushBlockedOutput();
+  ServeNetwork(kNestedWaitMs);
+  // What came in may be for a wakeup handler that has already had its turn.
+  FontServerBusy = true;
+}
+
+void RegisterBlockAndWakeupHandlers(BlockProc block, WakeupProc wakeup) { handlers.push_back({block, wakeup}); }
+
+void RemoveBlockAndWakeupHandlers(BlockProc block, WakeupProc wakeup) {
+  const auto entry = std::ranges::find(handlers, BlockHandlerRec{block, wakeup});
+  if (entry != handlers.end()) *entry = {};
+}
+
+void InitBlockAndWakeupHandlers() { handlers.clear(); }
+
+}  // namespace quorix
