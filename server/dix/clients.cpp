@@ -54,7 +54,8 @@ void Remove(ClientRec& client) {
 }
 
 bool AnyClientIsRunning() {
-  return std::ranges::any_of(clients, [](const ClientRec* client) { return client && client->setupDone && client->osPrivate; });
+  return std::ranges::any_of(clients,
+                             [](const ClientRec* client) { return client && client->setupDone && client->osPrivate; });
 }
 
 void LastClientLeft() {

@@ -71,7 +71,8 @@ std::vector<uint8_t> CreateConnectionBlock(const ClientRec& client, std::endian 
   block.write(DescribeServer(client)).list(kVendor).pad().list(screenInfo.formats).write(DescribeScreen(screen));
   for (const DepthRec& depth : screen.allowedDepths) {
     block.write(wire::DepthSetup{.depth = depth.depth, .visualCount = static_cast<uint16_t>(depth.vids.size())});
-    for (const VisualID id : depth.vids) block.write(DescribeVisual(*std::ranges::find(screen.visuals, id, &VisualRec::vid)));
+    for (const VisualID id : depth.vids)
+      block.write(DescribeVisual(*std::ranges::find(screen.visuals, id, &VisualRec::vid)));
   }
   return block.take();
 }
@@ -139,7 +140,8 @@ void BeginConnectionSetup(ClientRec& client) {
 }
 
 int ProcConnectionSetup(ClientRec& client) {
-  return client.requestBuffer[0] == kInitialConnection ? ProcInitialConnection(client) : ProcEstablishConnection(client);
+  return client.requestBuffer[0] == kInitialConnection ? ProcInitialConnection(client)
+                                                       : ProcEstablishConnection(client);
 }
 
 }  // namespace quorix

@@ -64,10 +64,10 @@ int ProcQueryExtension(ClientRec& client) {
   const std::string_view name(request.items().data(), request->nameLength);
   const auto entry = std::ranges::find(registry.extensions, name, &ExtensionEntry::name);
   if (entry == registry.extensions.end()) return WriteReply(client, wire::QueryExtensionReply{});
-  return WriteReply(client, wire::QueryExtensionReply{.present = true,
-                                                      .majorOpcode = entry->base,
-                                                      .firstEvent = entry->eventBase,
-                                                      .firstError = entry->errorBase});
+  return WriteReply(
+      client,
+      wire::QueryExtensionReply{
+          .present = true, .majorOpcode = entry->base, .firstEvent = entry->eventBase, .firstError = entry->errorBase});
 }
 
 int ProcListExtensions(ClientRec& client) {

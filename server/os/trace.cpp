@@ -40,8 +40,12 @@ void CaptureWrite(Bytes bytes) {
 
 void WriteRecord(RecordKind kind, int client, Bytes body, size_t furtherBytes = 0, bool swapped = false) {
   if (!captureFile) return;
-  const RecordHeader header{kRecordMagic, win16::GetTickCount(), static_cast<uint32_t>(body.size() + furtherBytes),
-                            static_cast<uint16_t>(client), kind, swapped};
+  const RecordHeader header{kRecordMagic,
+                            win16::GetTickCount(),
+                            static_cast<uint32_t>(body.size() + furtherBytes),
+                            static_cast<uint16_t>(client),
+                            kind,
+                            swapped};
   CaptureWrite(ByteWriter().write(header).list(body).bytes());
 }
 

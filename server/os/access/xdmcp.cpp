@@ -187,8 +187,8 @@ bool XdmcpOpenSocket() {
   if (udpSocket >= 0) return true;
   // Managers answer to any port, and their own needs privilege.
   udpSocket = NetDrvUdpOpenPort(0);
-  NetSetCallbacks(udpSocket, {.onError = [](int) { XdmcpFatal("Host not found on network"); },
-                              .onReadReady = XdmcpReceivePacket});
+  NetSetCallbacks(udpSocket,
+                  {.onError = [](int) { XdmcpFatal("Host not found on network"); }, .onReadReady = XdmcpReceivePacket});
   return udpSocket >= 0;
 }
 

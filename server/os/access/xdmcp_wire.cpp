@@ -38,7 +38,10 @@ template <class... Fields>
 Packet Build(Opcode opcode, Fields... fields) {
   ByteWriter body(kOrder);
   (Write(body, fields), ...);
-  return ByteWriter(kOrder).write(Header{kVersion, opcode, static_cast<uint16_t>(body.size())}).list(body.bytes()).take();
+  return ByteWriter(kOrder)
+      .write(Header{kVersion, opcode, static_cast<uint16_t>(body.size())})
+      .list(body.bytes())
+      .take();
 }
 
 template <class Record, class... Fields>
