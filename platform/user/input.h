@@ -35,7 +35,7 @@ int16_t GetKeyState(int virtualKey);
 // The same, but AltGr's Alt already counts as down during the Control message that leads it.
 int16_t GetAsyncKeyState(int virtualKey);
 // For a Latin-1 character, the virtual key in the low byte and in the high byte 1 for Shift plus 6 for AltGr.
-// 0xFFFF when no single key types it.
+// 0xFFFF when no single key types it, as with the accents of the dead keys.
 uint16_t VkKeyScan(uint8_t character);
 
 POINT GetCursorPos();

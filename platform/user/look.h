@@ -30,7 +30,12 @@ enum class Direction { Up, Down, Left, Right };
 // A small solid triangle in the middle of `area`.
 void DrawArrow(HDC dc, const RECT& area, Direction direction, SystemColor color);
 
-// A label is one line of text in which "&x" underlines x and "&&" is an ampersand. These use the context's font.
+// These use the context's font.
+void DrawPlainText(HDC dc, POINT topLeft, std::string_view text, SystemColor color);
+// The text, or as much of it as fits before an ellipsis.
+std::string ShortenedToFit(HDC dc, std::string_view text, int width);
+
+// A label is one line of text in which "&x" underlines x and "&&" is an ampersand.
 void DrawLabel(HDC dc, POINT topLeft, std::string_view label, SystemColor color);
 SIZE LabelSize(HDC dc, std::string_view label);
 // In capitals; 0 when there is none.

@@ -71,7 +71,7 @@ struct CREATESTRUCT {
   LPARAM param = 0;
 };
 HWND CreateWindow(const CREATESTRUCT& request);
-// Owned windows and children go with it.
+// Its children and the popups it owns go with it. Other windows it owns live on without an owner.
 bool DestroyWindow(HWND window);
 
 // The window rectangle that gives this client rectangle.
@@ -94,6 +94,7 @@ struct MINMAXINFO {
   POINT ptMaxSize, ptMaxPosition, ptMinTrackSize, ptMaxTrackSize;
 };
 
+// The position and size given to a minimized window are those it will be restored to.
 bool SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 bool MoveWindow(HWND window, int x, int y, int width, int height);
 bool BringWindowToTop(HWND window);

@@ -1,0 +1,88 @@
+#include "platform/user/pictures/cursors.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "platform/gdi/objects.h"
+#include "platform/gdi/window_support.h"
+#include "platform/user/console_listener.h"
+#include "platform/user/handle_table.h"
+#include "platform/user/pictures/picture_colors.h"
+
+namespace win16 {
+namespace {
+
+using Pixel = PointerShape::Pixel;
+
+struct Cursors {
+  RotatingTable<HCURSOR, PointerShape> shapes;
+  std::array<HCURSOR, IDC_SIZENESW + 1> standard;
+  HCURSOR shown;
+} cursors;
+
+Pixel PixelOfColor(COLORREF color) {
+  if (color == kTransparentColor) return Pixel::Transparent;
+  return GetRValue(color) + GetGValue(color) + GetBValue(color) > 3 * 127 ? Pixel::White : Pixel::Black;
+}
+
+// A viewer cannot invert the screen, so an inverting pixel is black.
+Pixel PixelOfBits(bool andBit, bool xorBit) {
+  if (andBit == xorBit) return Pixel::Black;
+  return andBit ? Pixel::Transparent : Pixel::White;
+}
+
+}  // namespace
+
+void ResetCursors() {
+  cursors = {};
+  for (size_t which = 0; which < cursors.standard.size(); ++which) {
+    cursors.standard[which] = cursors.shapes.add(StandardCursorShape(static_cast<StandardCursor>(which)));
+  }
+  SetCursor(LoadCursor(IDC_ARROW));
+}
+
+HCURSOR LoadCursor(StandardCursor cursor) { return cursors.standard[cursor]; }
+
+HCURSOR LoadCursor(std::string_view name) {
+  const PictureResource* resource = FindPictureResource(name);
+  if (!resource) return {};
+  const PictureColors picture = ColorsOf(*resource);
+  PointerShape shape{picture.size, resource->hotSpot};
+  for (const COLORREF color : picture.colors) shape.pixels.push_back(PixelOfColor(color));
+  return cursors.shapes.add(std::move(shape));
+}
+
+HCURSOR CreateCursor(POINT hotSpot, SIZE size, std::span<const uint8_t> andPlane, std::span<const uint8_t> xorPlane) {
+  if (size.cx <= 0 || size.cy <= 0) return {};
+  const size_t stride = (static_cast<size_t>(size.cx) + 15) / 16 * 2;
+  if (std::min(andPlane.size(), xorPlane.size()) < stride * size.cy) return {};
+
+  PointerShape shape{size, {std::clamp(hotSpot.x, 0, size.cx - 1), std::clamp(hotSpot.y, 0, size.cy - 1)}};
+  for (int y = 0; y < size.cy; ++y) {
+    for (int x = 0; x < size.cx; ++x) {
+      const auto bit = [&](std::span<const uint8_t> plane) { return (plane[y * stride + x / 8] & 0x80 >> x % 8) != 0; };
+      shape.pixels.push_back(PixelOfBits(bit(andPlane), bit(xorPlane)));
+    }
+  }
+  return cursors.shapes.add(std::move(shape));
+}
+
+bool DestroyCursor(HCURSOR cursor) {
+  if (std::ranges::find(cursors.standard, cursor) != cursors.standard.end()) return false;
+  if (cursor == cursors.shown) SetCursor(LoadCursor(IDC_ARROW));
+  return cursors.shapes.remove(cursor);
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+  if (cursor == cursors.shown || !cursors.shapes.find(cursor)) return cursors.shown;
+  const HCURSOR previous = std::exchange(cursors.shown, cursor);
+  if (const auto& tell = TheConsoleListener().pointerShapeChanged) tell();
+  return previous;
+}
+
+HCURSOR GetCursor() { return cursors.shown; }
+
+const PointerShape& CurrentPointerShape() { return *cursors.shapes.find(cursors.shown); }
+
+}  // namespace win16

@@ -1,0 +1,30 @@
+#include "platform/user/queue/captured_input.h"
+
+#include "platform/user/input.h"
+#include "platform/user/windows.h"
+
+namespace win16 {
+
+CapturedInput::CapturedInput(HWND window)
+    : window_(window), previousCapture_(SetCapture(window)), active_(GetActiveWindow()) {}
+
+CapturedInput::~CapturedInput() {
+  if (GetCapture() == window_) SetCapture(previousCapture_);
+}
+
+std::optional<MSG> CapturedInput::next(const std::function<void(const MSG&)>& dispatch) {
+  while (GetCapture() == window_ && GetActiveWindow() == active_ && IsWindowVisible(window_)) {
+    auto message = GetMessage();
+    if (!message) break;
+    if (message->message == WM_SYSKEYDOWN) message->message = WM_KEYDOWN;
+    if (message->message == WM_KEYDOWN || (message->message >= WM_MOUSEMOVE && message->message <= WM_MBUTTONUP)) {
+      message->hwnd = window_;
+      return message;
+    }
+    // Key releases go their usual way too: the keys that began the loop must not seem held for ever.
+    dispatch(*message);
+  }
+  return std::nullopt;
+}
+
+}  // namespace win16

@@ -1,0 +1,114 @@
+#include "platform/user/windows/contexts.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "platform/gdi/contexts.h"
+#include "platform/gdi/window_support.h"
+#include "platform/scoped_value.h"
+#include "platform/user/windows/visibility.h"
+
+namespace win16 {
+namespace {
+
+struct Loan {
+  HDC dc;
+  HWND window;  // None: the whole screen.
+  bool belongsToClass = false;
+  std::optional<Region> limit;
+};
+
+struct Contexts {
+  std::vector<Loan> loans;
+  std::vector<HDC> spare;
+  bool announcingPalette = false;
+} contexts;
+
+Loan* FindLoan(HDC dc) {
+  const auto loan = std::ranges::find(contexts.loans, dc, &Loan::dc);
+  return loan == contexts.loans.end() ? nullptr : &*loan;
+}
+
+void Attach(const Loan& loan) {
+  Window* window = FindWindowRecord(loan.window);
+  if (!window) return AttachDC(loan.dc, {}, loan.window ? RECT{} : DesktopWindow().rect);
+  const POINT origin = CornerOf(ClientRectOnScreen(*window));
+  if (!loan.limit) return AttachDC(loan.dc, origin, DrawableArea(*window));
+  AttachDC(loan.dc, origin, DrawableArea(*window) & loan.limit->moved(origin.x, origin.y));
+}
+
+HDC Lend(HWND window, bool belongsToClass) {
+  HDC dc;
+  if (contexts.spare.empty()) {
+    dc = CreateDC("DISPLAY");
+  } else {
+    dc = contexts.spare.back();
+    contexts.spare.pop_back();
+  }
+  if (dc) Attach(contexts.loans.emplace_back(Loan{dc, window, belongsToClass}));
+  return dc;
+}
+
+// The server asks before every drawing request, nearly always for the same window as last time.
+HDC ClassContext(const Window& window) {
+  HDC& dc = window.windowClass->context;
+  Loan* loan = FindLoan(dc);
+  if (!loan) return dc = Lend(window.handle, true);
+  if (loan->window != window.handle) {
+    *loan = {dc, window.handle, true};
+    Attach(*loan);
+  }
+  return dc;
+}
+
+void AnnouncePaletteChange(HDC realizer) {
+  if (contexts.announcingPalette) return;
+  const ScopedValue announcing(contexts.announcingPalette, true);
+  const Loan* loan = FindLoan(realizer);
+  const HWND window = loan ? loan->window : HWND{};
+  const bool shared = loan && loan->belongsToClass;
+  SendMessage(HWND_BROADCAST, WM_PALETTECHANGED, window.value);
+  // The handlers have taken the class context round their own windows, behind the back of its present user.
+  if (shared) GetDC(window);
+}
+
+}  // namespace
+
+void ResetContexts() {
+  contexts = {};
+  SetPaletteChangeHook(AnnouncePaletteChange);
+}
+
+void LayoutChanged() {
+  ForgetDrawableAreas();
+  for (const Loan& loan : contexts.loans) Attach(loan);
+}
+
+void LimitContext(HDC dc, std::optional<Region> limit) {
+  Loan* loan = FindLoan(dc);
+  if (!loan) return;
+  loan->limit = std::move(limit);
+  Attach(*loan);
+}
+
+Owned<HDC> ScreenContext(POINT origin, const Region& area) {
+  Owned dc(CreateDC("DISPLAY"));
+  AttachDC(dc, origin, area);
+  return dc;
+}
+
+HDC GetDC(HWND handle) {
+  if (!handle) return Lend({}, false);
+  const Window* window = FindWindowRecord(handle);
+  if (!window) return {};
+  return window->traits().style & CS_CLASSDC ? ClassContext(*window) : Lend(handle, false);
+}
+
+void ReleaseDC(HWND /*window*/, HDC dc) {
+  if (std::erase_if(contexts.loans, [dc](const Loan& loan) { return loan.dc == dc && !loan.belongsToClass; }) == 0) return;
+  ResetDC(dc);
+  contexts.spare.push_back(dc);
+}
+
+}  // namespace win16

@@ -1,0 +1,18 @@
+// The z-order's rules: topmost windows lie above all others, and an owned window above its owner.
+
+#ifndef QUORIX_PLATFORM_USER_WINDOWS_STACKING_H
+#define QUORIX_PLATFORM_USER_WINDOWS_STACKING_H
+
+#include "platform/user/windows/window_tree.h"
+
+namespace win16 {
+
+// Moves the record as near to the place asked for as the rules allow, and nothing else. Gives whether it moved.
+bool Restack(Window& window, HWND insertAfter);
+
+// Brings back above their owner the windows that it has been raised past.
+void RaiseOwnedWindows(HWND owner);
+
+}  // namespace win16
+
+#endif  // QUORIX_PLATFORM_USER_WINDOWS_STACKING_H

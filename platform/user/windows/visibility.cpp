@@ -1,0 +1,41 @@
+#include "platform/user/windows/visibility.h"
+
+namespace win16 {
+namespace {
+
+uint64_t presentLayout = 1;
+
+// Takes out of `area` the parent's children from the top down to, but without, `end`.
+void SubtractChildren(Region& area, const Window& parent, const Window* end) {
+  const RECT client = ClientRectOnScreen(parent);
+  for (const Window* child : parent.children) {
+    if (child == end || area.empty()) return;
+    if (!child->has(WS_VISIBLE) || child->hasEx(WS_EX_TRANSPARENT)) continue;
+    const RECT rect = Moved(child->rect, client.left, client.top);
+    if (area.intersects(rect)) area -= rect;
+  }
+}
+
+}  // namespace
+
+Region VisibleArea(const Window& window) {
+  if (!window.parent) return window.rect;
+  const Window& parent = *window.parent;
+  if (!window.has(WS_VISIBLE) || parent.has(WS_MINIMIZE)) return {};
+  Region area = VisibleArea(parent) & Intersection(ClientRectOnScreen(parent), WindowRectOnScreen(window));
+  if (window.liesOnDesktop() || window.has(WS_CLIPSIBLINGS)) SubtractChildren(area, parent, &window);
+  return area;
+}
+
+const Region& DrawableArea(Window& window) {
+  if (window.drawableLayout != presentLayout) {
+    window.drawable = VisibleArea(window) & ClientRectOnScreen(window);
+    if (window.has(WS_CLIPCHILDREN) && !window.has(WS_MINIMIZE)) SubtractChildren(window.drawable, window, nullptr);
+    window.drawableLayout = presentLayout;
+  }
+  return window.drawable;
+}
+
+void ForgetDrawableAreas() { ++presentLayout; }
+
+}  // namespace win16
