@@ -18,6 +18,8 @@ constexpr RECT Intersection(const RECT& a, const RECT& b) {
 
 constexpr RECT Moved(const RECT& r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 
+constexpr RECT Inset(const RECT& r, int by) { return {r.left + by, r.top + by, r.right - by, r.bottom - by}; }
+
 class Region {
  public:
   Region() = default;

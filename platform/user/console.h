@@ -44,6 +44,9 @@ struct ConsoleListener {
 };
 void SetConsoleListener(ConsoleListener listener);
 
+// False with no monitor or no viewer.
+bool SomeoneIsWatching();
+
 }  // namespace win16
 
 #endif  // QUORIX_PLATFORM_USER_CONSOLE_H

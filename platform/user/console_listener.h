@@ -9,9 +9,6 @@ namespace win16 {
 
 const ConsoleListener& TheConsoleListener();
 
-// False with no monitor or no viewer.
-bool SomeoneIsWatching();
-
 }  // namespace win16
 
 #endif  // QUORIX_PLATFORM_USER_CONSOLE_LISTENER_H

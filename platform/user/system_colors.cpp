@@ -8,7 +8,8 @@
 namespace win16 {
 namespace {
 
-constexpr COLORREF kSilver = RGB(192, 192, 192), kGray = RGB(128, 128, 128), kNavy = RGB(0, 0, 128), kTeal = RGB(0, 128, 128);
+constexpr COLORREF kSilver = RGB(192, 192, 192), kGray = RGB(128, 128, 128), kNavy = RGB(0, 0, 128),
+                   kTeal = RGB(0, 128, 128);
 constexpr COLORREF kInk = RGB(24, 28, 34);
 
 struct SchemeEntry {

@@ -20,11 +20,14 @@ constexpr int kBorderParts[3][3] = {
 
 int EdgeWidth(uint32_t style, uint32_t exStyle) {
   if (style & WS_MINIMIZE) return 0;
-  if ((style & WS_THICKFRAME) || (exStyle & WS_EX_DLGMODALFRAME) || (style & WS_CAPTION) == WS_DLGFRAME) return kFrameWidth;
+  if ((style & WS_THICKFRAME) || (exStyle & WS_EX_DLGMODALFRAME) || (style & WS_CAPTION) == WS_DLGFRAME)
+    return kFrameWidth;
   return style & WS_BORDER ? kBorderWidth : 0;
 }
 
-int CaptionBarHeight(uint32_t style) { return (style & (WS_CAPTION | WS_MINIMIZE)) == WS_CAPTION ? kCaptionBarHeight : 0; }
+int CaptionBarHeight(uint32_t style) {
+  return (style & (WS_CAPTION | WS_MINIMIZE)) == WS_CAPTION ? kCaptionBarHeight : 0;
+}
 
 int BorderIndex(int position, int low, int high) {
   if (position < low + kCornerLength) return 0;
@@ -55,7 +58,8 @@ FrameLayout LayOutFrame(const RECT& whole, uint32_t style, uint32_t exStyle) {
   FrameLayout layout{ClientArea(whole, style, exStyle)};
   if (CaptionBarHeight(style) == 0) return layout;
   RECT& rest = layout.title;
-  rest = layout.caption = {layout.client.left, layout.client.top - kCaptionBarHeight, layout.client.right, layout.client.top};
+  rest = layout.caption = {layout.client.left, layout.client.top - kCaptionBarHeight, layout.client.right,
+                           layout.client.top};
 
   // On a narrow window the later boxes give way, so that there is always some caption to drag it by.
   const auto addBox = [&](uint32_t neededStyle, int part) {

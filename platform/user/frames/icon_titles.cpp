@@ -13,7 +13,9 @@ constexpr std::string_view kClassName = "#icontitle";
 constexpr SIZE kPadding{4, 1};
 constexpr int kGap = 3;
 
-std::string ShownText(HDC dc, const Window& icon) { return ShortenedToFit(dc, icon.text, kIconCell.cx - 2 * kPadding.cx - 2); }
+std::string ShownText(HDC dc, const Window& icon) {
+  return ShortenedToFit(dc, icon.text, kIconCell.cx - 2 * kPadding.cx - 2);
+}
 
 RECT TitleRect(const Window& icon) {
   const Owned dc(CreateCompatibleDC());
@@ -28,7 +30,8 @@ void PaintTitle(HWND title, const Window& icon) {
   const PAINTSTRUCT paint = BeginPaint(title);
   FillColor(paint.hdc, GetClientRect(title), active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
   SelectObject(paint.hdc, DesktopFont());
-  DrawPlainText(paint.hdc, {kPadding.cx, kPadding.cy}, ShownText(paint.hdc, icon), active ? COLOR_CAPTIONTEXT : COLOR_WINDOWTEXT);
+  DrawPlainText(paint.hdc, {kPadding.cx, kPadding.cy}, ShownText(paint.hdc, icon),
+                active ? COLOR_CAPTIONTEXT : COLOR_WINDOWTEXT);
   EndPaint(title, paint);
 }
 
@@ -64,7 +67,8 @@ void UpdateIconTitle(HWND handle) {
     return;
   }
   if (!icon->iconTitle) {
-    icon->iconTitle = CreateWindow({.className = kClassName, .style = WS_POPUP, .exStyle = kNeverActiveExStyle, .parent = handle});
+    icon->iconTitle =
+        CreateWindow({.className = kClassName, .style = WS_POPUP, .exStyle = kNeverActiveExStyle, .parent = handle});
   }
   const RECT rect = TitleRect(*icon);
   SetWindowPos(icon->iconTitle, GetWindow(handle, GW_HWNDPREV), rect.left, rect.top, rect.width(), rect.height(),

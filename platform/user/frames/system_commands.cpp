@@ -40,7 +40,8 @@ void SendCommand(HWND window, WPARAM command) {
 }
 
 RECT BoxOnScreen(HWND window, int part) {
-  return LayOutFrame(GetWindowRect(window), GetWindowLong(window, GWL_STYLE), GetWindowLong(window, GWL_EXSTYLE)).boxRect(part);
+  return LayOutFrame(GetWindowRect(window), GetWindowLong(window, GWL_STYLE), GetWindowLong(window, GWL_EXSTYLE))
+      .boxRect(part);
 }
 
 void ShowSystemMenu(HWND window, const RECT& anchor, MenuStart start) {

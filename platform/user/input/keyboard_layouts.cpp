@@ -16,9 +16,40 @@ struct CharacterKey {
   std::array<uint8_t, 3> characters;  // By Level.
 };
 
-constexpr CharacterKey kUsKeys[] = {{'1', 0x02, {'1', '!'}}, {'2', 0x03, {'2', '@'}}, {'3', 0x04, {'3', '#'}}, {'4', 0x05, {'4', '$'}}, {'5', 0x06, {'5', '%'}}, {'6', 0x07, {'6', '^'}}, {'7', 0x08, {'7', '&'}}, {'8', 0x09, {'8', '*'}}, {'9', 0x0A, {'9', '('}}, {'0', 0x0B, {'0', ')'}}, {'Q', 0x10, {'q', 'Q'}}, {'W', 0x11, {'w', 'W'}}, {'E', 0x12, {'e', 'E'}}, {'R', 0x13, {'r', 'R'}}, {'T', 0x14, {'t', 'T'}}, {'Y', 0x15, {'y', 'Y'}}, {'U', 0x16, {'u', 'U'}}, {'I', 0x17, {'i', 'I'}}, {'O', 0x18, {'o', 'O'}}, {'P', 0x19, {'p', 'P'}}, {'A', 0x1E, {'a', 'A'}}, {'S', 0x1F, {'s', 'S'}}, {'D', 0x20, {'d', 'D'}}, {'F', 0x21, {'f', 'F'}}, {'G', 0x22, {'g', 'G'}}, {'H', 0x23, {'h', 'H'}}, {'J', 0x24, {'j', 'J'}}, {'K', 0x25, {'k', 'K'}}, {'L', 0x26, {'l', 'L'}}, {'Z', 0x2C, {'z', 'Z'}}, {'X', 0x2D, {'x', 'X'}}, {'C', 0x2E, {'c', 'C'}}, {'V', 0x2F, {'v', 'V'}}, {'B', 0x30, {'b', 'B'}}, {'N', 0x31, {'n', 'N'}}, {'M', 0x32, {'m', 'M'}}, {0xBD, 0x0C, {'-', '_'}}, {0xBB, 0x0D, {'=', '+'}}, {0xDB, 0x1A, {'[', '{'}}, {0xDD, 0x1B, {']', '}'}}, {0xBA, 0x27, {';', ':'}}, {0xDE, 0x28, {'\'', '"'}}, {0xC0, 0x29, {'`', '~'}}, {0xDC, 0x2B, {'\\', '|'}}, {0xBC, 0x33, {',', '<'}}, {0xBE, 0x34, {'.', '>'}}, {0xBF, 0x35, {'/', '?'}}, {' ', 0x39, {' ', ' '}},};
+constexpr CharacterKey kUsKeys[] = {
+    {'1', 0x02, {'1', '!'}},  {'2', 0x03, {'2', '@'}},   {'3', 0x04, {'3', '#'}},  {'4', 0x05, {'4', '$'}},
+    {'5', 0x06, {'5', '%'}},  {'6', 0x07, {'6', '^'}},   {'7', 0x08, {'7', '&'}},  {'8', 0x09, {'8', '*'}},
+    {'9', 0x0A, {'9', '('}},  {'0', 0x0B, {'0', ')'}},   {'Q', 0x10, {'q', 'Q'}},  {'W', 0x11, {'w', 'W'}},
+    {'E', 0x12, {'e', 'E'}},  {'R', 0x13, {'r', 'R'}},   {'T', 0x14, {'t', 'T'}},  {'Y', 0x15, {'y', 'Y'}},
+    {'U', 0x16, {'u', 'U'}},  {'I', 0x17, {'i', 'I'}},   {'O', 0x18, {'o', 'O'}},  {'P', 0x19, {'p', 'P'}},
+    {'A', 0x1E, {'a', 'A'}},  {'S', 0x1F, {'s', 'S'}},   {'D', 0x20, {'d', 'D'}},  {'F', 0x21, {'f', 'F'}},
+    {'G', 0x22, {'g', 'G'}},  {'H', 0x23, {'h', 'H'}},   {'J', 0x24, {'j', 'J'}},  {'K', 0x25, {'k', 'K'}},
+    {'L', 0x26, {'l', 'L'}},  {'Z', 0x2C, {'z', 'Z'}},   {'X', 0x2D, {'x', 'X'}},  {'C', 0x2E, {'c', 'C'}},
+    {'V', 0x2F, {'v', 'V'}},  {'B', 0x30, {'b', 'B'}},   {'N', 0x31, {'n', 'N'}},  {'M', 0x32, {'m', 'M'}},
+    {0xBD, 0x0C, {'-', '_'}}, {0xBB, 0x0D, {'=', '+'}},  {0xDB, 0x1A, {'[', '{'}}, {0xDD, 0x1B, {']', '}'}},
+    {0xBA, 0x27, {';', ':'}}, {0xDE, 0x28, {'\'', '"'}}, {0xC0, 0x29, {'`', '~'}}, {0xDC, 0x2B, {'\\', '|'}},
+    {0xBC, 0x33, {',', '<'}}, {0xBE, 0x34, {'.', '>'}},  {0xBF, 0x35, {'/', '?'}}, {' ', 0x39, {' ', ' '}},
+};
 
-constexpr CharacterKey kGermanKeys[] = {{'1', 0x02, {'1', '!'}}, {'2', 0x03, {'2', '"', 0xB2}}, {'3', 0x04, {'3', 0xA7, 0xB3}}, {'4', 0x05, {'4', '$'}}, {'5', 0x06, {'5', '%'}}, {'6', 0x07, {'6', '&'}}, {'7', 0x08, {'7', '/', '{'}}, {'8', 0x09, {'8', '(', '['}}, {'9', 0x0A, {'9', ')', ']'}}, {'0', 0x0B, {'0', '=', '}'}}, {'Q', 0x10, {'q', 'Q', '@'}}, {'W', 0x11, {'w', 'W'}}, {'E', 0x12, {'e', 'E'}}, {'R', 0x13, {'r', 'R'}}, {'T', 0x14, {'t', 'T'}}, {'Z', 0x15, {'z', 'Z'}}, {'U', 0x16, {'u', 'U'}}, {'I', 0x17, {'i', 'I'}}, {'O', 0x18, {'o', 'O'}}, {'P', 0x19, {'p', 'P'}}, {'A', 0x1E, {'a', 'A'}}, {'S', 0x1F, {'s', 'S'}}, {'D', 0x20, {'d', 'D'}}, {'F', 0x21, {'f', 'F'}}, {'G', 0x22, {'g', 'G'}}, {'H', 0x23, {'h', 'H'}}, {'J', 0x24, {'j', 'J'}}, {'K', 0x25, {'k', 'K'}}, {'L', 0x26, {'l', 'L'}}, {'Y', 0x2C, {'y', 'Y'}}, {'X', 0x2D, {'x', 'X'}}, {'C', 0x2E, {'c', 'C'}}, {'V', 0x2F, {'v', 'V'}}, {'B', 0x30, {'b', 'B'}}, {'N', 0x31, {'n', 'N'}}, {'M', 0x32, {'m', 'M', 0xB5}}, {0xDB, 0x0C, {0xDF, '?', '\\'}}, {0xDD, 0x0D, {0xB4, '`'}}, {0xBA, 0x1A, {0xFC, 0xDC}}, {0xBB, 0x1B, {'+', '*', '~'}}, {0xC0, 0x27, {0xF6, 0xD6}}, {0xDE, 0x28, {0xE4, 0xC4}}, {0xDC, 0x29, {'^', 0xB0}}, {0xBF, 0x2B, {'#', '\''}}, {0xBC, 0x33, {',', ';'}}, {0xBE, 0x34, {'.', ':'}}, {0xBD, 0x35, {'-', '_'}}, {0xE2, 0x56, {'<', '>', '|'}}, {' ', 0x39, {' ', ' '}},};
+constexpr CharacterKey kGermanKeys[] = {
+    {'1', 0x02, {'1', '!'}},         {'2', 0x03, {'2', '"', 0xB2}}, {'3', 0x04, {'3', 0xA7, 0xB3}},
+    {'4', 0x05, {'4', '$'}},         {'5', 0x06, {'5', '%'}},       {'6', 0x07, {'6', '&'}},
+    {'7', 0x08, {'7', '/', '{'}},    {'8', 0x09, {'8', '(', '['}},  {'9', 0x0A, {'9', ')', ']'}},
+    {'0', 0x0B, {'0', '=', '}'}},    {'Q', 0x10, {'q', 'Q', '@'}},  {'W', 0x11, {'w', 'W'}},
+    {'E', 0x12, {'e', 'E'}},         {'R', 0x13, {'r', 'R'}},       {'T', 0x14, {'t', 'T'}},
+    {'Z', 0x15, {'z', 'Z'}},         {'U', 0x16, {'u', 'U'}},       {'I', 0x17, {'i', 'I'}},
+    {'O', 0x18, {'o', 'O'}},         {'P', 0x19, {'p', 'P'}},       {'A', 0x1E, {'a', 'A'}},
+    {'S', 0x1F, {'s', 'S'}},         {'D', 0x20, {'d', 'D'}},       {'F', 0x21, {'f', 'F'}},
+    {'G', 0x22, {'g', 'G'}},         {'H', 0x23, {'h', 'H'}},       {'J', 0x24, {'j', 'J'}},
+    {'K', 0x25, {'k', 'K'}},         {'L', 0x26, {'l', 'L'}},       {'Y', 0x2C, {'y', 'Y'}},
+    {'X', 0x2D, {'x', 'X'}},         {'C', 0x2E, {'c', 'C'}},       {'V', 0x2F, {'v', 'V'}},
+    {'B', 0x30, {'b', 'B'}},         {'N', 0x31, {'n', 'N'}},       {'M', 0x32, {'m', 'M', 0xB5}},
+    {0xDB, 0x0C, {0xDF, '?', '\\'}}, {0xDD, 0x0D, {0xB4, '`'}},     {0xBA, 0x1A, {0xFC, 0xDC}},
+    {0xBB, 0x1B, {'+', '*', '~'}},   {0xC0, 0x27, {0xF6, 0xD6}},    {0xDE, 0x28, {0xE4, 0xC4}},
+    {0xDC, 0x29, {'^', 0xB0}},       {0xBF, 0x2B, {'#', '\''}},     {0xBC, 0x33, {',', ';'}},
+    {0xBE, 0x34, {'.', ':'}},        {0xBD, 0x35, {'-', '_'}},      {0xE2, 0x56, {'<', '>', '|'}},
+    {' ', 0x39, {' ', ' '}},
+};
 
 struct Layout {
   std::span<const CharacterKey> keys;
@@ -110,11 +141,15 @@ constexpr Accent kAccents[] = {
     {0xB4, " AEIOUYaeiouy", "\xB4\xC1\xC9\xCD\xD3\xDA\xDD\xE1\xE9\xED\xF3\xFA\xFD"},
 };
 
-bool IsDead(uint8_t character) { return layout->deadAccents.find(static_cast<char>(character)) != std::string_view::npos; }
+bool IsDead(uint8_t character) {
+  return layout->deadAccents.find(static_cast<char>(character)) != std::string_view::npos;
+}
 
 }  // namespace
 
-void SelectKeyboardLayout(KeyboardLayout which) { layout = which == KeyboardLayout::German ? &kGermanLayout : &kUsLayout; }
+void SelectKeyboardLayout(KeyboardLayout which) {
+  layout = which == KeyboardLayout::German ? &kGermanLayout : &kUsLayout;
+}
 
 bool LayoutHasAltGr() { return layout->hasAltGr; }
 
@@ -138,7 +173,8 @@ KeySymbol SymbolOf(uint8_t virtualKey, Level level) {
 
 bool IsLetterKey(uint8_t virtualKey) {
   const uint8_t small = SymbolOf(virtualKey, Level::Plain).character;
-  return small >= 'a' && small - SymbolOf(virtualKey, Level::Shift).character == 'a' - 'A' && (small <= 'z' || small > 0x7F);
+  return small >= 'a' && small - SymbolOf(virtualKey, Level::Shift).character == 'a' - 'A' &&
+         (small <= 'z' || small > 0x7F);
 }
 
 std::optional<Key> FixedKeyOf(uint32_t keysym) {

@@ -22,7 +22,9 @@ struct Typist {
 
 bool IsHeld(Key key) { return std::ranges::find(typist.held, key) != typist.held.end(); }
 
-bool IsHeld(WPARAM virtualKey) { return std::ranges::find(typist.held, virtualKey, &Key::virtualKey) != typist.held.end(); }
+bool IsHeld(WPARAM virtualKey) {
+  return std::ranges::find(typist.held, virtualKey, &Key::virtualKey) != typist.held.end();
+}
 
 bool IsAltGr(Key key) { return key == kRightAlt && LayoutHasAltGr(); }
 

@@ -107,7 +107,8 @@ void ActivateByClick(const Target& target, UINT message) {
 std::optional<MSG> ClientMessage(HWND handle, UINT message) {
   const Window* window = FindWindowRecord(handle);
   if (!window) return std::nullopt;
-  if (message == WM_LBUTTONDOWN && mouse.doubleClick && (window->traits().style & CS_DBLCLKS)) message = WM_LBUTTONDBLCLK;
+  if (message == WM_LBUTTONDOWN && mouse.doubleClick && (window->traits().style & CS_DBLCLKS))
+    message = WM_LBUTTONDBLCLK;
   const POINT point = ScreenToClient(handle, mouse.position);
   return MSG{handle, message, HeldFlags(), MAKELPARAM(point.x, point.y)};
 }
@@ -145,7 +146,8 @@ std::optional<MSG> RouteMouse(const MouseEvent& event, uint32_t time) {
   }
   if (!GetCapture()) {
     if (press) ActivateByClick(target, event.message);
-    SendMessage(target.window, WM_SETCURSOR, target.window.value, MAKELPARAM(target.part, static_cast<int>(event.message)));
+    SendMessage(target.window, WM_SETCURSOR, target.window.value,
+                MAKELPARAM(target.part, static_cast<int>(event.message)));
   }
   if (target.part == HTCLIENT) return ClientMessage(target.window, message);
   return MSG{target.window, message, static_cast<WPARAM>(target.part), MAKELPARAM(point.x, point.y)};

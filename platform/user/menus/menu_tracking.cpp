@@ -64,7 +64,8 @@ class Tracker {
     const MenuItem* item = selectedItem();
     if (!item) return;
     const UINT flags = item->flags | MF_HILITE | MF_SYSMENU;
-    SendMessage(owner_, WM_MENUSELECT, static_cast<WPARAM>(item->id), MAKELPARAM(static_cast<int>(flags), innermost().menu().value));
+    SendMessage(owner_, WM_MENUSELECT, static_cast<WPARAM>(item->id),
+                MAKELPARAM(static_cast<int>(flags), innermost().menu().value));
   }
 
   // The positions in the order that the highlight would visit them, going down (1) or up (-1) and round.
@@ -86,7 +87,8 @@ class Tracker {
   bool openSubmenu() {
     const MenuItem* item = selectedItem();
     if (!item || !item->submenu() || item->has(MF_GRAYED)) return false;
-    levels_.emplace_back(item->submenu(), owner_, innermost().itemRect(*innermost().selection()), MenuWindow::Side::Beside);
+    levels_.emplace_back(item->submenu(), owner_, innermost().itemRect(*innermost().selection()),
+                         MenuWindow::Side::Beside);
     return true;
   }
 
@@ -149,7 +151,9 @@ class Tracker {
     const bool press = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDOWN;
     const auto level = levelAt(point);
     if (!level) {
-      if (press) outcome_ = MenuOutcome{.anchorDoubleClicked = message != WM_RBUTTONDOWN && IsDoubleClick() && anchor_.contains(point)};
+      if (press)
+        outcome_ =
+            MenuOutcome{.anchorDoubleClicked = message != WM_RBUTTONDOWN && IsDoubleClick() && anchor_.contains(point)};
     } else if (press || message == WM_MOUSEMOVE) {
       hover(*level, point);
       if (press && *level + 1 == levels_.size()) openSubmenu();

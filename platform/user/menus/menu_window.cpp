@@ -44,9 +44,11 @@ int Fit(int length, int preferred, int fallbackEnd, int limit) {
 POINT PositionFor(SIZE size, const RECT& anchor, MenuWindow::Side side) {
   const RECT screen = DesktopWindow().rect;
   if (side == MenuWindow::Side::Below) {
-    return {Fit(size.cx, anchor.left, screen.right, screen.right), Fit(size.cy, anchor.bottom, anchor.top, screen.bottom)};
+    return {Fit(size.cx, anchor.left, screen.right, screen.right),
+            Fit(size.cy, anchor.bottom, anchor.top, screen.bottom)};
   }
-  return {Fit(size.cx, anchor.right, anchor.left, screen.right), Fit(size.cy, anchor.top - kMargin, screen.bottom, screen.bottom)};
+  return {Fit(size.cx, anchor.right, anchor.left, screen.right),
+          Fit(size.cy, anchor.top - kMargin, screen.bottom, screen.bottom)};
 }
 
 void DrawCheckMark(HDC dc, POINT left, SystemColor color) {
@@ -56,7 +58,8 @@ void DrawCheckMark(HDC dc, POINT left, SystemColor color) {
 
 void DrawItem(HDC dc, const MenuItem& item, const RECT& cell, bool selected) {
   const int middle = (cell.top + cell.bottom) / 2;
-  if (item.has(MF_SEPARATOR)) return FillColor(dc, {cell.left + 4, middle, cell.right - 4, middle + 1}, COLOR_INACTIVECAPTION);
+  if (item.has(MF_SEPARATOR))
+    return FillColor(dc, {cell.left + 4, middle, cell.right - 4, middle + 1}, COLOR_INACTIVECAPTION);
 
   const bool grayed = item.has(MF_GRAYED);
   if (selected) FillColor(dc, cell, grayed ? COLOR_BTNFACE : COLOR_HIGHLIGHT);
@@ -66,7 +69,8 @@ void DrawItem(HDC dc, const MenuItem& item, const RECT& cell, bool selected) {
   DrawLabel(dc, {cell.left + kGutter, top}, text.label, ink);
   DrawLabel(dc, {cell.right - kGutter - LabelSize(dc, text.shortcut).cx, top}, text.shortcut, ink);
   if (item.has(MF_CHECKED)) DrawCheckMark(dc, {cell.left + 6, middle}, ink);
-  if (item.has(MF_POPUP)) DrawArrow(dc, {cell.right - kGutter, cell.top, cell.right, cell.bottom}, Direction::Right, ink);
+  if (item.has(MF_POPUP))
+    DrawArrow(dc, {cell.right - kGutter, cell.top, cell.right, cell.bottom}, Direction::Right, ink);
 }
 
 LRESULT MenuProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -145,7 +149,8 @@ void MenuWindow::paint(HDC dc) const {
   const Selected font(dc, DesktopFont());
   FillColor(dc, GetClientRect(window_), COLOR_MENU);
   FrameColor(dc, GetClientRect(window_), COLOR_WINDOWFRAME);
-  for (size_t index = 0; index < items_.size(); ++index) DrawItem(dc, items_[index], cells_[index], index == selection_);
+  for (size_t index = 0; index < items_.size(); ++index)
+    DrawItem(dc, items_[index], cells_[index], index == selection_);
 }
 
 }  // namespace win16

@@ -99,8 +99,13 @@ struct Design {
 
 // By StandardCursor.
 constexpr Design kDesigns[] = {
-    {kArrow, Turn::None, true}, {kHourglass},     {kBeam}, {kStraightArrows}, {kStraightArrows, Turn::Transposed},
-    {kSlantedArrows},           {kSlantedArrows, Turn::Mirrored},
+    {kArrow, Turn::None, true},
+    {kHourglass},
+    {kBeam},
+    {kStraightArrows},
+    {kStraightArrows, Turn::Transposed},
+    {kSlantedArrows},
+    {kSlantedArrows, Turn::Mirrored},
 };
 
 PointerShape::Pixel PixelAt(const Design& design, int x, int y) {

@@ -3,10 +3,6 @@
 #ifndef QUORIX_PLATFORM_USER_QUEUE_MESSAGE_QUEUE_H
 #define QUORIX_PLATFORM_USER_QUEUE_MESSAGE_QUEUE_H
 
-#include <optional>
-
-#include "platform/user/messages.h"
-
 namespace win16 {
 
 void ResetMessageQueue();

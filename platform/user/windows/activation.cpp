@@ -20,7 +20,9 @@ bool CanBeActive(const Window& window) {
   return window.parent && !window.has(WS_CHILD) && !window.hasEx(kNeverActiveExStyle) && !window.dying;
 }
 
-bool IsWithinReach(const Window& window) { return CanBeActive(window) && window.has(WS_VISIBLE) && !window.has(WS_DISABLED); }
+bool IsWithinReach(const Window& window) {
+  return CanBeActive(window) && window.has(WS_VISIBLE) && !window.has(WS_DISABLED);
+}
 
 bool DisplayHasPalette() { return (GetDeviceCaps(Owned(CreateDC("DISPLAY")), RASTERCAPS) & RC_PALETTE) != 0; }
 

@@ -106,7 +106,8 @@ HDC GetDC(HWND handle) {
 }
 
 void ReleaseDC(HWND /*window*/, HDC dc) {
-  if (std::erase_if(contexts.loans, [dc](const Loan& loan) { return loan.dc == dc && !loan.belongsToClass; }) == 0) return;
+  if (std::erase_if(contexts.loans, [dc](const Loan& loan) { return loan.dc == dc && !loan.belongsToClass; }) == 0)
+    return;
   ResetDC(dc);
   contexts.spare.push_back(dc);
 }

@@ -29,11 +29,13 @@ POINT FreeIconPosition(const Window& window) {
 }
 
 void Show(const Window& window, UINT flags) {
-  PlaceWindow({.hwnd = window.handle, .flags = flags | kInPlace | SWP_SHOWWINDOW | (window.has(WS_CHILD) ? kQuietly : 0)});
+  PlaceWindow(
+      {.hwnd = window.handle, .flags = flags | kInPlace | SWP_SHOWWINDOW | (window.has(WS_CHILD) ? kQuietly : 0)});
 }
 
 void ShowReframed(HWND window, const RECT& rect, UINT flags = 0) {
-  PlaceWindow({window, HWND_TOP, rect.left, rect.top, rect.width(), rect.height(), flags | SWP_SHOWWINDOW | SWP_FRAMECHANGED});
+  PlaceWindow(
+      {window, HWND_TOP, rect.left, rect.top, rect.width(), rect.height(), flags | SWP_SHOWWINDOW | SWP_FRAMECHANGED});
 }
 
 void Minimize(Window& window, UINT flags) {
@@ -49,7 +51,8 @@ void Maximize(HWND handle) {
   if (!window) return;
   if (!(window->style & (WS_MINIMIZE | WS_MAXIMIZE))) window->normalRect = window->rect;
   window->style = (window->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
-  const SIZE size{std::min(limits.ptMaxSize.x, limits.ptMaxTrackSize.x), std::min(limits.ptMaxSize.y, limits.ptMaxTrackSize.y)};
+  const SIZE size{std::min(limits.ptMaxSize.x, limits.ptMaxTrackSize.x),
+                  std::min(limits.ptMaxSize.y, limits.ptMaxTrackSize.y)};
   ShowReframed(handle, RectAt(limits.ptMaxPosition, size));
 }
 

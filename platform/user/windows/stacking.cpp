@@ -40,7 +40,8 @@ bool Restack(Window& window, HWND insertAfter) {
   auto& siblings = window.parent->children;
   Place place = *requested;
   if (!IsTopmost(window)) {
-    place = std::find_if(place, siblings.end(), [&](const Window* other) { return other != &window && !IsTopmost(*other); });
+    place = std::find_if(place, siblings.end(),
+                         [&](const Window* other) { return other != &window && !IsTopmost(*other); });
   }
   if (const Window* owner = FindWindowRecord(window.owner)) place = std::find(siblings.begin(), place, owner);
 

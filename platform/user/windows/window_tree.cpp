@@ -37,8 +37,8 @@ void CollectWindowsAt(const Window& window, POINT point, std::vector<HWND>& foun
 void ResetWindowTree(SIZE screen) {
   tree = {};
   RegisterClass({.lpszClassName = "#desktop"});
-  const HWND handle =
-      tree.windows.add({.windowClass = &tree.classes.back(), .rect = RectAt({}, screen), .style = WS_VISIBLE | WS_CLIPCHILDREN});
+  const HWND handle = tree.windows.add(
+      {.windowClass = &tree.classes.back(), .rect = RectAt({}, screen), .style = WS_VISIBLE | WS_CLIPCHILDREN});
   tree.desktop = tree.windows.find(handle);
   tree.desktop->handle = handle;
 }
@@ -112,7 +112,9 @@ RECT WindowRectOnScreen(const Window& window) {
   return Moved(window.rect, outer.left, outer.top);
 }
 
-RECT ClientRectOnScreen(const Window& window) { return ClientArea(WindowRectOnScreen(window), window.style, window.exStyle); }
+RECT ClientRectOnScreen(const Window& window) {
+  return ClientArea(WindowRectOnScreen(window), window.style, window.exStyle);
+}
 
 HWND GetDesktopWindow() { return tree.desktop->handle; }
 
