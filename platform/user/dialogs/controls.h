@@ -15,7 +15,7 @@ constexpr uint32_t BS_PUSHBUTTON = 0x0;
 constexpr uint32_t BS_DEFPUSHBUTTON = 0x1;
 constexpr uint32_t BS_RADIOBUTTON = 0x4;
 constexpr uint32_t BS_GROUPBOX = 0x7;
-constexpr uint32_t BS_AUTORADIOBUTTON = 0x9;  // Checks itself, and clears the radio buttons next to it in the template.
+constexpr uint32_t BS_AUTORADIOBUTTON = 0x9;  // Checks itself, and clears the others of its group.
 constexpr uint32_t BS_OWNERDRAW = 0xB;
 constexpr unsigned BM_GETCHECK = 0x400;
 constexpr unsigned BM_SETCHECK = 0x401;
@@ -24,7 +24,7 @@ constexpr int BN_CLICKED = 0;
 constexpr uint32_t SS_LEFT = 0x0;
 constexpr uint32_t SS_CENTER = 0x1;
 constexpr uint32_t SS_RIGHT = 0x2;
-constexpr uint32_t SS_USERITEM = 0xA;  // A picture: the control draws nothing, and the dialog leaves its area alone.
+constexpr uint32_t SS_USERITEM = 0xA;  // A picture: the dialog procedure draws it at WM_PAINT.
 constexpr uint32_t SS_NOPREFIX = 0x80;
 
 // Edits, list boxes and drop-down lists draw their own borders and scroll bars, and always scroll.

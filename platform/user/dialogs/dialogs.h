@@ -31,14 +31,16 @@ constexpr unsigned MB_DEFBUTTON2 = 0x0100;
 constexpr unsigned MB_SYSTEMMODAL = 0x1000;
 constexpr unsigned MB_TASKMODAL = 0x2000;
 
-// Also writes the text to standard error. While nobody is watching, it answers with its default button.
+// Also writes the text to standard error. While nobody is watching, it answers with its default button;
+// a question whose last viewer leaves is cancelled.
 int MessageBox(HWND owner, std::string_view text, std::string_view caption, unsigned style);
 
 // Template styles, beside the WS_ ones. Dialogs open in the middle of the screen. A modeless one shows itself only
 // when its template has WS_VISIBLE.
 constexpr uint32_t DS_MODALFRAME = 0x0080;
 
-// True for a message it has dealt with. To WM_INITDIALOG, true asks for the focus to go to the first control.
+// True for a message it has dealt with; WM_PAINT comes after the background is painted.
+// To WM_INITDIALOG, true asks for the focus to go to the first control.
 using DLGPROC = std::function<bool(HWND dialog, unsigned message, WPARAM wParam, LPARAM lParam)>;
 
 // Returns what EndDialog was given; IDCANCEL when the program is told to quit first; -1 without such a template.
@@ -64,7 +66,7 @@ bool IsDlgButtonChecked(HWND dialog, int id);
 constexpr uint32_t OFN_HIDEREADONLY = 0x0004;
 constexpr uint32_t OFN_SHOWHELP = 0x0010;
 constexpr uint32_t OFN_ENABLEHOOK = 0x0020;
-constexpr uint32_t OFN_CREATEPROMPT = 0x2000;
+constexpr uint32_t OFN_CREATEPROMPT = 0x2000;  // A new file is what saving expects, so nothing is asked.
 
 // The name of the registered message that the Help button sends to the owner.
 constexpr std::string_view HELPMSGSTRING = "commdlg_help";
@@ -91,7 +93,7 @@ constexpr unsigned HELP_INDEX = 3;
 // shows the index. False when the file holds no topic.
 bool WinHelp(HWND owner, const std::filesystem::path& file, unsigned command, uint32_t context);
 
-// CTL3D. Dialogs made after Ctl3dAutoSubclass are grey with sunken fields, where they would be white and flat.
+// CTL3D. After Ctl3dAutoSubclass, dialogs are grey with sunken fields, where they would be white and flat.
 bool Ctl3dRegister(HINSTANCE instance);
 bool Ctl3dAutoSubclass(HINSTANCE instance);
 bool Ctl3dUnregister(HINSTANCE instance);
