@@ -4,7 +4,7 @@
 
 #include "platform/kernel/process.h"
 #include "platform/kernel/text.h"
-#include "platform/user/console.h"
+#include "platform/user/console_listener.h"
 #include "platform/user/dialogs/controls/control.h"
 #include "platform/user/dialogs/dialog_window.h"
 #include "platform/user/dialogs/message_icons.h"

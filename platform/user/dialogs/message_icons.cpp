@@ -61,7 +61,9 @@ double Coverage(const Stroke& stroke, Place point) {
 }
 
 COLORREF Blend(COLORREF under, COLORREF over, double share) {
-  const auto mix = [&](auto level) { return static_cast<uint8_t>(std::lround(std::lerp(level(under), level(over), share))); };
+  const auto mix = [&](auto level) {
+    return static_cast<uint8_t>(std::lround(std::lerp(level(under), level(over), share)));
+  };
   return RGB(mix(GetRValue), mix(GetGValue), mix(GetBValue));
 }
 

@@ -31,7 +31,8 @@ uint32_t Serve(const DdeTransaction& transaction) {
       server.log.emplace_back("asked");
       return transaction.topic == server.topic;
     case XTYP_WILD_CONNECT:
-      return DdeCreateDataHandle(server.id, AsBytes(std::array{HSZPAIR{server.service, server.topic}, HSZPAIR{}})).value;
+      return DdeCreateDataHandle(server.id, AsBytes(std::array{HSZPAIR{server.service, server.topic}, HSZPAIR{}}))
+          .value;
     case XTYP_POKE: {
       std::array<uint8_t, 4> data;
       server.log.emplace_back(AsText(Bytes(data).first(DdeGetData(transaction.data, data))));

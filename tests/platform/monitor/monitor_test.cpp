@@ -13,7 +13,7 @@
 #include "platform/kernel/files.h"
 #include "platform/monitor/rfb_wire.h"
 #include "platform/monitor/vnc_authentication.h"
-#include "platform/user/console.h"
+#include "platform/user/console_listener.h"
 #include "platform/user/desktop.h"
 #include "tests/platform/temporary_folder.h"
 

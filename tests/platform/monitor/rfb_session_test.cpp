@@ -158,8 +158,8 @@ TEST(VncAuthentication, gives_the_published_des_answer_under_a_mirrored_key) {
 
 TEST_F(RfbSessionTest, each_version_gets_its_own_handshake) {
   using namespace std::string_literals;
-  for (const auto& [version, offer] : {std::pair{"RFB 003.008\n", "\1\2"s}, {"RFB 003.007\n", "\1\2"s},
-                                       {"RFB 003.003\n", "\0\0\0\2"s}}) {
+  for (const auto& [version, offer] :
+       {std::pair{"RFB 003.008\n", "\1\2"s}, {"RFB 003.007\n", "\1\2"s}, {"RFB 003.003\n", "\0\0\0\2"s}}) {
     connect(version);
     if (offer.size() == 2) say(Message(2));
     EXPECT_EQ(hear(), offer + std::string(AsText(kChallenge)));
@@ -179,7 +179,8 @@ TEST_F(RfbSessionTest, without_the_password_nothing_is_seen_or_typed) {
     key('a', true);
     request(false);
     EXPECT_TRUE(session->ended());
-    EXPECT_THAT(hear(), testing::AnyOf(testing::EndsWith("A password is required"), testing::EndsWith("Wrong password")));
+    EXPECT_THAT(hear(),
+                testing::AnyOf(testing::EndsWith("A password is required"), testing::EndsWith("Wrong password")));
   }
   EXPECT_THAT(console.input, IsEmpty());
 }
@@ -209,7 +210,9 @@ TEST_F(RfbSessionTest, both_encodings_reproduce_the_screen_in_every_pixel_format
 
     std::vector<uint32_t> expected;
     for (const COLORREF color : console.pixels) {
-      const auto level = [&](int shift, int max) { return static_cast<uint32_t>((color >> shift & 255) / 255. * max + .5); };
+      const auto level = [&](int shift, int max) {
+        return static_cast<uint32_t>((color >> shift & 255) / 255. * max + .5);
+      };
       expected.push_back(level(0, format.redMax) << format.redShift | level(8, format.greenMax) << format.greenShift |
                          level(16, format.blueMax) << format.blueShift);
     }

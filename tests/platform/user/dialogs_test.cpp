@@ -125,7 +125,8 @@ TEST_F(DialogTest, enter_escape_space_and_mnemonics_give_commands) {
   press({kAlt, 'o'});
   press({kEnter});
   press({' '});
-  EXPECT_THAT(commands, ElementsAre(Pair(kGo, 0), Pair(IDCANCEL, 0), Pair(kOther, 0), Pair(kOther, 0), Pair(kOther, 0)));
+  EXPECT_THAT(commands,
+              ElementsAre(Pair(kGo, 0), Pair(IDCANCEL, 0), Pair(kOther, 0), Pair(kOther, 0), Pair(kOther, 0)));
   EXPECT_EQ(text(kName) + text(kSecret), "");
 }
 
