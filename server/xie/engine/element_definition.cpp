@@ -11,6 +11,10 @@ ElementDefRec::ElementDefRec(PhotofloRec& owner, Phototag tag, ParsedElement par
 
 ElementDefRec::~ElementDefRec() = default;
 
+bool ElementDefRec::holdsClientData() const {
+  return exportsToClient() && !std::ranges::all_of(heldStrips, &StripList::empty);
+}
+
 bool OutputIsRead(const ElementDefRec& definition) {
   return std::ranges::any_of(definition.consumers, [](const Consumer& consumer) {
     return consumer.element->inputs[consumer.input].formats[0].dataClass != DataClass::Stream;

@@ -57,6 +57,7 @@ struct ElementDefRec : ParsedElement {
   bool isExport() const { return type >= ElementType::ExportClientHistogram; }
   bool importsFromClient() const { return type <= ElementType::ImportClientROI; }
   bool exportsToClient() const { return isExport() && type <= ElementType::ExportClientROI; }
+  bool holdsClientData() const;
 
   template <class Record>
   const Record& raw() const {

@@ -14,7 +14,7 @@ void SetCanonicLayout(FormatRec& format, DataClass dataClass, uint16_t stride) {
 }  // namespace
 
 bool SetFormatFromLevels(FormatRec& format, size_t bandCount) {
-  if (format.levels < 2 || format.levels > (bandCount == 1 ? kMaxSingleBandLevels : kMaxTripleBandLevels)) return false;
+  if (format.levels < 2 || format.levels > MaxLevels(bandCount)) return false;
   format.depth = DepthForLevels(format.levels);
   if (format.depth == 1) {
     SetCanonicLayout(format, DataClass::Bit, 1);

@@ -41,6 +41,8 @@ struct FormatRec {
 constexpr uint32_t kMaxSingleBandLevels = 1 << 24;
 constexpr uint32_t kMaxTripleBandLevels = 1 << 16;
 
+constexpr uint32_t MaxLevels(size_t bandCount) { return bandCount == 1 ? kMaxSingleBandLevels : kMaxTripleBandLevels; }
+
 constexpr bool Selects(uint8_t bandMask, size_t band) { return bandMask >> band & 1; }
 
 // The band that takes the place of `band` among three that come in the given order.

@@ -1,0 +1,58 @@
+#include "server/xie/engine/runtime/client_data.h"
+
+#include <algorithm>
+
+#include "server/xie/engine/events.h"
+#include "server/xie/engine/runtime/element_runtime.h"
+
+namespace quorix::xie {
+
+void InputClientData(ElementDefRec& element, size_t band, Bytes data, bool final) {
+  if (!Selects(element.expectedBands, band)) return;
+  Channel& feed = element.runtime->feed(band);
+  feed.send(CopyToStrip(data));
+  if (!final) return;
+  element.expectedBands &= ~(1 << band);
+  feed.end();
+}
+
+ClientData OutputClientData(ElementDefRec& element, size_t band, size_t maxBytes, bool terminate) {
+  StripList& held = element.heldStrips[band];
+  OutputBand& output = element.runtime->output(band);
+  StripRec taken;
+  if (!held.empty()) {
+    const size_t unit = std::max<size_t>(element.unitSize[band], 1);
+    taken = held.front();
+    taken.data = taken.data.first(std::min(maxBytes - maxBytes % unit, taken.lineCount));
+    held.front().dropLines(taken.data.size(), 1);
+    if (held.front().lineCount == 0) held.pop_front();
+  }
+  if (terminate) {
+    held.clear();
+    output.disable();
+    element.runtime->wake();
+  }
+  return {std::move(taken), !held.empty() ? ExportState::More : output.isOpen() ? ExportState::Empty : ExportState::Done};
+}
+
+void HoldExportData(ElementDefRec& element, size_t band, StripRec strip) {
+  const auto notify = ExportNotify{element.notify};
+  const bool tells = element.heldStrips[band].empty() &&
+                     (notify == ExportNotify::NewData || (notify == ExportNotify::FirstData && strip.firstLine == 0));
+  // Tables, rectangles and histograms come in one strip, and the event counts their entries.
+  const uint32_t count = element.unitSize[band] ? strip.lineCount / element.unitSize[band] : 0;
+  element.heldStrips[band].push_back(std::move(strip));
+  if (tells) SendFloEvent(element, wire::ExportAvailable{{count}}, band);
+}
+
+FloDataQuery QueryFloData(const PhotofloRec& flo) {
+  FloDataQuery query;
+  for (const ElementDefRec* element : flo.elementList) {
+    if (element->expectedBands) query.expected.push_back(element->phototag);
+    if (element->holdsClientData()) query.available.push_back(element->phototag);
+  }
+  std::ranges::reverse(query.available);
+  return query;
+}
+
+}  // namespace quorix::xie

@@ -1,0 +1,102 @@
+#include "server/xie/engine/runtime/scheduler.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "server/os/connections.h"
+#include "server/xie/engine/runtime/analysis.h"
+#include "server/xie/engine/runtime/element_runtime.h"
+
+namespace quorix::xie {
+namespace {
+
+bool ExpectsClientData(const PhotofloRec& flo) {
+  return std::ranges::any_of(flo.elementList, [](const ElementDefRec* element) { return element->expectedBands != 0; });
+}
+
+void StartElement(ElementDefRec& element) {
+  element.runtime->wake();
+  if (!element.isImport()) return;
+  const size_t bandCount = element.inputs[0].bandCount;
+  if (element.importsFromClient()) {
+    element.expectedBands = (1 << bandCount) - 1;
+    return;
+  }
+  for (size_t band = 0; band < bandCount; ++band) {
+    Channel& feed = element.runtime->feed(band);
+    for (StripRec& strip : std::exchange(element.heldStrips[band], {})) feed.send(std::move(strip));
+    feed.end();
+  }
+}
+
+// Nothing can run and no more data will come, so an element that is not done never will be.
+void FailStalledElement(PhotofloRec& flo) {
+  for (const ElementDefRec* element : flo.elementList) {
+    if (element->runtime->isDone()) continue;
+    return flo.fail(element->phototag, element->type, ElementError(FloErrorCode::Implementation));
+  }
+}
+
+}  // namespace
+
+void FloRuntimeRec::enqueue(const ElementDefRec& element) {
+  if (isQueued_[element.order]) return;
+  if (element.isImport()) {
+    imports_.push_back(element.order);
+  } else {
+    consumers_.push(element.order);
+  }
+  isQueued_[element.order] = true;
+}
+
+ElementDefRec* FloRuntimeRec::takeNext() {
+  size_t next;
+  if (!consumers_.empty()) {
+    next = consumers_.top();
+    consumers_.pop();
+  } else if (!imports_.empty()) {
+    next = imports_.front();
+    imports_.pop_front();
+  } else {
+    return nullptr;
+  }
+  isQueued_[next] = false;
+  return elements_[next];
+}
+
+void StartupFlo(PhotofloRec& flo) {
+  flo.attempt(0, ElementType::None, [&] {
+    flo.runtime = std::make_unique<FloRuntimeRec>(flo);
+    if (!AnalyzePhotoflo(flo)) return;
+    for (ElementDefRec* element : flo.elementList) StartElement(*element);
+  });
+  // Other sources wait for the client's first data, since what they produced could only pile up.
+  if (flo.error || !ExpectsClientData(flo)) ExecuteFlo(flo);
+}
+
+void ExecuteFlo(PhotofloRec& flo) {
+  while (!flo.error) {
+    ElementDefRec* element = flo.runtime->takeNext();
+    if (!element) break;
+    flo.attempt(*element, [element] { element->runtime->run(); });
+  }
+  if (!flo.error && ExpectsClientData(flo)) return;
+  if (!flo.error) FailStalledElement(flo);
+  if (flo.error || std::ranges::none_of(flo.elementList, &ElementDefRec::holdsClientData)) ShutdownFlo(flo);
+}
+
+void ShutdownFlo(PhotofloRec& flo) {
+  for (ElementDefRec* element : flo.elementList) {
+    if (element->runtime) flo.attempt(*element, [element] { element->runtime->reset(); });
+  }
+  for (ElementDefRec* element : flo.elementList) {
+    element->runtime.reset();
+    element->expectedBands = 0;
+  }
+  flo.runtime.reset();
+  for (const ClientRef& waiter : std::exchange(flo.awaitClients, {})) {
+    if (ClientRec* client = waiter.get()) AttendClient(*client);
+  }
+}
+
+}  // namespace quorix::xie
