@@ -16,8 +16,8 @@ struct ClientData {
   ExportState state;
 };
 
-// Hands a copy of the bytes to a client import. Those that follow a band's final data are dropped.
-void InputClientData(ElementDefRec& element, size_t band, Bytes data, bool final);
+// Hands bytes to a client import. Those that follow a band's final data are dropped.
+void InputClientData(ElementDefRec& element, size_t band, StripRec data, bool final);
 
 // Takes whole units from the first strip that a client export holds. Terminating drops the rest of the band.
 ClientData OutputClientData(ElementDefRec& element, size_t band, size_t maxBytes, bool terminate);

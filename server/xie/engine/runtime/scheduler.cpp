@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "server/os/connections.h"
+#include "server/os/client_sleep.h"
 #include "server/xie/engine/runtime/analysis.h"
 #include "server/xie/engine/runtime/element_runtime.h"
 

@@ -32,7 +32,7 @@ class FloRuntimeRec {
 void StartupFlo(PhotofloRec& flo);
 void ExecuteFlo(PhotofloRec& flo);
 
-// Resets and destroys the elements at work and wakes the clients in Await.
+// Resets and destroys the elements at work and wakes the clients in Await. Harmless for an inactive flo.
 void ShutdownFlo(PhotofloRec& flo);
 
 }  // namespace quorix::xie

@@ -1,0 +1,80 @@
+// Encodes UNCOMPRESSED-SINGLE and UNCOMPRESSED-TRIPLE data, by plane or interleaved. A stream leaves when it is whole.
+
+#include <algorithm>
+
+#include "server/xie/codecs/photo/photo_codecs.h"
+#include "server/xie/codecs/uncompressed/pixel_fields.h"
+
+namespace quorix::xie {
+namespace {
+
+// Whether a photomap can hold the rows themselves, since the coding differs from them in its padding at most.
+bool KeepsRows(const ElementDefRec& definition, const FormatRec& band, const FormatRec& stream) {
+  const auto& coding = definition.technique<EncodeParams>();
+  return definition.type == ElementType::ExportPhotomap && coding.interleave == Interleave::BandByPlane &&
+         coding.fillOrder == Orientation::LSFirst && band.stride == stream.stride && band.dataClass != DataClass::Byte;
+}
+
+class UncompressedExport : public ElementRuntimeRec {
+ public:
+  explicit UncompressedExport(ElementDefRec& definition) : ElementRuntimeRec(definition) {
+    const InputRec& image = definition.inputs[0];
+    for (size_t number = 0; number < definition.bandCount; ++number) {
+      FormatRec& format = definition.outputFormats[number];
+      Stream stream{&output(number), FieldsOfStream(definition.technique<EncodeParams>(), image.bands(), format, number)};
+      for (const BandField& field : stream.fields) stream.inputs.push_back(&open(0, field.band));
+      if (KeepsRows(definition, stream.inputs[0]->format(), format)) {
+        format = stream.inputs[0]->format();
+        bypass(*stream.inputs[0], *stream.out);
+      } else {
+        CheckContiguousSize((format.pitch + 7) / 8);
+        stream.coded.resize(format.pitch / 8 + 2);
+        stream.out->holdBack();
+        streams_.push_back(std::move(stream));
+      }
+    }
+  }
+
+ private:
+  struct Stream {
+    OutputBand* out;
+    std::vector<BandField> fields;
+    std::vector<InputBand*> inputs;
+    std::vector<uint8_t> coded;  // Between two lines, zeros but for the `remainder` bits of the first byte.
+    size_t remainder = 0;
+  };
+
+  void activate() override {
+    for (Stream& stream : streams_) {
+      while (stream.out->isOpen() && std::ranges::all_of(stream.inputs, &InputBand::available)) packLine(stream);
+      if (stream.inputs[0]->isExhausted()) {
+        stream.out->write(Bytes(stream.coded).first(stream.remainder ? 1 : 0));
+        stream.out->finish();
+      }
+      if (!stream.out->isOpen()) std::ranges::for_each(stream.inputs, &InputBand::disable);
+    }
+  }
+
+  static void packLine(Stream& stream) {
+    for (size_t i = 0; i < stream.fields.size(); ++i) {
+      stream.fields[i].field.pack(stream.inputs[i]->line(), stream.remainder, stream.coded);
+      stream.inputs[i]->advance();
+    }
+    const size_t bits = stream.remainder + stream.out->format().pitch;
+    stream.out->write(Bytes(stream.coded).first(bits / 8));
+    const uint8_t pendingByte = stream.coded[bits / 8];
+    std::ranges::fill(stream.coded, uint8_t{0});
+    stream.coded[0] = pendingByte;
+    stream.remainder = bits % 8;
+  }
+
+  std::vector<Stream> streams_;
+};
+
+}  // namespace
+
+ElementRuntime AnalyzeExportUncompressed(ElementDefRec& definition) {
+  return std::make_unique<UncompressedExport>(definition);
+}
+
+}  // namespace quorix::xie
