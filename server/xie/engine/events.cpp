@@ -22,7 +22,8 @@ void Send(const PhotofloRec& flo, EventCode code, wire::EventHeader header, cons
 }  // namespace
 
 void SendFloEvent(const ElementDefRec& element, const ElementEvent& event, size_t band) {
-  const wire::EventHeader header{.detail = static_cast<uint8_t>(band), .phototag = element.phototag, .elementType = element.type};
+  const wire::EventHeader header{
+      .detail = static_cast<uint8_t>(band), .phototag = element.phototag, .elementType = element.type};
   std::visit([&]<class Body>(const Body& body) { Send(element.flo, Body::kCode, header, body); }, event);
 }
 

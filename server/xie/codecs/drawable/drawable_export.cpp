@@ -32,8 +32,10 @@ class DrawableExport : public ElementRuntimeRec {
     const size_t rowBytes = PaddedRowBytes(width, bitsPerPixel);
     const PixelField field = ImageField(lines.format, bitsPerPixel);
     image_.assign(rowBytes * height, 0);
-    for (int line = 0; line < height; ++line) field.pack(lines.row(line), 0, Line(image_).subspan(line * rowBytes, rowBytes));
-    target.gc.ops->PutImage(target.drawable, target.gc, {lines.format.depth, lines.x, lines.y, width, height, 0, format, image_});
+    for (int line = 0; line < height; ++line)
+      field.pack(lines.row(line), 0, Line(image_).subspan(line * rowBytes, rowBytes));
+    target.gc.ops->PutImage(target.drawable, target.gc,
+                            {lines.format.depth, lines.x, lines.y, width, height, 0, format, image_});
   }
 
  private:
@@ -119,7 +121,8 @@ class StippledPlaneExport : public DrawableExport {
 ElementRuntime AnalyzeExportDrawable(ElementDefRec& definition) { return std::make_unique<ImageExport>(definition); }
 
 ElementRuntime AnalyzeExportDrawablePlane(ElementDefRec& definition) {
-  if (LookupDrawableAndGC(definition).gc.fillStyle == FillStippled) return std::make_unique<StippledPlaneExport>(definition);
+  if (LookupDrawableAndGC(definition).gc.fillStyle == FillStippled)
+    return std::make_unique<StippledPlaneExport>(definition);
   return std::make_unique<PlaneExport>(definition);
 }
 

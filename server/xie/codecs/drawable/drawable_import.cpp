@@ -41,7 +41,8 @@ RegionRec ComposeCovered(WindowRec& window, BoxRec box, Pixel fill, PixmapRec& p
   }
   std::vector<quorix::wire::Rectangle> rectangles;
   for (const BoxRec& part : hidden.boxes()) {
-    rectangles.push_back({int16_t(part.x1 - box.x1), int16_t(part.y1 - box.y1), uint16_t(part.width()), uint16_t(part.height())});
+    rectangles.push_back(
+        {int16_t(part.x1 - box.x1), int16_t(part.y1 - box.y1), uint16_t(part.width()), uint16_t(part.height())});
   }
   gc->ops->PolyFillRect(pixmap, *gc, rectangles);
   return hidden;
@@ -60,12 +61,14 @@ class DrawableImport : public ElementRuntimeRec {
         area_(area),
         kind_(kind),
         // Of two pixels in a byte, the low nibble is the first.
-        field_(ImageField(output(0).format(), kind.bitsPerPixel, kind.bitsPerPixel == 4 ? Orientation::LSFirst : Orientation::MSFirst)) {}
+        field_(ImageField(output(0).format(), kind.bitsPerPixel,
+                          kind.bitsPerPixel == 4 ? Orientation::LSFirst : Orientation::MSFirst)) {}
 
   void reset() override {
     if (!definition().flo.endedWell() || !findDrawable()) return;
     for (const BoxRec& box : obscured_.boxes()) {
-      SendFloEvent(definition(), wire::ImportObscured{area_.drawable, box.x1, box.y1, uint16_t(box.width()), uint16_t(box.height())});
+      SendFloEvent(definition(),
+                   wire::ImportObscured{area_.drawable, box.x1, box.y1, uint16_t(box.width()), uint16_t(box.height())});
     }
   }
 
@@ -91,7 +94,8 @@ class DrawableImport : public ElementRuntimeRec {
   // The id may have passed to another drawable, or the window may have shrunk, since the last strip.
   DrawableRec& checkedDrawable(int bottom) const {
     DrawableRec& drawable = LookupImportDrawable(definition(), area_.drawable);
-    RequireMatch(drawable.type != DrawableType::InputOnlyWindow && drawable.depth == definition().inputs[0].formats[0].depth);
+    RequireMatch(drawable.type != DrawableType::InputOnlyWindow &&
+                 drawable.depth == definition().inputs[0].formats[0].depth);
     if (area_.srcX + area_.width > drawable.width || bottom > drawable.height) {
       throw ResourceError(FloErrorCode::Drawable, area_.drawable);
     }
@@ -104,7 +108,8 @@ class DrawableImport : public ElementRuntimeRec {
     WindowRec* window = AsWindow(drawable);
     const bool isCovered = window && window->visibility != VisibilityUnobscured;
     const auto pixmap = isCovered ? screen.CreatePixmap(screen, area_.width, lines, drawable.depth) : nullptr;
-    if (!pixmap) return screen.GetImage(drawable, area_.srcX, y, area_.width, lines, kind_.format, kind_.planeMask, image_);
+    if (!pixmap)
+      return screen.GetImage(drawable, area_.srcX, y, area_.width, lines, kind_.format, kind_.planeMask, image_);
 
     const BoxRec box = ClampedBox(area_.srcX, y, area_.srcX + area_.width, y + lines);
     const RegionRec hidden = ComposeCovered(*window, box, area_.fill, *pixmap);

@@ -9,7 +9,8 @@
 namespace quorix::xie {
 
 // Where the pixels of a canonic band lie in an image row of so many bits per pixel.
-inline PixelField ImageField(const FormatRec& band, uint16_t bitsPerPixel, Orientation fillOrder = Orientation::MSFirst) {
+inline PixelField ImageField(const FormatRec& band, uint16_t bitsPerPixel,
+                             Orientation fillOrder = Orientation::MSFirst) {
   const FormatRec image{.stride = bitsPerPixel, .pitch = PaddedRowBytes(band.width, bitsPerPixel) * 8};
   return PixelField::Plane(band, image, 0, fillOrder, Orientation::MSFirst);
 }

@@ -66,8 +66,12 @@ class ClientLUTExport : public ElementRuntimeRec {
 
 }  // namespace
 
-ElementRuntime AnalyzeImportClientLUT(ElementDefRec& definition) { return std::make_unique<ClientLUTImport>(definition); }
+ElementRuntime AnalyzeImportClientLUT(ElementDefRec& definition) {
+  return std::make_unique<ClientLUTImport>(definition);
+}
 
-ElementRuntime AnalyzeExportClientLUT(ElementDefRec& definition) { return std::make_unique<ClientLUTExport>(definition); }
+ElementRuntime AnalyzeExportClientLUT(ElementDefRec& definition) {
+  return std::make_unique<ClientLUTExport>(definition);
+}
 
 }  // namespace quorix::xie

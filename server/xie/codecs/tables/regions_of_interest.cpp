@@ -43,8 +43,12 @@ class ClientROIExport : public ElementRuntimeRec {
 
 }  // namespace
 
-ElementRuntime AnalyzeImportClientROI(ElementDefRec& definition) { return std::make_unique<ClientROIImport>(definition); }
+ElementRuntime AnalyzeImportClientROI(ElementDefRec& definition) {
+  return std::make_unique<ClientROIImport>(definition);
+}
 
-ElementRuntime AnalyzeExportClientROI(ElementDefRec& definition) { return std::make_unique<ClientROIExport>(definition); }
+ElementRuntime AnalyzeExportClientROI(ElementDefRec& definition) {
+  return std::make_unique<ClientROIExport>(definition);
+}
 
 }  // namespace quorix::xie

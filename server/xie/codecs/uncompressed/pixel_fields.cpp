@@ -21,7 +21,8 @@ void ForEachPiece(size_t bit, unsigned depth, Visitor visit) {
   for (unsigned done = 0; done < depth;) {
     const unsigned used = (bit + done) % 8;
     const unsigned count = std::min(8 - used, depth - done);
-    visit(Piece{(bit + done) / 8, (1u << count) - 1, fillMS ? 8 - used - count : used, pixelMS ? depth - done - count : done});
+    visit(Piece{(bit + done) / 8, (1u << count) - 1, fillMS ? 8 - used - count : used,
+                pixelMS ? depth - done - count : done});
     done += count;
   }
 }
@@ -31,9 +32,9 @@ struct GeneralKernels {
   static void Unpack(Bytes coded, Line row, FieldLayout layout) {
     for (size_t x = 0; x < layout.width; ++x) {
       uint32_t value = 0;
-      ForEachPiece<fillMS, pixelMS>(layout.firstBit + x * layout.stride, kIsBit<P> ? 1 : layout.depth, [&](Piece piece) {
-        value |= (coded[piece.byte] >> piece.byteShift & piece.mask) << piece.valueShift;
-      });
+      ForEachPiece<fillMS, pixelMS>(
+          layout.firstBit + x * layout.stride, kIsBit<P> ? 1 : layout.depth,
+          [&](Piece piece) { value |= (coded[piece.byte] >> piece.byteShift & piece.mask) << piece.valueShift; });
       StorePixel(row, x, static_cast<P>(value));
     }
   }
@@ -41,9 +42,9 @@ struct GeneralKernels {
   static void Pack(Bytes row, Line coded, FieldLayout layout) {
     for (size_t x = 0; x < layout.width; ++x) {
       const uint32_t value = LoadPixel<P>(row, x);
-      ForEachPiece<fillMS, pixelMS>(layout.firstBit + x * layout.stride, kIsBit<P> ? 1 : layout.depth, [&](Piece piece) {
-        coded[piece.byte] |= (value >> piece.valueShift & piece.mask) << piece.byteShift;
-      });
+      ForEachPiece<fillMS, pixelMS>(
+          layout.firstBit + x * layout.stride, kIsBit<P> ? 1 : layout.depth,
+          [&](Piece piece) { coded[piece.byte] |= (value >> piece.valueShift & piece.mask) << piece.byteShift; });
     }
   }
 };
@@ -97,8 +98,12 @@ struct AlignedKernels<Bit, msFirst> {
     to[bits.size() - 1] &= msFirst && toStream ? BitReverseTable[kept] : kept;
   }
 
-  static void Unpack(Bytes coded, Line row, FieldLayout layout) { Move(coded.subspan(layout.firstBit / 8), row, layout.width, false); }
-  static void Pack(Bytes row, Line coded, FieldLayout layout) { Move(row, coded.subspan(layout.firstBit / 8), layout.width, true); }
+  static void Unpack(Bytes coded, Line row, FieldLayout layout) {
+    Move(coded.subspan(layout.firstBit / 8), row, layout.width, false);
+  }
+  static void Pack(Bytes row, Line coded, FieldLayout layout) {
+    Move(row, coded.subspan(layout.firstBit / 8), layout.width, true);
+  }
 };
 
 template <class Pair>

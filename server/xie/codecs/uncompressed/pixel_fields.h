@@ -43,7 +43,9 @@ class PixelField {
  private:
   PixelField(FieldLayout layout, Kernels kernels) : layout_(layout), kernels_(kernels) {}
 
-  FieldLayout shifted(size_t bits) const { return {layout_.width, layout_.firstBit + bits, layout_.stride, layout_.depth}; }
+  FieldLayout shifted(size_t bits) const {
+    return {layout_.width, layout_.firstBit + bits, layout_.stride, layout_.depth};
+  }
 
   FieldLayout layout_;
   Kernels kernels_;

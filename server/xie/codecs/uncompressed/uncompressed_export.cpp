@@ -21,7 +21,8 @@ class UncompressedExport : public ElementRuntimeRec {
     const InputRec& image = definition.inputs[0];
     for (size_t number = 0; number < definition.bandCount; ++number) {
       FormatRec& format = definition.outputFormats[number];
-      Stream stream{&output(number), FieldsOfStream(definition.technique<EncodeParams>(), image.bands(), format, number)};
+      Stream stream{&output(number),
+                    FieldsOfStream(definition.technique<EncodeParams>(), image.bands(), format, number)};
       for (const BandField& field : stream.fields) stream.inputs.push_back(&open(0, field.band));
       if (KeepsRows(definition, stream.inputs[0]->format(), format)) {
         format = stream.inputs[0]->format();

@@ -66,7 +66,8 @@ bool PrepTechClipScale(ElementDefRec& definition) {
 void PrepTechLumaChroma(ElementDefRec& definition) {
   const auto& space = definition.technique<ColorSpaceParams>();
   if (AreConstrained(definition.outputBands())) {
-    for (size_t band = 0; band < definition.bandCount; ++band) definition.outputFormats[band].levels = space.levels[band];
+    for (size_t band = 0; band < definition.bandCount; ++band)
+      definition.outputFormats[band].levels = space.levels[band];
     RequireMatch(SetOutputsFromLevels(definition));
   }
   if (definition.techniqueAs<ColorSpace>() == ColorSpace::YCC && space.scale.value() < kSmallestYCCScale) {
@@ -105,13 +106,15 @@ void PrepBandSelect(ElementDefRec& definition) {
 
 void PrepConvertFromIndex(ElementDefRec& definition) {
   const auto& raw = definition.raw<wire::ConvertFromIndex>();
-  if (!IsBetween(raw.bandClass, BandClass::Single, BandClass::Triple) || !IsBetween<int>(raw.precision, 1, kMaxPrecision)) {
+  if (!IsBetween(raw.bandClass, BandClass::Single, BandClass::Triple) ||
+      !IsBetween<int>(raw.precision, 1, kMaxPrecision)) {
     throw ValueError(raw.precision);
   }
   ColormapRec& colormap = RequireColormap(raw.colormap);
   definition.privateParams = ConvertFromIndexParams{&colormap};
   const VisualRec& visual = *colormap.pVisual;
-  const uint32_t range = colormap.isDecomposed() ? (visual.redMask | visual.greenMask | visual.blueMask) + 1 : visual.ColormapEntries;
+  const uint32_t range =
+      colormap.isDecomposed() ? (visual.redMask | visual.greenMask | visual.blueMask) + 1 : visual.ColormapEntries;
   FormatRec format = definition.outputFormats[0];
   RequireMatch(definition.bandCount == 1 && format.isConstrained() && format.levels == PowerOfTwoFor(range));
   format.levels = 1 << raw.precision;

@@ -41,7 +41,8 @@ Record TakeRecord(ByteReader& element, ParsedElement& parsed) {
   return record;
 }
 
-void NoteTechnique(const ByteReader& element, ParsedElement& parsed, TechniqueGroup group, wire::TechniqueChoice choice) {
+void NoteTechnique(const ByteReader& element, ParsedElement& parsed, TechniqueGroup group,
+                   wire::TechniqueChoice choice) {
   RequireLength(element.remaining() / 4 >= choice.length);
   parsed.techniqueGroup = group;
   parsed.techniqueChoice = choice;
@@ -122,7 +123,8 @@ constexpr ElementKind ElementMakeTable[] = {
     {MakeWithTechnique<wire::Constrain, Group::Constrain>, PrepConstrain, AnalyzeConstrain},
     {MakeAtLeast<wire::ConvertFromIndex>, PrepConvertFromIndex, AnalyzeConvertFromIndex},
     {MakeWithTechnique<wire::ConvertRGB, Group::ConvertFromRGB>, PrepConvertRGB, AnalyzeConvertFromRGB},
-    {MakeWithTechnique<wire::ConvertToIndex, Group::ColorAlloc>, PrepConvertToIndex, AnalyzeConvertToIndex, DebriefConvertToIndex},
+    {MakeWithTechnique<wire::ConvertToIndex, Group::ColorAlloc>, PrepConvertToIndex, AnalyzeConvertToIndex,
+     DebriefConvertToIndex},
     {MakeWithTechnique<wire::ConvertRGB, Group::ConvertToRGB>, PrepConvertRGB, AnalyzeConvertToRGB},
     {MakeConvolve, PrepConvolve, AnalyzeConvolve},
     {MakeWithTechnique<wire::Dither, Group::Dither>, PrepDither, AnalyzeDither},

@@ -55,7 +55,8 @@ StoredBands MergedTable(const ElementDefRec& definition, const LUTRec& lut) {
   for (size_t band = 0; band < definition.bandCount; ++band) {
     StripRec& table = merged.strips[band].front();
     table = CopyToStrip(table.data);
-    const size_t offset = size_t{definition.raw<wire::ExportLUT>().start[band]} * EntrySize(merged.formats[band].levels);
+    const size_t offset =
+        size_t{definition.raw<wire::ExportLUT>().start[band]} * EntrySize(merged.formats[band].levels);
     std::ranges::copy(definition.heldStrips[band].front().data, table.data.subspan(offset).begin());
   }
   return merged;

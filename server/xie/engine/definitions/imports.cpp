@@ -7,7 +7,8 @@ namespace quorix::xie {
 namespace {
 
 size_t BandCountOf(BandClass bandClass) {
-  if (bandClass != BandClass::Single && bandClass != BandClass::Triple) throw ValueError(static_cast<uint8_t>(bandClass));
+  if (bandClass != BandClass::Single && bandClass != BandClass::Triple)
+    throw ValueError(static_cast<uint8_t>(bandClass));
   return bandClass == BandClass::Single ? 1 : 3;
 }
 

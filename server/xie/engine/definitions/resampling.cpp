@@ -22,7 +22,8 @@ void PrepGeometry(ElementDefRec& definition) {
   const auto& raw = definition.raw<wire::Geometry>();
   RequireMatch(AreCanonic(definition.outputBands()));
   for (size_t band = 0; band < definition.bandCount; ++band) {
-    if (definition.bandCount == 1 || Selects(raw.bandMask, band)) Resize(definition.outputFormats[band], raw.width, raw.height);
+    if (definition.bandCount == 1 || Selects(raw.bandMask, band))
+      Resize(definition.outputFormats[band], raw.width, raw.height);
   }
 }
 

@@ -51,7 +51,8 @@ void Take(const wire::CIEMatrix& record, ByteReader& nested, ColorSpaceParams& s
   space.matrix = Values(record.matrix);
   const auto adjust = CopyTechnique(TechniqueGroup::WhiteAdjust, record.whiteAdjust, nested);
   space.whiteAdjust = WhiteAdjustTechnique{adjust.number};
-  if (const auto* shift = std::any_cast<wire::CIELabShift>(&adjust.params)) space.illuminant = Values(shift->illuminant);
+  if (const auto* shift = std::any_cast<wire::CIELabShift>(&adjust.params))
+    space.illuminant = Values(shift->illuminant);
 }
 
 void Take(const wire::YCbCr& record, ByteReader&, ColorSpaceParams& space) {

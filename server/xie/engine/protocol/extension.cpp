@@ -19,12 +19,32 @@ constexpr std::array<uint32_t, 4> kPreferredLevels = {2, 1 << 8, 1 << 16, 1 << 2
 
 // By minor opcode, from 1.
 constexpr RequestProc XieRequestTable[] = {
-    ProcXieQueryImageExtension, ProcXieQueryTechniques, ProcXieCreateColorList, ProcXieDestroyColorList,
-    ProcXiePurgeColorList, ProcXieQueryColorList, ProcXieCreateLUT, ProcXieDestroyLUT, ProcXieCreatePhotomap,
-    ProcXieDestroyPhotomap, ProcXieQueryPhotomap, ProcXieCreateROI, ProcXieDestroyROI, ProcXieCreatePhotospace,
-    ProcXieDestroyPhotospace, ProcXieExecuteImmediate, ProcXieCreatePhotoflo, ProcXieDestroyPhotoflo,
-    ProcXieExecutePhotoflo, ProcXieModifyPhotoflo, ProcXieRedefinePhotoflo, ProcXiePutClientData, ProcXieGetClientData,
-    ProcXieQueryPhotoflo, ProcXieAwait, ProcXieAbort,
+    ProcXieQueryImageExtension,
+    ProcXieQueryTechniques,
+    ProcXieCreateColorList,
+    ProcXieDestroyColorList,
+    ProcXiePurgeColorList,
+    ProcXieQueryColorList,
+    ProcXieCreateLUT,
+    ProcXieDestroyLUT,
+    ProcXieCreatePhotomap,
+    ProcXieDestroyPhotomap,
+    ProcXieQueryPhotomap,
+    ProcXieCreateROI,
+    ProcXieDestroyROI,
+    ProcXieCreatePhotospace,
+    ProcXieDestroyPhotospace,
+    ProcXieExecuteImmediate,
+    ProcXieCreatePhotoflo,
+    ProcXieDestroyPhotoflo,
+    ProcXieExecutePhotoflo,
+    ProcXieModifyPhotoflo,
+    ProcXieRedefinePhotoflo,
+    ProcXiePutClientData,
+    ProcXieGetClientData,
+    ProcXieQueryPhotoflo,
+    ProcXieAwait,
+    ProcXieAbort,
 };
 
 // The entry is one of the client's resources, so every ClientRef lapses when the client goes.

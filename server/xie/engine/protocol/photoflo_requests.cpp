@@ -91,7 +91,8 @@ void SwapUnits(Line data, size_t unitSize) {
 
 void SendClientData(ClientRec& client, const ClientData& data, size_t unitSize) {
   const Bytes bytes = data.bytes.data;
-  const wire::GetClientDataReply reply{.newState = static_cast<uint8_t>(data.state), .byteCount = static_cast<uint32_t>(bytes.size())};
+  const wire::GetClientDataReply reply{.newState = static_cast<uint8_t>(data.state),
+                                       .byteCount = static_cast<uint32_t>(bytes.size())};
   if (unitSize >= 4) {
     WriteReply(client, reply, Pixels<uint32_t>(bytes));
   } else if (unitSize == 2) {
@@ -176,7 +177,9 @@ int ProcXieQueryPhotoflo(ClientRec& client) {
   const PhotofloRec* flo = LookupPhotoflo(request->name);
   const FloDataQuery lists = flo ? QueryFloData(*flo) : FloDataQuery{};
   using enum wire::FloState;
-  const wire::QueryPhotofloReply reply{.state = !flo ? Nonexistent : flo->isActive() ? Active : Inactive,
+  const wire::QueryPhotofloReply reply{.state = !flo              ? Nonexistent
+                                                : flo->isActive() ? Active
+                                                                  : Inactive,
                                        .expectedCount = static_cast<uint16_t>(lists.expected.size()),
                                        .availableCount = static_cast<uint16_t>(lists.available.size())};
   return WriteReply(client, reply, lists.expected, lists.available);

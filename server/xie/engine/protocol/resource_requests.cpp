@@ -29,11 +29,11 @@ int Destroy(ClientRec& client, ResourceType<Record> type, ErrorCode missing) {
 
 wire::QueryPhotomapReply Describe(const PhotomapRec& photomap) {
   if (photomap.stored.bandCount == 0) return {};
-  wire::QueryPhotomapReply reply{
-      .populated = true,
-      .bandClass = photomap.imageBandCount == 1 ? BandClass::Single : BandClass::Triple,
-      .dataType = photomap.imageFormats[0].isConstrained() ? wire::DataType::Constrained : wire::DataType::Unconstrained,
-      .technique = photomap.decode.technique};
+  wire::QueryPhotomapReply reply{.populated = true,
+                                 .bandClass = photomap.imageBandCount == 1 ? BandClass::Single : BandClass::Triple,
+                                 .dataType = photomap.imageFormats[0].isConstrained() ? wire::DataType::Constrained
+                                                                                      : wire::DataType::Unconstrained,
+                                 .technique = photomap.decode.technique};
   for (size_t band = 0; band < photomap.stored.bandCount; ++band) {
     reply.width[band] = photomap.imageFormats[band].width;
     reply.height[band] = photomap.imageFormats[band].height;
@@ -50,7 +50,9 @@ int ProcXieCreatePhotomap(ClientRec& client) { return Create(client, extension.t
 int ProcXieCreatePhotospace(ClientRec& client) { return Create(client, extension.types.photospace); }
 int ProcXieCreateROI(ClientRec& client) { return Create(client, extension.types.roi); }
 
-int ProcXieDestroyColorList(ClientRec& client) { return Destroy(client, extension.types.colorList, ErrorCode::ColorList); }
+int ProcXieDestroyColorList(ClientRec& client) {
+  return Destroy(client, extension.types.colorList, ErrorCode::ColorList);
+}
 int ProcXieDestroyLUT(ClientRec& client) { return Destroy(client, extension.types.lut, ErrorCode::LUT); }
 int ProcXieDestroyPhotoflo(ClientRec& client) { return Destroy(client, extension.types.photoflo, ErrorCode::Photoflo); }
 int ProcXieDestroyPhotomap(ClientRec& client) { return Destroy(client, extension.types.photomap, ErrorCode::Photomap); }

@@ -16,7 +16,8 @@ bool MapsBitsToBytes(const ElementDefRec& point) {
 }
 
 bool IsAntialiasScaling(const ElementDefRec& element) {
-  return element.type == ElementType::Geometry && element.techniqueAs<GeometryTechnique>() == GeometryTechnique::Antialias;
+  return element.type == ElementType::Geometry &&
+         element.techniqueAs<GeometryTechnique>() == GeometryTechnique::Antialias;
 }
 
 // The class of the data that a source would send through a chain; None when it cannot head one.

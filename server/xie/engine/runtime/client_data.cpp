@@ -32,7 +32,9 @@ ClientData OutputClientData(ElementDefRec& element, size_t band, size_t maxBytes
     output.disable();
     element.runtime->wake();
   }
-  return {std::move(taken), !held.empty() ? ExportState::More : output.isOpen() ? ExportState::Empty : ExportState::Done};
+  return {std::move(taken), !held.empty()     ? ExportState::More
+                            : output.isOpen() ? ExportState::Empty
+                                              : ExportState::Done};
 }
 
 void HoldExportData(ElementDefRec& element, size_t band, StripRec strip) {

@@ -5,6 +5,8 @@
 #ifndef QUORIX_SERVER_XIE_ENGINE_RUNTIME_PIXELS_H
 #define QUORIX_SERVER_XIE_ENGINE_RUNTIME_PIXELS_H
 
+#include <algorithm>
+#include <bit>
 #include <span>
 #include <type_traits>
 
@@ -49,6 +51,26 @@ void StorePixel(Line line, size_t x, P value) {
     line[x / 8] = (line[x / 8] & ~(1 << x % 8)) | value << x % 8;
   } else {
     Pixels<P>(line)[x] = value;
+  }
+}
+
+// The first position of a bit line, from `x` on, whose bit has the given value; or `end`.
+inline size_t FindBit(Bytes line, size_t x, size_t end, bool value) {
+  const auto words = Pixels<uint32_t>(line);
+  for (; x < end; x += 32 - x % 32) {
+    const uint32_t matches = (value ? words[x / 32] : ~words[x / 32]) >> x % 32;
+    if (matches) return std::min<size_t>(x + std::countr_zero(matches), end);
+  }
+  return end;
+}
+
+// Calls visit(x, count) for each run of 1 bits between two positions.
+template <class Visitor>
+void ForEachSetRun(Bytes line, size_t begin, size_t end, Visitor visit) {
+  for (size_t x = FindBit(line, begin, end, true); x < end;) {
+    const size_t runEnd = FindBit(line, x, end, false);
+    visit(x, runEnd - x);
+    x = FindBit(line, runEnd, end, true);
   }
 }
 

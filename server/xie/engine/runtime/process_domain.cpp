@@ -1,23 +1,10 @@
 #include "server/xie/engine/runtime/process_domain.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "server/xie/engine/runtime/roi_run_list.h"
 
 namespace quorix::xie {
-namespace {
-
-// The first position from `x` on whose bit has the given value, or `end`.
-size_t FindBit(std::span<const uint32_t> words, size_t x, size_t end, bool value) {
-  for (; x < end; x += 32 - x % 32) {
-    const uint32_t matches = (value ? words[x / 32] : ~words[x / 32]) >> x % 32;
-    if (matches) return std::min<size_t>(x + std::countr_zero(matches), end);
-  }
-  return end;
-}
-
-}  // namespace
 
 ProcessDomain::ProcessDomain(ElementRuntimeRec& element, uint32_t width)
     : placement_(element.definition().domain), width_(width) {
@@ -59,12 +46,7 @@ bool ProcessDomain::startLineControlPlane(int64_t y) {
   input_->releaseBefore(y);
   if (!input_->has(y)) return false;
 
-  const auto words = Pixels<uint32_t>(input_->line(y));
-  for (int64_t x = FindBit(words, begin, end, true); x < end;) {
-    const int64_t runEnd = FindBit(words, x, end, false);
-    addRun(x, runEnd - x);
-    x = FindBit(words, runEnd, end, true);
-  }
+  ForEachSetRun(input_->line(y), begin, end, [this](size_t x, size_t count) { addRun(x, count); });
   return true;
 }
 
