@@ -2,6 +2,21 @@
 
 namespace win16 {
 namespace gdi {
+namespace {
+
+// A cache line at a time, the last one overlapping its neighbour, which runs well ahead of a plain loop.
+template <class Pixel>
+void FillRun(Pixel* run, int count, Pixel value) {
+  constexpr int kLine = 64 / sizeof(Pixel);
+  if (count < kLine) {
+    std::fill_n(run, count, value);
+    return;
+  }
+  for (int x = 0; x < count - kLine; x += kLine) std::fill_n(run + x, kLine, value);
+  std::fill_n(run + count - kLine, kLine, value);
+}
+
+}  // namespace
 
 PatternPixels BrushPixels(const DeviceContext& dc) {
   const Brush& brush = *dc.brush.object;
@@ -53,7 +68,7 @@ void Painter::fillSolid(const RECT& box) const {
   for (int y = 0, height = box.height(); y < height; ++y) {
     Pixel* const row = first + y * stride;
     if (mix.keep == 0) {
-      std::fill_n(row, width, static_cast<Pixel>(mix.flip));
+      FillRun(row, width, static_cast<Pixel>(mix.flip));
     } else {
       for (int x = 0; x < width; ++x) mix.apply(row[x]);
     }

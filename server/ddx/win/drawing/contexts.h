@@ -13,6 +13,8 @@
 
 namespace quorix {
 
+constexpr win16::RECT RectOf(BoxRec box) { return {box.x1, box.y1, box.x2, box.y2}; }
+
 class winDCCache {
  public:
   void init(win16::HDC context);
@@ -69,8 +71,7 @@ win16::HDC winGetWindowDC(WindowRec& window);
 // Takes away a context's clip region.
 void winResetClip(win16::HDC hdc);
 
-// Puts a bitmap into the shared memory context. It must be taken out again before it is selected elsewhere.
-winDCCache& winSelectPixmap(const PixmapRec& pixmap);
+// A bitmap must leave the shared memory context before it is selected elsewhere.
 void winDeselectPixmap(win16::HBITMAP bitmap);
 
 // The record that draws on a drawable, in the drawable's own coordinates and with whatever clip it last had.
@@ -84,14 +85,16 @@ bool DrawsOverScreen(DrawableRec& drawable, const GCRec& gc);
 // The record for an operation, with the GC's clip selected.
 winDCCache& winBeginDrawing(DrawableRec& drawable, const GCRec& gc, Reach reach);
 
-// A memory context of its own that holds a bitmap for a scope.
+// A memory context that holds a bitmap for a scope. A bitmap that is in the shared context is used there, so choose
+// the destination's context first.
 class BitmapContext {
  public:
   explicit BitmapContext(win16::HBITMAP bitmap);
   win16::HDC hdc() const { return hdc_; }
 
  private:
-  win16::Owned<win16::HDC> hdc_;
+  win16::Owned<win16::HDC> own_;
+  win16::HDC hdc_;
 };
 
 // A new bitmap, all zero, with such a context. Throws std::bad_alloc when Windows refuses it.

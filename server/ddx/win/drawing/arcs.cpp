@@ -1,0 +1,108 @@
+#include "server/ddx/win/drawing/arcs.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "server/ddx/win/drawing/fills.h"
+#include "server/ddx/win/drawing/gc_state.h"
+#include "server/ddx/win/drawing/gdi_lists.h"
+#include "server/ddx/win/drawing/lines.h"
+#include "server/mi/drawing.h"
+
+namespace quorix {
+namespace {
+
+using win16::POINT;
+using ArcCall = bool(win16::HDC, const win16::RECT&, POINT start, POINT end);
+
+// Angles are in 64ths of a degree.
+constexpr int kQuarterTurn = 90 * 64, kFullTurn = 4 * kQuarterTurn;
+constexpr int kSineScale = 16384, kSineStep = 16;
+
+// For an angle of up to a quarter turn.
+int winFixedSine(int angle) {
+  static const auto winSineTable = [] {
+    std::array<int, kQuarterTurn / kSineStep + 2> table{};
+    for (size_t step = 0; step < table.size(); ++step) {
+      table[step] = static_cast<int>(
+          kSineScale * std::sin(std::numbers::pi * 2 * kSineStep * static_cast<double>(step) / kFullTurn));
+    }
+    return table;
+  }();
+  const int below = winSineTable[angle / kSineStep], above = winSineTable[angle / kSineStep + 1];
+  return below + (above - below) * (angle % kSineStep) / kSineStep;
+}
+
+int winSin64(int angle) {
+  angle = (angle % kFullTurn + kFullTurn) % kFullTurn;
+  const int inHalf = angle % (2 * kQuarterTurn);
+  return (angle == inHalf ? 1 : -1) * winFixedSine(std::min(inHalf, 2 * kQuarterTurn - inHalf));
+}
+
+int winCos64(int angle) { return winSin64(kQuarterTurn - angle); }
+
+// A point far out on the radial, so that rounding to whole pixels hardly turns it, however small the arc.
+POINT RadialPoint(const wire::Arc& arc, int angle) {
+  constexpr int64_t kMagnification = 16;
+  const int64_t width = std::max<int>(arc.width, 1), height = std::max<int>(arc.height, 1),
+                longer = std::max(width, height);
+  return {arc.x + arc.width / 2 + static_cast<int>(winCos64(angle) * kMagnification * width / longer),
+          arc.y + arc.height / 2 - static_cast<int>(winSin64(angle) * kMagnification * height / longer)};
+}
+
+// Positive when the radial through `to` lies counterclockwise of that through `from`.
+int64_t Turn(const wire::Arc& arc, POINT from, POINT to) {
+  const int64_t x = 2 * arc.x + arc.width, y = 2 * arc.y + arc.height;
+  return (2 * from.y - y) * (2 * to.x - x) - (2 * from.x - x) * (2 * to.y - y);
+}
+
+void winDrawArc(win16::HDC hdc, const wire::Arc& arc, ArcCall* draw) {
+  const int extent = std::min(std::abs(int{arc.angle2}), kFullTurn);
+  const int first = arc.angle2 < 0 ? arc.angle1 - extent : arc.angle1;
+  const POINT start = RadialPoint(arc, first);
+  POINT end = RadialPoint(arc, first + extent);
+  // Radials that all but coincide must not turn nothing into a whole ellipse, or the other way round.
+  if (extent < kQuarterTurn && Turn(arc, start, end) <= 0) return;
+  if (extent > 3 * kQuarterTurn && Turn(arc, start, end) >= 0) end = start;
+  draw(hdc, {arc.x, arc.y, arc.x + arc.width, arc.y + arc.height}, start, end);
+}
+
+// `select` puts the pen and brush for `draw` into the record.
+template <class Select>
+void winArcs(DrawableRec& drawable, const GCRec& gc, std::span<const wire::Arc> arcs, ArcCall* draw, Select select) {
+  winDCCache& record = winBeginDrawing(drawable, gc, Reach::OwnWindow);
+  select(record, gc);
+  for (const wire::Arc& arc : arcs) {
+    if (std::max(arc.width, arc.height) != 1) {
+      winDrawArc(record.hdc(), arc, draw);
+    } else if (arc.angle2 != 0) {
+      PaintBoxes(record, gc, gc.fgPixel, std::array{PixelAt({arc.x, arc.y})});
+      select(record, gc);
+    }
+  }
+}
+
+void SelectArcBrush(winDCCache& record, const GCRec& gc) {
+  record.setFunction(gc.alu);
+  SelectObject(record.hdc(), GetStockObject(win16::NULL_PEN));
+  winSelectFillBrush(record, gc);
+}
+
+}  // namespace
+
+void winPolyArc(DrawableRec& drawable, GCRec& gc, std::span<const wire::Arc> arcs) {
+  if (!HasPlanes(gc)) return;
+  const winGCPrivRec& state = DisplayStateOf(gc);
+  const bool penServes = gc.fillStyle == FillSolid && (state.drawsWithPen() || state.lineKind == winLineKind::Wide);
+  if (!penServes) return miPolyArc(drawable, gc, arcs);
+  winArcs(drawable, gc, arcs, win16::Arc, winSelectLinePen);
+}
+
+void winPolyFillArc(DrawableRec& drawable, GCRec& gc, std::span<const wire::Arc> arcs) {
+  if (!HasPlanes(gc)) return;
+  if (!DisplayStateOf(gc).fillsWithBrush()) return miPolyFillArc(drawable, gc, arcs);
+  winArcs(drawable, gc, arcs, gc.arcMode == ArcPieSlice ? win16::Pie : win16::Chord, SelectArcBrush);
+}
+
+}  // namespace quorix
