@@ -1,0 +1,210 @@
+#include "server/mi/arcs/arc_chains.h"
+
+#include <bitset>
+#include <optional>
+
+#include "server/mi/arcs/arc_ends.h"
+#include "server/mi/arcs/arc_lengths.h"
+#include "server/mi/arcs/arc_math.h"
+#include "server/mi/dash_pattern.h"
+
+namespace quorix {
+namespace {
+
+SppPointRec PointOn(const wire::Arc& arc, int angle) {
+  const double degrees = angle * kDegreesPerUnit;
+  return {(miDcos(degrees) + 1.0) * arc.width * 0.5 + arc.x, (1.0 - miDsin(degrees)) * arc.height * 0.5 + arc.y};
+}
+
+// Whether the arc at `index` runs on into the next, or the last into the first. A full turn closes on itself instead.
+bool RunsOn(std::span<const wire::Arc> arcs, size_t index) {
+  const wire::Arc& arc = arcs[index];
+  const wire::Arc& next = arcs[(index + 1) % arcs.size()];
+  if (arcs.size() == 1 || IsFullTurn(arc) || IsFullTurn(next)) return false;
+  const SppPointRec gap = PointOn(arc, arc.angle1 + ExtentOf(arc)) - PointOn(next, next.angle1);
+  return std::abs(gap.x) <= kEpsilon && std::abs(gap.y) <= kEpsilon;
+}
+
+// The arc after the last break, so that a chain that wraps round the list is drawn in one go.
+size_t FirstArc(std::span<const wire::Arc> arcs) {
+  for (size_t index = arcs.size(); index-- > 0;) {
+    if (!RunsOn(arcs, index)) return (index + 1) % arcs.size();
+  }
+  return 0;
+}
+
+// Which degrees of an ellipse pass near enough to the bounds for a dash there to show.
+class DegreesInSight {
+ public:
+  DegreesInSight(const SpanSink& out, const wire::Arc& arc, const DashMapRec& map, int lineWidth) {
+    const double margin = lineWidth * 0.75 + 2;  // Past the corners of a projecting cap.
+    const double x = arc.x + arc.width * 0.5;
+    const double y = arc.y + arc.height * 0.5;
+    for (int degree = 0; degree < DashMapRec::kDegrees; ++degree) {
+      const SppPointRec from = map.pointAt(degree), to = map.pointAt(degree + 1);
+      const double near = to.x - margin, far = from.x + margin;
+      const double low = from.y - margin, high = to.y + margin;
+      seen_[degree] = out.reaches(x + near, y - high, x + far, y - low);
+      seen_[179 - degree] = out.reaches(x - far, y - high, x - near, y - low);
+      seen_[180 + degree] = out.reaches(x - far, y + low, x - near, y + high);
+      seen_[359 - degree] = out.reaches(x + near, y + low, x + far, y + high);
+    }
+  }
+
+  bool any() const { return seen_.any(); }
+
+  bool between(int from, int to) const {
+    const int first = NormalAngle(std::min(from, to));
+    for (int degree = first / 64; degree <= (first + std::abs(to - from)) / 64; ++degree) {
+      if (seen_[degree % 360]) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::bitset<360> seen_;
+};
+
+// An arc, or one dash or gap of it.
+struct Piece {
+  wire::Arc arc;
+  DashPhase phase;
+};
+
+struct EndPieces {
+  Piece first, last;
+};
+
+class ChainPainter {
+ public:
+  ChainPainter(DrawableRec& drawable, GCRec& gc, DashPhase phase)
+      : drawable_(drawable),
+        gc_(gc),
+        phase_(phase),
+        lineWidth_(std::max<int>(gc.lineWidth, 1)),
+        doubled_(gc.lineStyle == LineDoubleDash),
+        dashStart_(gc),
+        dash_(gc),
+        bodies_(DrawableBounds(drawable)),
+        ends_(bodies_.bounds()) {
+    if (gc.lineStyle != LineSolid) dashStart_.miStepDash(gc.dashOffset);
+  }
+
+  void draw(std::span<const wire::Arc> arcs) {
+    const size_t start = FirstArc(arcs);
+    std::optional<EndPieces> chain;
+    for (size_t count = 0; count < arcs.size(); ++count) {
+      const size_t index = (start + count) % arcs.size();
+      const wire::Arc& arc = arcs[index];
+      const bool runsOn = RunsOn(arcs, index);
+      if (!chain) dash_ = dashStart_;
+
+      const EndPieces pieces = gc_.lineStyle == LineSolid ? drawSolid(arc) : drawDashes(arc, !chain && !runsOn);
+      if (chain) link(chain->last, pieces.first);
+      chain = {chain ? chain->first : pieces.first, pieces.last};
+      if (runsOn) continue;
+      capChain(*chain, IsFullTurn(arc));
+      flush();
+      chain.reset();
+    }
+    if (!chain) return;
+    link(chain->last, chain->first);
+    flush();
+  }
+
+ private:
+  DashPhase dashPhase() const { return dash_.inGap() ? DashPhase::Odd : DashPhase::Even; }
+  bool isInked(const Piece& piece) const { return doubled_ || piece.phase == DashPhase::Even; }
+  bool adds(DashPhase phase) const { return phase == phase_ && !bodies_.full() && !ends_.full(); }
+
+  EndPieces drawSolid(const wire::Arc& arc) {
+    const Piece whole{arc, DashPhase::Even};
+    drawBody(whole);
+    return {whole, whole};
+  }
+
+  // The caps at the arc's own two ends are the chain's affair. Nothing depends on the dashes of an arc that is `alone`.
+  EndPieces drawDashes(const wire::Arc& arc, bool alone) {
+    EndPieces pieces{{arc, dashPhase()}, {arc, dashPhase()}};
+    if (arc.angle2 == 0) {
+      if (!doubled_) pieces.last.phase = DashPhase::Even;
+      drawBody(pieces.last);
+      return pieces;
+    }
+    const DashMapRec map(arc);
+    const DegreesInSight inSight(bodies_, arc, map, lineWidth_);
+    if (alone && !inSight.any()) return pieces;
+
+    const int start = NormalAngle(arc.angle1);
+    const int end = start + ExtentOf(arc);
+    for (int from = start, to = start; from != end; from = to) {
+      int remaining = dash_.remaining();
+      to = map.computeAngleFromPath(from, end, remaining);
+      pieces.last.arc.angle1 = static_cast<int16_t>(NormalAngle(from));
+      pieces.last.arc.angle2 = static_cast<int16_t>(to - from);
+      pieces.last.phase = dashPhase();
+      if (from == start) pieces.first = pieces.last;
+      if (inSight.between(from, to)) drawDash(pieces.last, from != start, to != end);
+      if (remaining > 0) {
+        dash_.setRemaining(remaining);
+      } else {
+        dash_.next();
+      }
+    }
+    return pieces;
+  }
+
+  void drawDash(const Piece& dash, bool startsWithin, bool endsWithin) {
+    drawBody(dash);
+    if (doubled_) return;
+    if (startsWithin) cap(dash, ArcEnd::Start);
+    if (endsWithin) cap(dash, ArcEnd::End);
+  }
+
+  void drawBody(const Piece& piece) {
+    if (!adds(piece.phase)) return;
+    if (IsFlat(piece.arc)) return drawZeroArc(ends_, piece.arc, lineWidth_);
+    drawArc(bodies_, piece.arc, lineWidth_);
+  }
+
+  void cap(const Piece& piece, ArcEnd end) {
+    if (adds(piece.phase)) miArcCap(ends_, piece.arc, end, lineWidth_, gc_.capStyle);
+  }
+
+  // A join between dashes of both phases takes the foreground.
+  void link(const Piece& before, const Piece& after) {
+    if (!isInked(before) || !isInked(after)) {
+      cap(before, ArcEnd::End);
+      cap(after, ArcEnd::Start);
+    } else if (adds(before.phase == after.phase ? after.phase : DashPhase::Even)) {
+      miArcJoin(ends_, before.arc, after.arc, lineWidth_, gc_.joinStyle);
+    }
+  }
+
+  void capChain(const EndPieces& chain, bool fullTurn) {
+    if (!fullTurn || chain.first.phase != chain.last.phase) cap(chain.first, ArcEnd::Start);
+    if (!fullTurn || !isInked(chain.first)) cap(chain.last, ArcEnd::End);
+  }
+
+  void flush() {
+    bodies_.absorb(ends_);
+    bodies_.fill(drawable_, gc_);
+  }
+
+  DrawableRec& drawable_;
+  GCRec& gc_;
+  const DashPhase phase_;
+  const int lineWidth_;
+  const bool doubled_;
+  DashCursor dashStart_, dash_;
+  // Kept apart, since an arc may take a pixel back from the bodies but not from a cap or a join.
+  SpanGroup bodies_, ends_;
+};
+
+}  // namespace
+
+void DrawArcChains(DrawableRec& drawable, GCRec& gc, std::span<const wire::Arc> arcs, DashPhase phase) {
+  ChainPainter(drawable, gc, phase).draw(arcs);
+}
+
+}  // namespace quorix

@@ -1,0 +1,134 @@
+#include "server/mi/arcs/arc_ends.h"
+
+#include <vector>
+
+#include "server/mi/arcs/arc_math.h"
+#include "server/mi/arcs/fractional_polygons.h"
+
+namespace quorix {
+namespace {
+
+// Between the two faces. A sharper turn is bevelled.
+constexpr double kMiterLimitDegrees = 169.0;
+
+SppOrigin CentreOf(const wire::Arc& arc) { return {arc.x, arc.y, {arc.width * 0.5, arc.height * 0.5}}; }
+
+double SquaredLength(SppPointRec vector) { return vector.x * vector.x + vector.y * vector.y; }
+
+// Counterclockwise on the screen.
+double Bearing(SppPointRec centre, SppPointRec point) { return -miDatan2(point.y - centre.y, point.x - centre.x); }
+
+// From the first point to the second, counterclockwise on the screen, in (-180, 180].
+double angleBetween(SppPointRec centre, SppPointRec first, SppPointRec second) {
+  const auto direction = [centre](SppPointRec point) { return miDatan2(-(point.y - centre.y), point.x - centre.x); };
+  const double angle = direction(second) - direction(first);
+  if (angle <= -180) return angle + 360;
+  return angle > 180 ? angle - 360 : angle;
+}
+
+// Adds points about a pixel apart along a circle, counterclockwise from the bearing `start`.
+void miGetArcPts(std::vector<SppPointRec>& points, SppPointRec centre, double diameter, double start, double extent) {
+  const double radius = diameter * 0.5;
+  // By way of the circle's corner, as an arc's own points are reckoned.
+  const SppPointRec middle{radius + (-radius + centre.x), radius + (-radius + centre.y)};
+  const auto at = [radius](double degrees) { return SppPointRec{radius * miDcos(degrees), radius * miDsin(degrees)}; };
+  const int steps = std::abs(Saturate<int>(-extent / miDasin(1 / std::max(radius, 1.0)))) + 1;
+  const double turn = -extent / steps;
+
+  // Each point follows from the two before it.
+  const double k = 2 * miDcos(turn);
+  SppPointRec point = at(-start), next = at(-start + turn);
+  for (int step = 0; step < steps; ++step) {
+    points.push_back(point + middle);
+    const SppPointRec after{k * next.x - point.x, k * next.y - point.y};
+    point = next;
+    next = after;
+  }
+  points.push_back(std::abs(extent) >= 360.0 ? points.front() : at(-start - extent) + middle);
+}
+
+// A circle's points cost time whether they are seen or not.
+bool IsDiscInSight(const SpanSink& out, SppPointRec centre, int diameter, const SppOrigin& origin) {
+  return out.reachesDisc(origin.x + origin.shift.x + centre.x, origin.y + origin.shift.y + centre.y, diameter * 0.5);
+}
+
+void miRoundCap(SpanSink& out, const ArcFaceRec& face, int lineWidth, const SppOrigin& origin) {
+  if (!IsDiscInSight(out, face.centre, lineWidth, origin)) return;
+  const double start = Bearing(face.centre, face.clock);
+  const double extent = Bearing(face.centre, face.counterClock) - start;
+  std::vector<SppPointRec> points;
+  miGetArcPts(points, face.centre, lineWidth, start, extent < 0 ? extent + 360.0 : extent);
+  miFillSppPoly(out, points, origin);
+}
+
+void ProjectingCap(SpanSink& out, const ArcFaceRec& face, const SppOrigin& origin) {
+  const auto [corner, centre, other] = face;
+  const SppPointRec points[] = {
+      other,
+      corner,
+      {corner.x - (centre.y - corner.y), corner.y + (centre.x - corner.x)},
+      {other.x - (other.y - centre.y), other.y + (other.x - centre.x)},
+      other,
+  };
+  miFillSppPoly(out, points, origin);
+}
+
+ArcFaceRec translateBounds(const ArcFaceRec& face, const SppOrigin& own, const SppOrigin& common) {
+  const SppPointRec offset{(common.x - own.x) + (common.shift.x - own.shift.x),
+                           (common.y - own.y) + (common.shift.y - own.shift.y)};
+  return {face.clock - offset, face.centre - offset, face.counterClock - offset};
+}
+
+// The gap that two faces leave on the outside of their turn.
+struct Wedge {
+  SppPointRec centre, corner, other;
+  double angle;
+};
+
+Wedge WedgeBetween(const ArcFaceRec& first, const ArcFaceRec& second) {
+  const double angle = angleBetween(second.centre, second.clock, first.counterClock);
+  if (0 <= angle && angle <= 180) return {second.centre, second.clock, first.counterClock, angle};
+  return {second.centre, first.clock, second.counterClock,
+          angleBetween(second.centre, first.clock, second.counterClock)};
+}
+
+SppPointRec MiterPoint(const Wedge& wedge) {
+  const double halfBase2 = 0.25 * SquaredLength(wedge.corner - wedge.other);
+  const double toBase = Sqrt(SquaredLength(wedge.corner - wedge.centre) - halfBase2);
+  const double beyondBase = halfBase2 / toBase;
+  const SppPointRec base{(wedge.corner.x + wedge.other.x) * 0.5, (wedge.corner.y + wedge.other.y) * 0.5};
+  if (toBase == 0) return base;
+  return {base.x + (base.x - wedge.centre.x) / toBase * beyondBase,
+          base.y + (base.y - wedge.centre.y) / toBase * beyondBase};
+}
+
+}  // namespace
+
+void miArcCap(SpanSink& out, const wire::Arc& arc, ArcEnd end, int lineWidth, uint8_t capStyle) {
+  if (capStyle == CapRound) miRoundCap(out, FaceOf(arc, lineWidth, end), lineWidth, CentreOf(arc));
+  if (capStyle == CapProjecting) ProjectingCap(out, FaceOf(arc, lineWidth, end), CentreOf(arc));
+}
+
+void miArcJoin(SpanSink& out, const wire::Arc& first, const wire::Arc& second, int lineWidth, uint8_t joinStyle) {
+  const SppOrigin a = CentreOf(first), b = CentreOf(second);
+  const SppOrigin origin{
+      (a.x + b.x) / 2, (a.y + b.y) / 2, {(a.shift.x + b.shift.x) * 0.5, (a.shift.y + b.shift.y) * 0.5}};
+  const ArcFaceRec end = translateBounds(FaceOf(first, lineWidth, ArcEnd::End), a, origin);
+  const ArcFaceRec start = translateBounds(FaceOf(second, lineWidth, ArcEnd::Start), b, origin);
+  if (start.clock == end.counterClock) return;
+
+  const Wedge wedge = WedgeBetween(end, start);
+  std::vector<SppPointRec> points;
+  if (joinStyle == JoinRound) {
+    if (!IsDiscInSight(out, wedge.centre, lineWidth, origin)) return;
+    points = {wedge.other, wedge.centre, wedge.corner};
+    miGetArcPts(points, wedge.centre, lineWidth, Bearing(wedge.centre, wedge.corner), wedge.angle);
+  } else if (joinStyle == JoinMiter && wedge.angle < kMiterLimitDegrees) {
+    points = {wedge.corner, wedge.centre, wedge.other, MiterPoint(wedge), wedge.corner};
+  } else {
+    points = {wedge.corner, wedge.centre, wedge.other, wedge.corner};
+  }
+  miFillSppPoly(out, points, origin);
+}
+
+}  // namespace quorix

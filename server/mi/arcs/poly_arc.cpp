@@ -1,0 +1,51 @@
+// PolyArc: picks the simplest way that can draw each arc.
+
+#include "server/mi/arcs/arc_body.h"
+#include "server/mi/arcs/arc_chains.h"
+#include "server/mi/arcs/wide_ellipses.h"
+#include "server/mi/drawing.h"
+
+namespace quorix {
+namespace {
+
+void DrawThinSolidArcs(DrawableRec& drawable, GCRec& gc, std::span<const wire::Arc> arcs) {
+  SpanBatch bars(drawable, gc);
+  SpanGroup curves(bars.bounds());
+  for (const wire::Arc& arc : arcs) {
+    if (IsFlat(arc)) {
+      drawZeroArc(bars, arc, 1);
+    } else {
+      drawArc(curves, arc, 1);
+    }
+  }
+  bars.flush();
+  curves.fill(drawable, gc);
+}
+
+// Answers the arcs from the first one that is not a whole ellipse.
+std::span<const wire::Arc> DrawLeadingEllipses(DrawableRec& drawable, GCRec& gc, std::span<const wire::Arc> arcs) {
+  SpanBatch out(drawable, gc);
+  for (; !arcs.empty() && IsFullTurn(arcs.front()) && !IsFlat(arcs.front()); arcs = arcs.subspan(1)) {
+    miFillWideEllipse(out, arcs.front(), gc.lineWidth);
+  }
+  out.flush();
+  return arcs;
+}
+
+void DrawOddDashes(DrawableRec& drawable, GCRec& gc, std::span<const wire::Arc> arcs) {
+  ForegroundSwitch foreground(drawable, gc);
+  if (gc.fillStyle != FillTiled && gc.fillStyle != FillOpaqueStippled) foreground.set(gc.bgPixel);
+  DrawArcChains(drawable, gc, arcs, DashPhase::Odd);
+  foreground.restore();
+}
+
+}  // namespace
+
+void miPolyArc(DrawableRec& drawable, GCRec& gc, std::span<const wire::Arc> arcs) {
+  if (gc.lineStyle == LineSolid && gc.lineWidth == 0) return DrawThinSolidArcs(drawable, gc, arcs);
+  if (gc.lineStyle == LineSolid) arcs = DrawLeadingEllipses(drawable, gc, arcs);
+  if (gc.lineStyle == LineDoubleDash) DrawOddDashes(drawable, gc, arcs);
+  DrawArcChains(drawable, gc, arcs, DashPhase::Even);
+}
+
+}  // namespace quorix

@@ -1,0 +1,160 @@
+#include "server/mi/arcs/ring_rows.h"
+
+#include "server/mi/arcs/arc_math.h"
+#include "server/mi/spans/ellipse_stepper.h"
+#include "server/mi/spans/geometry.h"
+
+namespace quorix {
+namespace {
+
+std::vector<ArcSpanRow> miComputeCircleSpans(RingSize size, int first, int last) {
+  const int odd = size.height & 1;
+  const int innerDiameter = size.width - size.lineWidth;
+  auto outer = EllipseStepper::ForCircle(size.width + size.lineWidth, odd);
+  auto inner = EllipseStepper::ForCircle(std::max(innerDiameter, 0), odd);
+  if (size.hasTopPixel()) outer.step();
+  const int firstSplitRow = innerDiameter > 0 ? size.lineWidth - size.hasTopPixel() : INT32_MAX;
+
+  std::vector<ArcSpanRow> rows;
+  for (int index = 0; index <= last; ++index) {
+    outer.step();
+    if (index >= firstSplitRow) inner.step();
+    if (index < first) continue;
+
+    const int left = static_cast<int>(odd - outer.x());
+    const int right = static_cast<int>(left + outer.width());
+    if (index < firstSplitRow) {
+      rows.push_back({left, right - left});
+      continue;
+    }
+    const int holeLeft = static_cast<int>(odd - inner.x());
+    const int holeRight = static_cast<int>(holeLeft + inner.width());
+    rows.push_back({left, holeLeft - left, holeRight, right - holeRight, size.hasTopPixel() && index == firstSplitRow});
+  }
+  return rows;
+}
+
+// Where a row crosses the outer and the inner edge, right of the centre. The points of the ellipse whose normals reach
+// the row at half a line width are the roots of a quartic, which splits into two quadratics.
+class EdgeSolver {
+ public:
+  struct Crossings {
+    double outer, inner;
+  };
+
+  explicit EdgeSolver(RingSize size) : w_(size.width * 0.5), h_(size.height * 0.5), r_(size.lineWidth * 0.5) {
+    const double h2 = h_ * h_, h4 = h2 * h2;
+    const double d2 = w_ * w_ - h2;
+    const double wr = w_ * r_;
+    c1_ = wr * h2 / (2.0 * d2);
+    c2_ = (h4 - wr * wr) / d2;
+    c3_ = h4 / d2;
+  }
+
+  // `k` is the row's height above the centre. A row on which rounding hides the outer root keeps the last one found.
+  Crossings at(double k) {
+    const Resolvent cubic = solveCubic(k);
+    const double a = Sqrt(2 * cubic.z - c2_);
+    const double g = (c3_ - cubic.z) / a * k;
+    crossings_.inner = 0;
+
+    bool found = false;
+    if (const double b = k - a, d = -4 * (g + cubic.z) + b * b; d >= 0) {
+      const double y = (b + std::sqrt(d)) * 0.5;
+      found = y >= 0 && y < h_ + kEpsilon;
+      if (found) takeRoot(k, y, cubic.innerRoot == InnerRoot::OfFirstPair);
+    }
+    const double b = a + k;
+    double d = -4 * (cubic.z - g) + b * b;
+    if (d < 0 && !found) d = 0;
+    if (d >= 0) {
+      if (const double y = (b + std::sqrt(d)) * 0.5; y < h_ + kEpsilon) takeRoot(k, y, true);
+      if (const double y = (b - std::sqrt(d)) * 0.5; y >= 0) takeRoot(k, y, cubic.innerRoot == InnerRoot::OfSecondPair);
+    }
+    return crossings_;
+  }
+
+  Crossings atMiddle() const {
+    const double h2 = h_ * h_;
+    if (r_ >= h_) return {r_ + w_, 0};
+    const bool hasTail = c2_ < 0 && c2_ + h2 > 0;
+    return {r_ + w_, hasTail ? w_ * Sqrt(1 + c2_ / h2) - Sqrt(r_ * r_ + c2_) : w_ - r_};
+  }
+
+ private:
+  // With four real roots, which of the two doubtful ones lies on the inner edge.
+  enum class InnerRoot { Neither, OfFirstPair, OfSecondPair };
+
+  struct Resolvent {
+    double z;
+    InnerRoot innerRoot;
+  };
+
+  Resolvent solveCubic(double k) const {
+    const double n = (k * k + c2_) * (1.0 / 6);
+    const double nCube = n * n * n;
+    const double v = c1_ * k;
+    const double t = v * v + nCube;
+    if (t + nCube >= 0) {
+      const double d = v * std::sqrt(t + nCube);
+      return {miCbrt(t + d) + miCbrt(t - d) + n, InnerRoot::Neither};
+    }
+    const double sign = (n < 0) == (t < 0) ? -1 : 1;
+    const double z = n - 2 * (sign * n) * std::cos(std::acos(std::clamp(-t / (sign * nCube), -1.0, 1.0)) * (1.0 / 3));
+    return {z, (z < 0) == (v < 0) ? InnerRoot::OfFirstPair : InnerRoot::OfSecondPair};
+  }
+
+  void takeRoot(double k, double y, bool isInner) {
+    if (y > h_ - kEpsilon) y = h_;
+    const double x = w_ * Sqrt(1 - (y / h_) * (y / h_));
+    const double reach = Sqrt(r_ * r_ - (k - y) * (k - y));
+    if (isInner) {
+      crossings_.inner = x - reach;
+    } else {
+      crossings_.outer = x + reach;
+    }
+  }
+
+  double w_, h_, r_;
+  double c1_, c2_, c3_;
+  Crossings crossings_{};
+};
+
+ArcSpanRow RowBetween(EdgeSolver::Crossings crossings, double centre) {
+  const auto column = [](double x) { return Saturate<int>(ceilToInt(x)); };
+  const int left = column(centre - crossings.outer);
+  const int right = column(crossings.outer + centre);
+  if (crossings.inner <= 0) return {left, right - left};
+  const int holeRight = column(crossings.inner + centre);
+  return {left, column(centre - crossings.inner) - left, holeRight, right - holeRight};
+}
+
+bool HoleTopsOutOnPixel(RingSize size) {
+  return size.hasTopPixel() && size.lineWidth < size.height &&
+         int64_t{size.height} * size.lineWidth <= int64_t{size.width} * size.width;
+}
+
+std::vector<ArcSpanRow> miComputeEllipseSpans(RingSize size, int first, int last) {
+  EdgeSolver solver(size);
+  const double centre = size.width % 2 != 0 ? 0.5 : 0.0;
+  const double topHeight = ((size.lineWidth - 1) >> 1) + size.height * 0.5;
+  // Where the inner edge tops out, half a line width below the ellipse.
+  const int holeRow = HoleTopsOutOnPixel(size) ? size.lineWidth - 1 : -1;
+
+  std::vector<ArcSpanRow> rows;
+  for (int index = first; index <= last; ++index) {
+    const double height = topHeight - index;
+    ArcSpanRow row = RowBetween(height > 0 ? solver.at(height) : solver.atMiddle(), centre);
+    if (index == holeRow) row = {row.leftX, -row.leftX, 1, -row.leftX, true};
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+}  // namespace
+
+std::vector<ArcSpanRow> ComputeRingRows(RingSize size, int first, int last) {
+  return size.width == size.height ? miComputeCircleSpans(size, first, last) : miComputeEllipseSpans(size, first, last);
+}
+
+}  // namespace quorix

@@ -1,0 +1,114 @@
+// Dashed polylines. The pattern runs on along the whole path; a vertex is joined only where a dash runs through it.
+
+#include <optional>
+
+#include "server/mi/drawing.h"
+#include "server/mi/lines/dashed_segment.h"
+
+namespace quorix {
+namespace {
+
+// An end of a segment, and whether the dash there is a gap.
+struct DashedEnd {
+  Ink ink() const { return inGap ? Ink::Background : Ink::Foreground; }
+
+  LineFaceRec face;
+  bool inGap;
+};
+
+class DashedPath {
+ public:
+  DashedPath(WidePen& pen, std::span<const DDXPointRec> path)
+      : pen_(pen),
+        path_(path),
+        dash_(pen.gc()),
+        cap_(pen.gc().capStyle),
+        closed_(SamePoint(path.front(), path.back())) {
+    dash_.miStepDash(pen.gc().dashOffset);
+  }
+
+  void draw() {
+    for (size_t i = 1; i < path_.size(); ++i) {
+      if (!SamePoint(path_[i - 1], path_[i])) drawSegment(path_[i - 1], path_[i], i + 1 == path_.size());
+    }
+    if (first_) {
+      finishEnds();
+    } else {
+      drawPoint(path_.back());
+    }
+  }
+
+ private:
+  bool isDrawn(bool inGap) const { return !inGap || pen_.gc().lineStyle == LineDoubleDash; }
+
+  void drawSegment(DDXPointRec from, DDXPointRec to, bool isLast) {
+    const bool projecting = cap_ == CapProjecting;
+    const bool startsInGap = dash_.inGap();
+    const bool endIsFree = !closed_ || (first_ && first_->inGap);
+    const SegmentFaces faces = miWideDashSegment(
+        pen_, dash_, from, to, {projecting && !first_ && !closed_, projecting && isLast && endIsFree});
+
+    const DashedEnd start{faces.start, startsInGap};
+    if (isDrawn(start.inGap)) {
+      if (first_ && isDrawn(last_.inGap)) {
+        miLineJoin(pen_, start.ink(), start.face, last_.face);
+      } else if (cap_ == CapRound && (first_ || !closed_)) {
+        DrawRoundCap(pen_, start.ink(), start.face);
+      }
+    }
+    if (!first_) first_ = start;
+    // A dash that has not begun yet leaves the segment's last pixel to the one before.
+    last_ = {faces.end, dash_.inGap() == (dash_.used() != 0)};
+  }
+
+  void finishEnds() {
+    if (!isDrawn(last_.inGap)) {
+      if (!closed_ || first_->inGap) return;
+      if (cap_ == CapProjecting) miLineProjectingCap(pen_, first_->face);
+      if (cap_ == CapRound) DrawRoundCap(pen_, Ink::Foreground, first_->face);
+    } else if (closed_ && isDrawn(first_->inGap)) {
+      miLineJoin(pen_, last_.ink(), first_->face, last_.face);
+    } else if (cap_ == CapRound) {
+      DrawRoundCap(pen_, last_.ink(), last_.face);
+    }
+  }
+
+  void drawPoint(DDXPointRec point) {
+    if (!isDrawn(dash_.inGap())) return;
+    const Ink ink = dash_.inGap() ? Ink::Background : Ink::Foreground;
+    const int width = pen_.width();
+    const int left = point.x - (width >> 1);
+    const int top = point.y - (width >> 1);
+    if (cap_ == CapRound) DrawDot(pen_, ink, point);
+    if (cap_ == CapProjecting) pen_.in(ink).addBox(ClampedBox(left, top, left + width, top + width));
+  }
+
+  WidePen& pen_;
+  std::span<const DDXPointRec> path_;
+  DashCursor dash_;
+  uint8_t cap_;
+  bool closed_;
+  std::optional<DashedEnd> first_;  // Set once a segment has been drawn.
+  DashedEnd last_{};
+};
+
+// These fills ignore the foreground, so the two kinds of dash look alike.
+bool LooksSolid(const GCRec& gc) {
+  return gc.lineStyle == LineDoubleDash && (gc.fillStyle == FillTiled || gc.fillStyle == FillOpaqueStippled);
+}
+
+}  // namespace
+
+void miWideDash(DrawableRec& drawable, GCRec& gc, uint8_t mode, std::span<const DDXPointRec> points) {
+  if (points.empty()) return;
+  const std::vector<DDXPointRec> path = AbsolutePoints(mode, points);
+  WidePen pen(drawable, gc, std::max<int>(gc.lineWidth, 1), path.size());
+  if (LooksSolid(gc)) {
+    DrawSolidPath(pen, path);
+  } else {
+    DashedPath(pen, path).draw();
+  }
+  pen.finish();
+}
+
+}  // namespace quorix

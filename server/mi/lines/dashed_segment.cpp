@@ -1,0 +1,219 @@
+#include "server/mi/lines/dashed_segment.h"
+
+#include <array>
+#include <limits>
+
+namespace quorix {
+namespace {
+
+// Dashes are stepped one by one, so that their corners round alike wherever the drawable's edge falls. Only a stretch
+// out of sight longer than this is passed in one stride.
+constexpr int kLongestSteppedStretch = 1024;
+
+// Corners and sides are named for a segment that runs right and down; each side starts at the corner of its name.
+enum Place { kTop, kRight, kBottom, kLeft };
+
+struct Quad {
+  // Of no length, across the segment's start. `half` runs along the segment for half a line width.
+  Quad(const PolySlopeRec& slope, SppPointRec half)
+      : corners{{{half.y, -half.x}, {half.y, -half.x}, {-half.y, half.x}, {-half.y, half.x}}},
+        sides{{slope, {-slope.dy, slope.dx, 0}, {-slope.dx, -slope.dy, slope.k}, {slope.dy, -slope.dx, 0}}} {}
+
+  void moveStart(SppPointRec by) {
+    corners[kTop] = corners[kTop] + by;
+    corners[kLeft] = corners[kLeft] + by;
+  }
+
+  void moveEnd(SppPointRec by) {
+    corners[kRight] = corners[kRight] + by;
+    corners[kBottom] = corners[kBottom] + by;
+    sides[kRight].passThrough(corners[kRight]);
+  }
+
+  void projectStart(SppPointRec half) {
+    moveStart(-half);
+    sides[kLeft].passThrough(corners[kLeft]);
+  }
+
+  // The same for a start that is still at the origin, where the side's constant can be had without rounding.
+  void projectStartAtOrigin(SppPointRec half) {
+    moveStart(-half);
+    sides[kLeft].k = half.x * sides[kTop].dx + half.y * sides[kTop].dy;
+  }
+
+  // The next dash starts where this one ends.
+  void startAtEnd() {
+    corners[kTop] = corners[kRight];
+    corners[kLeft] = corners[kBottom];
+    sides[kLeft].k = -sides[kRight].k;
+  }
+
+  std::array<SppPointRec, 4> corners;
+  std::array<PolySlopeRec, 4> sides;
+};
+
+// Distances along a segment.
+struct Stretch {
+  double from, to;
+};
+
+class DashedSegment {
+ public:
+  DashedSegment(WidePen& pen, DashCursor& dash, DDXPointRec from, DDXPointRec to)
+      : pen_(pen),
+        dash_(dash),
+        from_(from),
+        to_(to),
+        dx_(to.x - from.x),
+        dy_(to.y - from.y),
+        length_(std::hypot(dx_, dy_)),
+        half_(halfWidthAlong()),
+        k_(pen.width() * 0.5 * length_),
+        onOff_(pen.gc().lineStyle == LineOnOffDash),
+        cap_(onOff_ ? pen.gc().capStyle : CapButt),
+        inSight_(stretchInSight()),
+        quad_({dx_, dy_, k_}, half_),
+        centre_{static_cast<double>(from.x), static_cast<double>(from.y)},
+        remaining_(length_) {}
+
+  SegmentFaces draw(Projection project) {
+    if (project.start) quad_.projectStartAtOrigin(half_);
+    while (remaining_ > dash_.remaining()) {
+      advance(dash_.remaining(), isDrawn());
+      dash_.next();
+      skipUnseenDashes();
+    }
+    if (isDrawn()) drawLastDash(project.end);
+
+    dash_.setRemaining(Saturate<int>(dash_.remaining() - remaining_));
+    if (dash_.remaining() == 0) dash_.next();
+    const SppPointRec corner{half_.y, -half_.x};
+    return {{from_, corner, {dx_, dy_, k_}}, {to_, -corner, {-dx_, -dy_, k_}}};
+  }
+
+ private:
+  SppPointRec halfWidthAlong() const {
+    const double half = pen_.width() * 0.5;
+    if (dx_ == 0) return {0, dy_ < 0 ? -half : half};
+    if (dy_ == 0) return {dx_ < 0 ? -half : half, 0};
+    const double ratio = half / length_;
+    return {ratio * dx_, ratio * dy_};
+  }
+
+  // Where a dash must reach for it, or its caps, to touch the bounds.
+  Stretch stretchInSight() const {
+    constexpr double kFar = std::numeric_limits<double>::infinity();
+    const BoxRec box = pen_.bounds();
+    Stretch along{kFar, -kFar}, across = along;
+    const auto takeIn = [](Stretch& stretch, double at) {
+      stretch = {std::min(stretch.from, at), std::max(stretch.to, at)};
+    };
+    for (const int x : {box.x1 - from_.x, box.x2 - from_.x}) {
+      for (const int y : {box.y1 - from_.y, box.y2 - from_.y}) {
+        takeIn(along, (x * dx_ + y * dy_) / length_);
+        takeIn(across, (x * dy_ - y * dx_) / length_);
+      }
+    }
+    const double reach = pen_.width() * 0.5 + 2;
+    if (box.empty() || across.from > reach || across.to < -reach) return {kFar, kFar};
+    const double overhang = cap_ == CapRound || cap_ == CapProjecting ? reach : 2;
+    return {along.from - overhang, along.to + overhang};
+  }
+
+  double travelled() const { return length_ - remaining_; }
+  bool isDrawn() const { return !onOff_ || !dash_.inGap(); }
+  SpanSink& ink() { return pen_.in(dash_.inGap() ? Ink::Background : Ink::Foreground); }
+
+  // Over a dash, or several unseen ones, that ends within the segment.
+  void advance(int64_t distance, bool drawn) {
+    const SppPointRec step{distance * dx_ / length_, distance * dy_ / length_};
+    quad_.moveEnd(step);
+    const bool seen = first_ || (travelled() <= inSight_.to && travelled() + distance >= inSight_.from);
+    if (drawn && seen) drawInnerDash(centre_ + step);
+    remaining_ -= distance;
+    centre_ = centre_ + step;
+    quad_.startAtEnd();
+    first_ = false;
+  }
+
+  void skipUnseenDashes() {
+    const double unseen = travelled() > inSight_.to ? remaining_ : std::min(inSight_.from - travelled(), remaining_);
+    if (unseen <= kLongestSteppedStretch) return;
+    const int64_t distance = floorToInt(unseen) - 1;
+    dash_.miStepDash(distance);
+    advance(distance - dash_.used(), false);
+    dash_.setRemaining(dash_.length());
+  }
+
+  void drawInnerDash(SppPointRec endCentre) {
+    Quad dash = quad_;
+    if (cap_ == CapProjecting) {
+      if (!first_) dash.projectStart(half_);
+      dash.moveEnd(half_);
+    }
+    FillConvexPiece(ink(), dash.corners, dash.sides, from_);
+    if (cap_ != CapRound) return;
+    if (!first_) capStart(from_);
+    capEnd(endCentre);
+  }
+
+  // Reckoned from the segment's end, so that it meets the join exactly.
+  void drawLastDash(bool projectEnd) {
+    const Quad atEnd({dx_, dy_, k_}, half_);
+    quad_.moveStart({static_cast<double>(-dx_), static_cast<double>(-dy_)});
+    quad_.corners[kRight] = atEnd.corners[kRight];
+    quad_.corners[kBottom] = atEnd.corners[kBottom];
+    quad_.sides[kRight] = atEnd.sides[kRight];
+    if (projectEnd) quad_.moveEnd(half_);
+    if (cap_ == CapProjecting && !first_) {
+      quad_.projectStart(half_);
+    } else {
+      quad_.sides[kLeft].k += dx_ * dx_ + dy_ * dy_;
+    }
+    FillConvexPiece(ink(), quad_.corners, quad_.sides, to_);
+    if (cap_ == CapRound && !first_) capStart(to_);
+  }
+
+  void capStart(DDXPointRec origin) {
+    const double k = quad_.sides[kLeft].k;
+    const SppPointRec corner = dx_ < 0 ? -quad_.corners[kLeft] : quad_.corners[kTop];
+    DrawDashCap(pen_, {origin, corner, {dx_, dy_, dx_ < 0 ? k : -k}}, centre_);
+  }
+
+  void capEnd(SppPointRec centre) {
+    const double k = quad_.sides[kRight].k;
+    const SppPointRec corner = dx_ < 0 ? quad_.corners[kBottom] : -quad_.corners[kRight];
+    DrawDashCap(pen_, {from_, corner, {-dx_, -dy_, dx_ < 0 ? k : -k}}, centre);
+  }
+
+  WidePen& pen_;
+  DashCursor& dash_;
+  const DDXPointRec from_, to_;
+  const int64_t dx_, dy_;
+  const double length_;
+  const SppPointRec half_;
+  const double k_;
+  const bool onOff_;
+  const uint8_t cap_;  // Of the ends of dashes within the segment.
+  const Stretch inSight_;
+
+  Quad quad_;           // The present dash, relative to from_.
+  SppPointRec centre_;  // The middle of its start.
+  double remaining_;    // From there to the segment's end.
+  bool first_ = true;
+};
+
+}  // namespace
+
+SegmentFaces miWideDashSegment(WidePen& pen, DashCursor& dash, DDXPointRec from, DDXPointRec to, Projection project) {
+  return DashedSegment(pen, dash, from, to).draw(project);
+}
+
+void miLineProjectingCap(WidePen& pen, const LineFaceRec& start) {
+  const SppPointRec half{-start.corner.y, start.corner.x};
+  Quad cap(start.slope, half);
+  cap.projectStartAtOrigin(half);
+  FillConvexPiece(pen.in(Ink::Foreground), cap.corners, cap.sides, start.point);
+}
+
+}  // namespace quorix

@@ -1,0 +1,204 @@
+// Round caps and joins: discs, cut back at the faces of their segments.
+
+#include <optional>
+#include <utility>
+
+#include "server/mi/lines/wide_pen.h"
+
+namespace quorix {
+namespace {
+
+// Stepping costs time for every row and column of a disc, seen or not. Wider ones are solved row by row instead.
+constexpr int kWidestSteppedDisc = 512;
+
+// A face of a segment, beyond which the disc need not be drawn.
+struct Cut {
+  // Whether the disc has nothing left above the cut's first row.
+  bool limitsTop() const { return level ? side == Side::Left : (edge.signdx < 0) == (side == Side::Left); }
+  bool limitsBottom() const { return level && side == Side::Right; }
+
+  PolyEdgeRec edge;
+  Side side;   // Where it bounds the disc. A level cut bounds it from above when on the left, else from below.
+  bool level;  // Only its row counts.
+};
+
+// Whether the segment runs leftward from the face, or straight up.
+bool IsBackward(const LineFaceRec& face) { return face.slope.dx < 0 || (face.slope.dx == 0 && face.slope.dy < 0); }
+
+Cut CutAlong(const LineFaceRec& face, double top, double k) {
+  PolySlopeRec slope{-face.slope.dy, face.slope.dx, k};
+  const Side side = IsBackward(face) ? Side::Left : Side::Right;
+  if (side == Side::Left) slope = {-slope.dx, -slope.dy, k};
+  if (slope.dx == 0 && slope.dy == 0) slope.dy = 1;
+  if (slope.dy == 0) return {{.y = ceilToInt(face.corner.y) + face.point.y}, side, true};
+  return {miPolyBuildEdge(top, slope, face.point, side), side, false};
+}
+
+Cut miRoundCapClip(const LineFaceRec& face, double k) {
+  return CutAlong(face, IsBackward(face) ? -face.corner.y : face.corner.y, k);
+}
+
+Cut miRoundJoinFace(const LineFaceRec& face) { return CutAlong(face, std::min(face.corner.y, 0.0), 0); }
+
+bool CutsDiscs(const WidePen& pen) {
+  const GCRec& gc = pen.gc();
+  if (gc.lineStyle == LineSolid && pen.width() <= 2) return false;
+  return gc.joinStyle == JoinRound ? gc.capStyle == CapButt : gc.capStyle == CapRound;
+}
+
+// The first and last pixel of a row, relative to the centre's column.
+struct Chord {
+  int64_t left, right;
+};
+
+// Rows are counted upward from the centre's, and `offset` is how far the centre lies from its pixel.
+class DiscStepper {
+ public:
+  DiscStepper(SppPointRec offset, double radius, int64_t y)
+      : xlk_(2 * offset.x + 1), xrk_(2 * offset.x - 1), yk_(2 * offset.y - 1), y_(y) {
+    leftError_ = radius * radius - (y + offset.y) * (y + offset.y) - offset.x * offset.x;
+    rightError_ = leftError_ + xrk_;
+    if (offset.x < 0.5) {
+      left_ = 0;
+      leftError_ -= xlk_;
+    }
+  }
+
+  Chord widen() {
+    const double k = 2 * y_-- + yk_;
+    for (rightError_ += k; rightError_ > 0;) rightError_ += xrk_ - 2 * ++right_;
+    for (leftError_ += k; leftError_ >= 0;) leftError_ += 2 * --left_ - xlk_;
+    return {left_, right_};
+  }
+
+  Chord narrow() {
+    if (!std::exchange(narrowing_, true)) {
+      rightError_ = xrk_ - 2 * right_ - rightError_;
+      leftError_ = 2 * left_ - xlk_ - leftError_;
+    }
+    const double k = 2 * y_-- + yk_;
+    for (rightError_ -= k; rightError_ >= 0 && right_ >= 0;) rightError_ += xrk_ - 2 * --right_;
+    for (leftError_ -= k; leftError_ > 0 && left_ <= 0;) leftError_ += 2 * ++left_ - xlk_;
+    return {left_, right_};
+  }
+
+ private:
+  double xlk_, xrk_, yk_;
+  double leftError_, rightError_;
+  int64_t y_, left_ = 1, right_ = 0;
+  bool narrowing_ = false;
+};
+
+class Disc {
+ public:
+  Disc(SpanSink& out, SppPointRec centre, int diameter, std::span<Cut> cuts)
+      : out_(out),
+        cuts_(cuts),
+        radius_(diameter * 0.5),
+        column_(floorToInt(centre.x)),
+        row_(ceilToInt(centre.y)),
+        offset_{centre.x - column_, centre.y - row_},
+        top_(floorToInt(radius_ - offset_.y + 1) - 1),
+        middle_(limitedByCuts(offset_.y < -0.5 ? 1 : 0)),
+        bottom_(std::min(middle_, limitedByCuts(floorToInt(-offset_.y - radius_ + 1)))),
+        firstRow_(firstUncutRow()) {}
+
+  void fill() {
+    const int64_t firstSeen = std::max<int64_t>(firstRow_, out_.bounds().y1);
+    const int64_t lastSeen = std::min<int64_t>(row_ - bottom_, out_.bounds().y2 - 1);
+    for (Cut& cut : cuts_) {
+      if (appliesFrom(cut, firstSeen)) cut.edge.skip(firstSeen - cut.edge.y);
+    }
+    if (2 * radius_ > kWidestSteppedDisc) {
+      for (int64_t row = firstSeen; row <= lastSeen; ++row) addRow(row, solve(row_ - row));
+      return;
+    }
+    DiscStepper stepper(offset_, radius_, top_ + 1);
+    for (int64_t y = top_; row_ - y <= lastSeen; --y) {
+      const Chord chord = y >= middle_ ? stepper.widen() : stepper.narrow();
+      if (row_ - y >= firstSeen) addRow(row_ - y, chord);
+    }
+  }
+
+ private:
+  int64_t limitedByCuts(int64_t lowestY) const {
+    std::optional<int64_t> lastRow;
+    for (const Cut& cut : cuts_) {
+      if (cut.limitsBottom()) lastRow = cut.edge.y;
+    }
+    return lastRow && row_ - lowestY > *lastRow ? *lastRow - row_ : lowestY;
+  }
+
+  int64_t firstUncutRow() const {
+    std::optional<int64_t> first;
+    for (const Cut& cut : cuts_) {
+      if (cut.limitsTop()) first = std::min(first.value_or(cut.edge.y), cut.edge.y);
+    }
+    return std::max(row_ - top_, first.value_or(row_ - top_));
+  }
+
+  // A cut that starts above the disc's first row is never taken up. The segment covers what it would have spared.
+  bool appliesFrom(const Cut& cut, int64_t row) const {
+    return !cut.level && firstRow_ <= cut.edge.y && cut.edge.y <= row;
+  }
+
+  Chord solve(int64_t y) const {
+    const double height = y + offset_.y;
+    const double half = std::sqrt(std::max(radius_ * radius_ - height * height, 0.0));
+    const Chord chord{ceilToInt(offset_.x - half), ceilToInt(offset_.x + half) - 1};
+    return y >= middle_ ? Chord{std::min<int64_t>(chord.left, offset_.x >= 0.5), std::max<int64_t>(chord.right, 0)}
+                        : chord;
+  }
+
+  void addRow(int64_t row, Chord chord) {
+    int64_t left = chord.left + column_;
+    int64_t right = chord.right + column_;
+    for (Cut& cut : cuts_) {
+      if (!appliesFrom(cut, row)) continue;
+      if (cut.side == Side::Left) left = std::max(left, cut.edge.x);
+      if (cut.side == Side::Right) right = std::min(right, cut.edge.x);
+      cut.edge.step();
+    }
+    out_.add(row, left, right + 1);
+  }
+
+  SpanSink& out_;
+  std::span<Cut> cuts_;
+  double radius_;
+  int64_t column_, row_;  // The centre's pixel.
+  SppPointRec offset_;
+  int64_t top_, middle_, bottom_;  // Counted upward from row_. The disc widens down to the middle.
+  int64_t firstRow_;
+};
+
+void miLineArc(WidePen& pen, Ink ink, SppPointRec centre, std::span<Cut> cuts) {
+  SpanSink& out = pen.in(ink);
+  if (!out.reachesDisc(centre.x, centre.y, pen.width() * 0.5)) return;
+  Disc(out, centre, pen.width(), CutsDiscs(pen) ? cuts : std::span<Cut>()).fill();
+}
+
+SppPointRec CentreOf(DDXPointRec point) { return {static_cast<double>(point.x), static_cast<double>(point.y)}; }
+
+}  // namespace
+
+void DrawRoundJoin(WidePen& pen, Ink ink, LineFaceRec start, LineFaceRec previousEnd) {
+  const int64_t turn = previousEnd.slope.dx * start.slope.dy - start.slope.dx * previousEnd.slope.dy;
+  LineFaceRec& inward = turn >= 0 ? start : previousEnd;
+  inward.corner = -inward.corner;
+  Cut cuts[] = {miRoundJoinFace(start), miRoundJoinFace(previousEnd)};
+  miLineArc(pen, ink, CentreOf(start.point), cuts);
+}
+
+void DrawRoundCap(WidePen& pen, Ink ink, const LineFaceRec& face) {
+  Cut cut = miRoundCapClip(face, 0);
+  miLineArc(pen, ink, CentreOf(face.point), {&cut, 1});
+}
+
+void DrawDashCap(WidePen& pen, const LineFaceRec& face, SppPointRec centre) {
+  Cut cut = miRoundCapClip(face, face.slope.k);
+  miLineArc(pen, Ink::Foreground, centre, {&cut, 1});
+}
+
+void DrawDot(WidePen& pen, Ink ink, DDXPointRec centre) { miLineArc(pen, ink, CentreOf(centre), {}); }
+
+}  // namespace quorix

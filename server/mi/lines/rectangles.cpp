@@ -1,0 +1,63 @@
+// Rectangle outlines and separate segments, by way of the GC's own Polylines and PolyFillRect.
+
+#include <vector>
+
+#include "server/mi/drawing.h"
+
+namespace quorix {
+namespace {
+
+void DrawAsPath(DrawableRec& drawable, GCRec& gc, const wire::Rectangle& rectangle) {
+  const auto [x1, y1, x2, y2] =
+      ClampedBox(rectangle.x, rectangle.y, rectangle.x + rectangle.width, rectangle.y + rectangle.height);
+  const DDXPointRec corners[] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
+  gc.ops->Polylines(drawable, gc, CoordModeOrigin, std::span(corners));
+}
+
+// The bars of a mitred outline, which share no pixel.
+void AddBars(std::vector<wire::Rectangle>& bars, const wire::Rectangle& rectangle, int lineWidth) {
+  const auto add = [&bars](int x, int y, int width, int height) {
+    const BoxRec box = ClampedBox(x, y, x + width, y + height);
+    if (box.empty()) return;
+    bars.push_back({box.x1, box.y1, Saturate<uint16_t>(box.width()), Saturate<uint16_t>(box.height())});
+  };
+  const auto [x, y, width, height] = rectangle;
+  const int left = x - (lineWidth >> 1);
+  const int top = y - (lineWidth >> 1);
+  if (height == 0) return add(x, top, width, lineWidth);
+  if (width == 0) return add(left, y, lineWidth, height);
+  if (height < lineWidth || width < lineWidth) return add(left, top, width + lineWidth, height + lineWidth);
+
+  add(left, top, width + lineWidth, lineWidth);
+  add(left, top + lineWidth, lineWidth, height - lineWidth);
+  add(left + width, top + lineWidth, lineWidth, height - lineWidth);
+  add(left, top + height, width + lineWidth, lineWidth);
+}
+
+void DrawSegment(DrawableRec& drawable, GCRec& gc, const wire::Segment& segment) {
+  const DDXPointRec ends[] = {{segment.x1, segment.y1}, {segment.x2, segment.y2}};
+  gc.ops->Polylines(drawable, gc, CoordModeOrigin, std::span(ends));
+}
+
+}  // namespace
+
+void miPolyRectangle(DrawableRec& drawable, GCRec& gc, std::span<const wire::Rectangle> rectangles) {
+  const bool mitredBars = gc.lineStyle == LineSolid && gc.joinStyle == JoinMiter && gc.lineWidth != 0;
+  std::vector<wire::Rectangle> bars;
+  for (const wire::Rectangle& rectangle : rectangles) {
+    if (!mitredBars) {
+      DrawAsPath(drawable, gc, rectangle);
+    } else if (rectangle.width == 0 && rectangle.height == 0) {
+      DrawSegment(drawable, gc, {rectangle.x, rectangle.y, rectangle.x, rectangle.y});
+    } else {
+      AddBars(bars, rectangle, gc.lineWidth);
+    }
+  }
+  if (!bars.empty()) gc.ops->PolyFillRect(drawable, gc, bars);
+}
+
+void miPolySegment(DrawableRec& drawable, GCRec& gc, std::span<const wire::Segment> segments) {
+  for (const wire::Segment& segment : segments) DrawSegment(drawable, gc, segment);
+}
+
+}  // namespace quorix

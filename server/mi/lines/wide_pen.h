@@ -1,0 +1,68 @@
+// What the pieces of one wide polyline are drawn with, and the joins and caps between them. Where the GC's function
+// would show a pixel drawn twice, the pieces are gathered and drawn together at the end.
+
+#ifndef QUORIX_SERVER_MI_LINES_WIDE_PEN_H
+#define QUORIX_SERVER_MI_LINES_WIDE_PEN_H
+
+#include "server/mi/lines/polygon_edges.h"
+
+namespace quorix {
+
+// One end of a segment.
+struct LineFaceRec {
+  DDXPointRec point{};
+  SppPointRec corner;  // Half a line width from the point, square to the segment.
+  PolySlopeRec slope;  // The direction into the segment, and the constant of its sides.
+};
+
+struct SegmentFaces {
+  LineFaceRec start, end;
+};
+
+// Which ends of a segment reach half a line width past their points.
+struct Projection {
+  bool start = false, end = false;
+};
+
+enum class Ink { Foreground, Background };
+
+class WidePen {
+ public:
+  WidePen(DrawableRec& drawable, GCRec& gc, int lineWidth, size_t pointCount);
+
+  const GCRec& gc() const { return gc_; }
+  int width() const { return width_; }
+  BoxRec bounds() const { return direct_.bounds(); }
+
+  // Where a piece goes. Good until the next call.
+  SpanSink& in(Ink ink);
+
+  // Follows the last piece.
+  void finish();
+
+ private:
+  DrawableRec& drawable_;
+  GCRec& gc_;
+  int width_;
+  bool gathering_;
+  ForegroundSwitch foreground_;
+  SpanBatch direct_;
+  SpanGroup fgGroup_, bgGroup_;
+};
+
+// Joins the end of one segment to the start of the next, in the GC's join style.
+void miLineJoin(WidePen& pen, Ink ink, LineFaceRec start, LineFaceRec previousEnd);
+
+// Discs a line width across. Each may leave out what the segments beside it cover.
+void DrawRoundJoin(WidePen& pen, Ink ink, LineFaceRec start, LineFaceRec previousEnd);
+void DrawRoundCap(WidePen& pen, Ink ink, const LineFaceRec& face);
+// At the end of a dash. The face's corner and constant are those of the dash's end, relative to the face's point.
+void DrawDashCap(WidePen& pen, const LineFaceRec& face, SppPointRec centre);
+void DrawDot(WidePen& pen, Ink ink, DDXPointRec centre);
+
+// A whole solid polyline.
+void DrawSolidPath(WidePen& pen, std::span<const DDXPointRec> path);
+
+}  // namespace quorix
+
+#endif  // QUORIX_SERVER_MI_LINES_WIDE_PEN_H

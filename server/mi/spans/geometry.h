@@ -1,0 +1,62 @@
+// The arithmetic that all the shapes share. Geometry is worked in 64 bits and narrowed only once it has been clipped.
+
+#ifndef QUORIX_SERVER_MI_SPANS_GEOMETRY_H
+#define QUORIX_SERVER_MI_SPANS_GEOMETRY_H
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include "include/gc.h"
+
+namespace quorix {
+
+// In 64ths of a degree, as requests give angles.
+inline constexpr int kQuarterTurn = 90 * 64;
+inline constexpr int kHalfTurn = 2 * kQuarterTurn;
+inline constexpr int kFullTurn = 4 * kQuarterTurn;
+
+// Into 0 ... kFullTurn - 1.
+constexpr int NormalAngle(int angle) { return (angle % kFullTurn + kFullTurn) % kFullTurn; }
+constexpr int ExtentOf(const wire::Arc& arc) { return std::clamp<int>(arc.angle2, -kFullTurn, kFullTurn); }
+constexpr bool IsFullTurn(const wire::Arc& arc) { return ExtentOf(arc) == kFullTurn || ExtentOf(arc) == -kFullTurn; }
+
+// A point between pixels.
+struct SppPointRec {
+  double x = 0, y = 0;
+
+  friend SppPointRec operator+(SppPointRec a, SppPointRec b) { return {a.x + b.x, a.y + b.y}; }
+  friend SppPointRec operator-(SppPointRec a, SppPointRec b) { return {a.x - b.x, a.y - b.y}; }
+  friend SppPointRec operator-(SppPointRec a) { return {-a.x, -a.y}; }
+  friend bool operator==(SppPointRec, SppPointRec) = default;
+};
+
+// The first pixel at or after a position. Wild values stay small enough to add to.
+inline int64_t ceilToInt(double value) {
+  constexpr double kLimit = 1e15;
+  return Saturate<int64_t>(std::ceil(std::clamp(value, -kLimit, kLimit)));
+}
+
+inline int64_t floorToInt(double value) { return -ceilToInt(-value); }
+
+// The divisor is positive.
+constexpr int64_t CeilDivide(int64_t dividend, int64_t divisor) {
+  return dividend / divisor + (dividend % divisor > 0 ? 1 : 0);
+}
+
+// Relative points add up in 16 bits, as the protocol's coordinates do.
+inline std::vector<DDXPointRec> AbsolutePoints(uint8_t mode, std::span<const DDXPointRec> points) {
+  std::vector<DDXPointRec> absolute(points.begin(), points.end());
+  for (size_t i = 1; mode == CoordModePrevious && i < absolute.size(); ++i) {
+    absolute[i].x = static_cast<int16_t>(absolute[i].x + absolute[i - 1].x);
+    absolute[i].y = static_cast<int16_t>(absolute[i].y + absolute[i - 1].y);
+  }
+  return absolute;
+}
+
+constexpr bool SamePoint(DDXPointRec a, DDXPointRec b) { return a.x == b.x && a.y == b.y; }
+
+}  // namespace quorix
+
+#endif  // QUORIX_SERVER_MI_SPANS_GEOMETRY_H
