@@ -24,6 +24,9 @@ inline void PrintTo(const RECT& r, std::ostream* out) {
   *out << r.left << ',' << r.top << ".." << r.right << ',' << r.bottom;
 }
 inline void PrintTo(POINT p, std::ostream* out) { *out << p.x << ',' << p.y; }
+inline void PrintTo(const MSG& m, std::ostream* out) {
+  *out << std::hex << '(' << m.hwnd.value << ' ' << m.message << ' ' << m.wParam << ' ' << m.lParam << ')' << std::dec;
+}
 
 namespace keysym {
 constexpr uint32_t kTab = 0xFF09, kReturn = 0xFF0D, kEscape = 0xFF1B, kRight = 0xFF53, kDown = 0xFF54, kF4 = 0xFFC1;

@@ -1,3 +1,4 @@
+#include "platform/kernel/event_loop.h"
 #include "platform/user/frames/frame_layout.h"
 #include "tests/platform/user/desktop_fixture.h"
 
@@ -52,6 +53,20 @@ TEST_F(Frames, a_cancelled_drag_or_menu_leaves_no_trace) {
   EXPECT_TRUE(Screen() == before);
   EXPECT_EQ(GdiObjectCount(), objects);
   EXPECT_FALSE(GetCapture());
+}
+
+TEST_F(Frames, viewers_see_an_outline_while_a_drag_waits) {
+  const HWND window = Frame({100, 100, 300, 250});
+  InjectPointer({180, 112}, {.left = true});
+  InjectPointer({480, 112}, {.left = true});
+  const PollHook viewer([&] {
+    if (GetCursorPos().x != 480) return 0;
+    if (ScreenColor({401, 200}) == kWhite) InjectPointer({480, 112}, {});
+    return 0;
+  });
+  SetTimer(window, 1, 30'000, [](HWND, UINT, UINT, uint32_t) { Tap(keysym::kEscape); });
+  Pump();
+  EXPECT_EQ(GetWindowRect(window).left, 400);
 }
 
 TEST_F(Frames, a_child_that_answers_caption_is_dragged_within_the_cursor_clip) {

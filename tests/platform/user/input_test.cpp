@@ -69,10 +69,10 @@ TEST_F(Input, altgr_is_control_then_right_alt_with_both_down_from_the_start) {
   TapWith(keysym::kAltGr, '@');
   Pump();
   EXPECT_THAT(
-      Seen({WM_KEYDOWN, WM_CHAR, WM_KEYUP}),
+      Seen({WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_SYSKEYUP}),
       ElementsAre(Message(window, WM_KEYDOWN, VK_CONTROL), Message(window, WM_KEYDOWN, VK_MENU, 0x21380001),
                   Message(window, WM_KEYDOWN, 'Q'), Message(window, WM_CHAR, '@'), Message(window, WM_KEYUP, 'Q'),
-                  Message(window, WM_KEYUP, VK_CONTROL), Message(window, WM_KEYUP, VK_MENU)));
+                  Message(window, WM_SYSKEYUP, VK_CONTROL), Message(window, WM_KEYUP, VK_MENU)));
 }
 
 TEST_F(Input, a_dead_key_composes_or_else_types_its_accent) {

@@ -195,7 +195,9 @@ TEST_F(Windows, windows_may_be_destroyed_from_any_message_and_their_handles_stay
       if (m.message == fatal) DestroyWindow(GetParent(m.hwnd) ? GetParent(m.hwnd) : m.hwnd);
       return std::nullopt;
     };
-    const HWND window = Frame();
+    seen.clear();
+    Frame();
+    const HWND window = seen.front().hwnd;
     const HWND child = Make(WS_CHILD | WS_VISIBLE, {0, 0, 9, 9}, window);
     Drag({200, 110}, {220, 130});
     Pump();
