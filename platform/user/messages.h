@@ -127,7 +127,7 @@ bool PostMessage(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0
 void PostQuitMessage(int exitCode);
 
 enum PeekMode { PM_NOREMOVE, PM_REMOVE };
-// Never blocks, and polls the descriptors at most once in a millisecond or two.
+// Never blocks, and polls the descriptors at most once a tick.
 std::optional<MSG> PeekMessage(PeekMode mode);
 // Sleeps until a message is due or a watched descriptor has been served.
 void WaitMessage();

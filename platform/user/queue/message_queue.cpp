@@ -19,7 +19,6 @@ namespace win16 {
 namespace {
 
 constexpr size_t kMaxPosted = 10000;
-constexpr uint32_t kPollIntervalMs = 2;
 constexpr UINT kFirstRegisteredMessage = 0xC000;
 
 struct Queue {
@@ -27,17 +26,11 @@ struct Queue {
   std::optional<int> exitCode;
   bool terminationSeen = false;
   uint32_t messageTime = 0;
-  uint32_t lastPoll = 0;
   std::vector<std::string> registeredNames;
 } queue;
 
 MSG Stamped(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
   return {window, message, wParam, lParam, GetTickCount(), GetCursorPos()};
-}
-
-void Poll(std::optional<int> timeoutMs) {
-  PollDescriptors(timeoutMs);
-  queue.lastPoll = GetTickCount();
 }
 
 bool QuitIsDue() {
@@ -107,7 +100,7 @@ void PostQuitMessage(int exitCode) { queue.exitCode = exitCode; }
 
 std::optional<MSG> PeekMessage(PeekMode mode) {
   // A look without removal is the prelude to WaitMessage. Polling here would use up the event that should end the wait.
-  if (mode == PM_REMOVE && GetTickCount() - queue.lastPoll >= kPollIntervalMs) Poll(0);
+  if (mode == PM_REMOVE) PollDescriptorsIfDue();
   const auto message = NextMessage(mode);
   if (message && mode == PM_REMOVE) queue.messageTime = message->time;
   return message;
@@ -115,7 +108,7 @@ std::optional<MSG> PeekMessage(PeekMode mode) {
 
 void WaitMessage() {
   const bool busy = !queue.ready.empty() || InputIsWaiting() || QuitIsDue() || NextWindowToPaint();
-  Poll(busy ? 0 : MillisecondsToNextTimer());
+  PollDescriptors(busy ? 0 : MillisecondsToNextTimer());
 }
 
 std::optional<MSG> GetMessage() {
