@@ -17,7 +17,7 @@ enum Primary { kRed, kGreen, kBlue };
 struct ColormapEntry {
   static constexpr int kFree = 0, kPrivate = -1;
 
-  int refcnt = kFree;               // Above zero, the number of read-only users.
+  int64_t refcnt = kFree;               // Above zero, the number of read-only users.
   std::array<uint16_t, 3> local{};  // By Primary.
   // Set by AllocColorPlanes: cells that differ only in the planes of other primaries have one value between them.
   std::array<std::shared_ptr<uint16_t>, 3> shared;
@@ -54,6 +54,12 @@ struct ColormapRec {
   uint8_t visualClass() const { return pVisual->visualClass; }
   bool isDynamic() const { return (visualClass() & 1) != 0; }
   bool isDecomposed() const { return visualClass() >= TrueColor; }
+
+  // The bits that a pixel may have.
+  Mask pixelBits() const {
+    if (isDecomposed()) return pVisual->redMask | pVisual->greenMask | pVisual->blueMask;
+    return static_cast<Mask>((uint64_t{1} << pVisual->nplanes) - 1);
+  }
 };
 
 // A client's hold on cells of a map that it did not create.

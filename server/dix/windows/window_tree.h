@@ -4,10 +4,13 @@
 #ifndef QUORIX_SERVER_DIX_WINDOWS_WINDOW_TREE_H
 #define QUORIX_SERVER_DIX_WINDOWS_WINDOW_TREE_H
 
+#include <vector>
+
 #include "include/client.h"
 #include "include/result.h"
 #include "include/value_list.h"
 #include "include/window.h"
+#include "server/dix/resources.h"
 
 namespace quorix {
 
@@ -42,6 +45,20 @@ WindowRec* RealChildHead(const WindowRec& parent);
 
 // The topmost child below RealChildHead.
 WindowRec* TopChild(const WindowRec& parent);
+
+enum class StackOrder { TopFirst, BottomFirst };
+
+std::vector<XID> ChildIds(const WindowRec& parent, StackOrder order);
+
+// For work that lets window procedures run, and with them restack, reparent or destroy any of the windows.
+template <class Action>
+void ForEachChild(const WindowRec& parent, StackOrder order, Action action) {
+  const XID parentId = parent.id;
+  for (const XID id : ChildIds(parent, order)) {
+    WindowRec* child = LookupIDByType(id, RT_WINDOW);
+    if (child && child->parent->id == parentId) action(*child);
+  }
+}
 
 // Takes the window out of its parent's list of children; its parent link stays.
 void UnlinkWindow(WindowRec& window);

@@ -1,0 +1,198 @@
+#include "server/dix/windows/window_tree.h"
+
+#include <algorithm>
+
+#include "server/dix/display_hooks.h"
+#include "server/dix/events/delivery.h"
+#include "server/dix/events/event_masks.h"
+#include "server/dix/window_manager_hooks.h"
+#include "server/dix/windows/attributes.h"
+#include "server/dix/windows/layout/geometry.h"
+#include "server/dix/windows/layout/save_unders.h"
+#include "server/dix/windows/mapping.h"
+#include "server/dix/windows/properties.h"
+#include "server/dix/windows/save_sets.h"
+#include "server/dix/windows/screen_saver.h"
+#include "server/dix/windows/selections.h"
+
+namespace quorix {
+namespace {
+
+// Depth 0 stands for any.
+bool ScreenOffers(uint8_t depth, VisualID visual) {
+  return std::ranges::any_of(TheScreen().allowedDepths, [&](const DepthRec& allowed) {
+    return (depth == 0 || depth == allowed.depth) && std::ranges::count(allowed.vids, visual) != 0;
+  });
+}
+
+// Replaces each CopyFromParent with the parent's value, and checks that the window can be a child of that parent.
+Status ResolveDescription(NewWindow& window, const WindowRec& parent) {
+  if (window.windowClass == CopyFromParent) window.windowClass = parent.inputOnly() ? InputOnly : InputOutput;
+  if (window.windowClass != InputOutput && window.windowClass != InputOnly) return {BadValue, window.windowClass};
+
+  const bool drawn = window.windowClass == InputOutput;
+  if (drawn ? parent.inputOnly() : window.borderWidth != 0 || window.depth != 0) return {BadMatch, parent.id};
+  if (drawn && window.depth == 0) window.depth = parent.depth;
+  if (window.visual == CopyFromParent) window.visual = parent.visual;
+
+  const bool ownDepth = window.depth != parent.depth;
+  const bool ownVisual = window.visual != parent.visual;
+  const bool lacksBorder = ownDepth && !window.attributes.has(CWBorderPixmap | CWBorderPixel);
+  const bool lacksColormap = (ownVisual || parent.colormap == None) && !window.attributes.has(CWColormap);
+  if ((ownDepth || ownVisual) && !ScreenOffers(window.depth, window.visual)) return {BadMatch, parent.id};
+  if (drawn && (lacksBorder || lacksColormap)) return {BadMatch, parent.id};
+  return {};
+}
+
+std::shared_ptr<WindowRec> MakeWindowRecord(WindowRec& parent, const NewWindow& description) {
+  const bool drawn = description.windowClass == InputOutput;
+  auto window = std::make_shared<WindowRec>();
+  static_cast<DrawableRec&>(*window) = parent;
+  window->type = drawn ? DrawableType::Window : DrawableType::InputOnlyWindow;
+  window->id = description.id;
+  window->depth = description.depth;
+  window->bitsPerPixel = static_cast<uint8_t>(screenInfo.bitsPerPixel(description.depth));
+  window->serialNumber = NextSerialNumber();
+  window->parent = &parent;
+  window->width = static_cast<uint16_t>(description.width);
+  window->height = static_cast<uint16_t>(description.height);
+  window->borderWidth = static_cast<uint16_t>(description.borderWidth);
+  window->border = parent.border;
+  window->visual = description.visual;
+  window->colormap = drawn && description.visual == parent.visual ? parent.colormap : None;
+  // The display layer chooses between a pop-up and a frame by this, before the attributes are applied.
+  window->overrideRedirect = description.attributes.valueOr<uint8_t>(CWOverrideRedirect, 0) == 1;
+  PlaceWindow(*window, description.x, description.y);
+  return window;
+}
+
+int EquipWindow(WindowRec& window, const ValueList& attributes, ClientRec& client) {
+  const ScreenRec& screen = TheScreen();
+  if (!screen.CreateWindow(window)) return BadAlloc;
+  screen.PositionWindow(window, window.x, window.y);
+  if (!attributes.has(CWEventMask)) RecalculateDeliverableEvents(window);
+  return attributes.mask() != 0 ? ChangeWindowAttributes(window, attributes, client) : Success;
+}
+
+void SendCreateNotify(const WindowRec& window) {
+  DeliverEvent(*window.parent, wire::CreateNotifyEvent{.type = CreateNotify,
+                                                       .parent = window.parent->id,
+                                                       .window = window.id,
+                                                       .x = static_cast<int16_t>(window.origin.x - window.borderWidth),
+                                                       .y = static_cast<int16_t>(window.origin.y - window.borderWidth),
+                                                       .width = window.width,
+                                                       .height = window.height,
+                                                       .borderWidth = window.borderWidth,
+                                                       .overrideRedirect = window.overrideRedirect});
+}
+
+void SendDestroyNotify(WindowRec& window) {
+  DeliverEvent(window, wire::DestroyNotifyEvent{.type = DestroyNotify, .window = window.id});
+}
+
+// Removes every reference to a childless window, the tree's last.
+void FreeWindowResources(WindowRec& window) {
+  DeleteWindowFromAnySaveSet(window);
+  DeleteWindowFromAnySelections(window);
+  DeleteWindowFromAnyEvents(window, true);
+  DeleteWindowFromScreenSaver(window);
+  DeleteAllWindowProperties(window);
+  TheScreen().DestroyWindow(window);
+  if (ExposeWindow == &window) ExposeWindow = nullptr;
+  if (FocusSinkWindow == &window) FocusSinkWindow = nullptr;
+  if (window.parent) UnlinkWindow(window);
+}
+
+// The local window manager hears nothing of a window that goes with its ancestor.
+void CrushWindow(WindowRec& window) {
+  SendDestroyNotify(window);
+  const std::shared_ptr<WindowRec> lastReference = TakeResource(window.id, RT_WINDOW);
+  // Only the root's inferiors are still on the screen here, since the root cannot be unmapped.
+  if (std::exchange(window.viewable, false) && window.saveUnder) CountViewableSaveUnder(-1);
+  if (std::exchange(window.realized, false)) TheScreen().UnrealizeWindow(window);
+  FreeWindowResources(window);
+}
+
+// Destroys all inferiors, children before their parent and the top sibling first.
+void CrushTree(WindowRec& top) {
+  for (WindowRec* window = &top; window != &top || top.firstChild;) {
+    while (window->firstChild) window = window->firstChild;
+    CrushWindow(*std::exchange(window, window->parent));
+  }
+}
+
+}  // namespace
+
+Result<WindowRec*> CreateWindow(WindowRec& parent, const NewWindow& description, ClientRec& client) {
+  NewWindow resolved = description;
+  if (const Status status = ResolveDescription(resolved, parent); status.failed()) {
+    return Failure{client.fail(status.error, status.value)};
+  }
+
+  const std::shared_ptr<WindowRec> window = MakeWindowRecord(parent, resolved);
+  AddResource(window->id, RT_WINDOW, window);
+  LinkWindow(*window, TopChild(parent));
+  if (const int error = EquipWindow(*window, resolved.attributes, client); error != Success) {
+    // Nobody was told of the window, so nobody is told of its end.
+    TakeResource(window->id, RT_WINDOW);
+    FreeWindowResources(*window);
+    return Failure{error};
+  }
+  SendCreateNotify(*window);
+  return window.get();
+}
+
+void DeleteWindow(WindowRec& window, XID) {
+  {
+    const ScopedValue quiet(winSuppressXRestack, true);  // Hiding a Windows window activates another.
+    UnmapWindow(window);
+  }
+  CrushTree(window);
+  if (window.parent) SendDestroyNotify(window);
+  FreeWindowResources(window);
+  const bool isRoot = window.parent == nullptr;
+  WMDestroyHook(window);
+  if (isRoot) TheScreen().root = nullptr;
+}
+
+void DestroySubwindows(WindowRec& window) {
+  UnmapSubwindows(window);
+  // A frame of the local window manager goes with its first child, so `window` may not outlast the loop.
+  ForEachChild(window, StackOrder::BottomFirst, [](const WindowRec& child) {
+    if (!IsIndispensable(child)) FreeResource(child.id);
+  });
+}
+
+bool IsIndispensable(const WindowRec& window) {
+  return !window.parent || &window == ExposeWindow || &window == FocusSinkWindow;
+}
+
+WindowRec* RealChildHead(const WindowRec& parent) {
+  return !parent.parent && parent.firstChild == ScreenSaverWindow() ? parent.firstChild : nullptr;
+}
+
+WindowRec* TopChild(const WindowRec& parent) {
+  const WindowRec* head = RealChildHead(parent);
+  return head ? head->nextSib : parent.firstChild;
+}
+
+std::vector<XID> ChildIds(const WindowRec& parent, StackOrder order) {
+  std::vector<XID> ids;
+  for (const WindowRec* child = parent.firstChild; child; child = child->nextSib) ids.push_back(child->id);
+  if (order == StackOrder::BottomFirst) std::ranges::reverse(ids);
+  return ids;
+}
+
+void UnlinkWindow(WindowRec& window) {
+  (window.prevSib ? window.prevSib->nextSib : window.parent->firstChild) = window.nextSib;
+  (window.nextSib ? window.nextSib->prevSib : window.parent->lastChild) = window.prevSib;
+  window.prevSib = window.nextSib = nullptr;
+}
+
+void LinkWindow(WindowRec& window, WindowRec* nextSib) {
+  window.nextSib = nextSib;
+  window.prevSib = std::exchange(nextSib ? nextSib->prevSib : window.parent->lastChild, &window);
+  (window.prevSib ? window.prevSib->nextSib : window.parent->firstChild) = &window;
+}
+
+}  // namespace quorix
