@@ -17,7 +17,7 @@ enum Primary { kRed, kGreen, kBlue };
 struct ColormapEntry {
   static constexpr int kFree = 0, kPrivate = -1;
 
-  int64_t refcnt = kFree;               // Above zero, the number of read-only users.
+  int64_t refcnt = kFree;           // Above zero, the number of read-only users.
   std::array<uint16_t, 3> local{};  // By Primary.
   // Set by AllocColorPlanes: cells that differ only in the planes of other primaries have one value between them.
   std::array<std::shared_ptr<uint16_t>, 3> shared;

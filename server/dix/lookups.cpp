@@ -29,6 +29,14 @@ GCRec* LookupGC(XID id, ClientRec& client) {
   return gc;
 }
 
+Result<WindowRec*> RequestedWindow(ClientRec& client) {
+  const auto request = client.request<wire::ResourceRequest>();
+  if (!request) return Failure{BadLength};
+  WindowRec* window = LookupWindow(request->id, client);
+  if (!window) return Failure{BadWindow};
+  return window;
+}
+
 Result<DrawingTarget> PrepareDrawing(ClientRec& client, XID drawableId, XID gcId) {
   DrawableRec* drawable = LookupAnyDrawable(drawableId, client);
   if (!drawable) return Failure{client.fail(BadDrawable, drawableId)};

@@ -7,6 +7,7 @@
 #include "include/gc.h"
 #include "include/result.h"
 #include "include/window.h"
+#include "server/dix/resources.h"
 
 namespace quorix {
 
@@ -21,6 +22,19 @@ DrawableRec* LookupAnyDrawable(XID id, ClientRec& client);
 
 // Makes the id the client's error value when there is no such GC.
 GCRec* LookupGC(XID id, ClientRec& client);
+
+// The window of a request that names one and nothing more.
+Result<WindowRec*> RequestedWindow(ClientRec& client);
+
+// The whole of a request that frees one resource. `error` is the answer to an id of no such resource.
+template <class Value>
+int FreeRequestedResource(ClientRec& client, ResourceType<Value> type, int error) {
+  const auto request = client.request<wire::ResourceRequest>();
+  if (!request) return BadLength;
+  if (!LookupIDByType(request->id, type)) return client.fail(error, request->id);
+  FreeResource(request->id);
+  return client.noClientException;
+}
 
 struct DrawingTarget {
   DrawableRec& drawable;

@@ -20,8 +20,8 @@ uint64_t Distance(const ColormapChannel& channel, const ColormapEntry& cell, wir
 }
 
 Pixel FindBestPixel(const ColormapChannel& channel, wire::Rgb color) {
-  const auto best = std::ranges::min_element(
-      channel.cells, {}, [&](const ColormapEntry& cell) { return Distance(channel, cell, color); });
+  const auto best = std::ranges::min_element(channel.cells, {},
+                                             [&](const ColormapEntry& cell) { return Distance(channel, cell, color); });
   return static_cast<Pixel>(best - channel.cells.begin());
 }
 

@@ -18,11 +18,10 @@ auto Position(Window& window, Atom name) {
 }
 
 void SendPropertyNotify(WindowRec& window, Atom name, uint8_t state) {
-  DeliverEvent(window, wire::PropertyNotifyEvent{.type = PropertyNotify,
-                                                 .window = window.id,
-                                                 .atom = name,
-                                                 .time = currentTime.milliseconds,
-                                                 .state = state});
+  DeliverEvent(
+      window,
+      wire::PropertyNotifyEvent{
+          .type = PropertyNotify, .window = window.id, .atom = name, .time = currentTime.milliseconds, .state = state});
 }
 
 void AnnounceDeletion(WindowRec& window, Atom name) {

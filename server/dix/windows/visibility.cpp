@@ -12,9 +12,8 @@ bool PointInWindowIsVisible(const WindowRec& window, int x, int y) {
 }
 
 RegionRec NotClippedByChildren(const WindowRec& window) {
-  RegionRec region;
-  if (window.parent || !ScreenSaverWindow()) miIntersect(region, window.borderClip, window.winSize);
-  return region;
+  if (!window.parent && ScreenSaverWindow()) return {};
+  return Intersection(window.borderClip, window.winSize);
 }
 
 void SendVisibilityNotify(WindowRec& window) {

@@ -85,11 +85,7 @@ void ResizeChildrenWinSize(WindowRec& window, const GeometryChange& change) {
   });
 }
 
-RegionRec VisibleBorder(const WindowRec& window) {
-  RegionRec border;
-  miSubtract(border, window.borderClip, window.winSize);
-  return border;
-}
+RegionRec VisibleBorder(const WindowRec& window) { return Difference(window.borderClip, window.winSize); }
 
 void MoveWindow(WindowRec& window, DDXPointRec corner, WindowRec* nextSib, ValidateKind kind) {
   const DDXPointRec oldPosition{window.x, window.y};

@@ -23,11 +23,6 @@ struct OldPicture {
   std::optional<RegionRec> border;
 };
 
-RegionRec Translated(RegionRec region, int dx, int dy) {
-  miTranslateRegion(region, dx, dy);
-  return region;
-}
-
 // How far something with this gravity moves on the screen.
 Offset ScreenShift(const GeometryChange& change, uint8_t gravity) {
   const Offset within = GravityTranslate(change, gravity);
