@@ -52,6 +52,8 @@ void CloseDownExtensions() {
   registry = {};
 }
 
+bool IsExtensionEvent(uint8_t code) { return code >= kFirstEvent && code < registry.lastEvent; }
+
 uint16_t MinorOpcodeOfRequest(const ClientRec& client) {
   if (client.requestBuffer.empty()) return 0;
   const size_t major = client.requestBuffer[0];

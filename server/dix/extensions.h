@@ -24,6 +24,9 @@ ExtensionEntry* AddExtension(std::string_view name, int events, int errors, Requ
                              void (*closeDown)(ExtensionEntry&));
 void CloseDownExtensions();
 
+// Whether an extension has been given this event code.
+bool IsExtensionEvent(uint8_t code);
+
 // Of the running request; 0 unless it is an extension's.
 uint16_t MinorOpcodeOfRequest(const ClientRec& client);
 

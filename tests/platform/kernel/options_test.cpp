@@ -21,9 +21,9 @@ TEST(Options, the_platform_takes_its_own_and_leaves_the_rest) {
 }
 
 TEST(Options, a_bad_one_is_named) {
-  for (const char* line : {"--display", "--display -1", "--display 59536", "--display 1x", "--listen localhost",
-                           "--screen 640x480", "--screen 640x480x16", "--screen 0x480x8", "--keyboard fr", "--port 1",
-                           "--port 1=65536", "--colour red"}) {
+  for (const char* line :
+       {"--display", "--display -1", "--display 59536", "--display 1x", "--listen localhost", "--screen 640x480",
+        "--screen 640x480x16", "--screen 0x480x8", "--keyboard fr", "--port 1", "--port 1=65536", "--colour red"}) {
     const auto words = SplitWords(line);
     EXPECT_THAT([&] { ParseOptions(words); }, testing::ThrowsMessage<BadOption>(testing::HasSubstr(words[0]))) << line;
   }

@@ -16,8 +16,9 @@ namespace win16 {
 class TemporaryHome : public testing::Test {
  protected:
   TemporaryHome() {
- std::filesystem::create_directory(home);
- PlatformOptions() = {.home = home}; }
+    std::filesystem::create_directory(home);
+    PlatformOptions() = {.home = home};
+  }
 
   std::filesystem::path put(std::string_view name, std::string_view contents) {
     const auto path = home / name;

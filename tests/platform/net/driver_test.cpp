@@ -177,7 +177,8 @@ TEST_F(NetDriver, datagrams_go_to_the_mapped_port_and_come_back_one_by_one) {
   for (const size_t length : {0, 2, 7}) sendto(manager.fd(), data.data(), length, 0, &from, size);
   for (const int length : {0, 2, 7}) {
     EXPECT_EQ(nextEvent(), (Event{DataReady, socket}));
-    EXPECT_EQ(call(NetEntry::UdpRecvfrom, {.count = 8, .buffer = &data, .buffer2 = &address, .socket = socket}), length);
+    EXPECT_EQ(call(NetEntry::UdpRecvfrom, {.count = 8, .buffer = &data, .buffer2 = &address, .socket = socket}),
+              length);
     EXPECT_EQ(address, kLoopback);
   }
   EXPECT_TRUE(quiet());

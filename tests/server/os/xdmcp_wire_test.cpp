@@ -13,7 +13,8 @@ const std::string kAccept = "\0\1\0\10\0\21\1\2\3\4\0\0\0\0\0\3MIT\0\2\0\377"s;
 
 TEST(XdmcpWire, packets_have_the_standard_layout) {
   EXPECT_EQ(AsText(QueryPacket(Opcode::Query)), "\0\1\0\2\0\1\0"s);
-  EXPECT_EQ(AsText(RequestPacket(3, {10, 0, 0, 7}, "MIT")), "\0\1\0\7\0\30\0\3\1\0\0\1\0\4\12\0\0\7\0\0\0\0\1\0\3MIT\0\0"s);
+  EXPECT_EQ(AsText(RequestPacket(3, {10, 0, 0, 7}, "MIT")),
+            "\0\1\0\7\0\30\0\3\1\0\0\1\0\4\12\0\0\7\0\0\0\0\1\0\3MIT\0\0"s);
   EXPECT_EQ(AsText(ManagePacket(0x01020304, 3, "MIT-unspecified")), "\0\1\0\12\0\27\1\2\3\4\0\3\0\17MIT-unspecified"s);
   EXPECT_EQ(AsText(KeepAlivePacket(3, 0x01020304)), "\0\1\0\15\0\6\0\3\1\2\3\4"s);
 }
