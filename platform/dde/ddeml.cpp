@@ -1,7 +1,6 @@
 #include "platform/dde/ddeml.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "platform/kernel/text.h"
+#include "platform/user/handle_table.h"
 
 namespace win16 {
 namespace {
@@ -32,46 +32,11 @@ struct Conversation {
   HSZ topic;
 };
 
-template <class H, class Item>
-class Table {
- public:
-  // No handle when all are taken. Handles go round, so a dead one is not soon used again.
-  H add(Item item) {
-    if (items.size() == UINT16_MAX) return {};
-    while (!H{++last_} || items.contains(H{last_})) continue;
-    items.emplace(H{last_}, std::move(item));
-    return H{last_};
-  }
-
-  Item* find(H handle) {
-    const auto found = items.find(handle);
-    return found == items.end() ? nullptr : &found->second;
-  }
-
-  std::optional<Item> take(H handle) {
-    auto node = items.extract(handle);
-    if (!node) return std::nullopt;
-    return std::move(node.mapped());
-  }
-
-  // A copy, to walk while callbacks change the table.
-  std::vector<H> handles() const {
-    std::vector<H> all;
-    for (const auto& entry : items) all.push_back(entry.first);
-    return all;
-  }
-
-  std::map<H, Item> items;
-
- private:
-  uint16_t last_ = 0;
-};
-
 struct Library {
-  Table<DdeInstanceId, Instance> instances;
-  Table<HSZ, String> strings;
-  Table<HCONV, Conversation> conversations;
-  Table<HDDEDATA, std::vector<uint8_t>> data;
+  RotatingTable<DdeInstanceId, Instance> instances;
+  RotatingTable<HSZ, String> strings;
+  RotatingTable<HCONV, Conversation> conversations;
+  RotatingTable<HDDEDATA, std::vector<uint8_t>> data;
 };
 
 // Never destroyed, because programs shut their servers down from static destructors.
@@ -116,7 +81,7 @@ DdeInstanceId DdeInitialize(PFNCALLBACK callback, uint32_t flags) {
 }
 
 bool DdeUninitialize(DdeInstanceId instance) {
-  if (!Dde().instances.take(instance)) return false;
+  if (!Dde().instances.remove(instance)) return false;
   for (const HCONV handle : Dde().conversations.handles()) {
     const Conversation* conversation = Dde().conversations.find(handle);
     if (conversation && conversation->instance == instance) DdeDisconnect(handle);
@@ -138,7 +103,8 @@ unsigned DdeGetLastError(DdeInstanceId id) {
 
 HSZ DdeCreateStringHandle(DdeInstanceId instance, std::string_view text) {
   if (!Dde().instances.find(instance) || text.empty()) return {};
-  for (auto& [handle, string] : Dde().strings.items) {
+  for (const HSZ handle : Dde().strings.handles()) {
+    String& string = *Dde().strings.find(handle);
     if (!EqualsIgnoringCase(string.text, text)) continue;
     ++string.uses;
     return handle;
@@ -155,7 +121,7 @@ bool DdeKeepStringHandle(DdeInstanceId instance, HSZ handle) {
 bool DdeFreeStringHandle(DdeInstanceId instance, HSZ handle) {
   String* string = FindString(instance, handle);
   if (!string) return false;
-  if (--string->uses == 0) Dde().strings.take(handle);
+  if (--string->uses == 0) Dde().strings.remove(handle);
   return true;
 }
 
@@ -179,7 +145,7 @@ HCONV DdeConnect(DdeInstanceId instance, HSZ service, HSZ topic) {
     const HCONV clientSide = Dde().conversations.add({instance, {}, agreed->hszTopic});
     const HCONV serverSide = Dde().conversations.add({server, clientSide, agreed->hszTopic});
     if (!serverSide) {
-      Dde().conversations.take(clientSide);
+      Dde().conversations.remove(clientSide);
       return {};
     }
     Dde().conversations.find(clientSide)->partner = serverSide;
@@ -199,7 +165,7 @@ bool DdePoke(HCONV conversation, HSZ item, Bytes data) {
                             .item = item,
                             .data = DdeCreateDataHandle(server, data)};
   const uint32_t answer = CallBack(server, poke);
-  Dde().data.take(poke.data);
+  Dde().data.remove(poke.data);
   return (answer & DDE_FACK) != 0;
 }
 

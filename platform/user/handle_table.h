@@ -5,6 +5,7 @@
 #define QUORIX_PLATFORM_USER_HANDLE_TABLE_H
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,22 @@ class RotatingTable {
     slots_[handle.value].reset();
     --count_;
     return true;
+  }
+
+  std::optional<Record> take(H handle) {
+    if (!find(handle)) return std::nullopt;
+    Record record = std::move(*find(handle));
+    remove(handle);
+    return record;
+  }
+
+  // A copy, so the table may change while it is walked.
+  std::vector<H> handles() const {
+    std::vector<H> live;
+    for (size_t slot = kFirst; slot < slots_.size(); ++slot) {
+      if (slots_[slot]) live.push_back(H{static_cast<uint16_t>(slot)});
+    }
+    return live;
   }
 
  private:

@@ -28,7 +28,7 @@ std::shared_ptr<Control> NextControl(const Control& dialog, HWND from, bool back
   Controls controls = dialog.children();
   if (backwards) std::ranges::reverse(controls);
   const auto start = std::ranges::find(controls, from, &Control::window);
-  if (start != controls.end()) std::ranges::rotate(controls, start + 1);
+  if (start != controls.end()) std::rotate(controls.begin(), start + 1, controls.end());
   const auto found = std::ranges::find_if(controls, [&](const auto& control) { return wanted(*control); });
   return found == controls.end() ? nullptr : *found;
 }

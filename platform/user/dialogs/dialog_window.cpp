@@ -105,7 +105,7 @@ void CreateControl(HWND dialog, const DialogTemplate::Control& design, const Dia
 std::shared_ptr<Dialog> BuildDialog(const DialogTemplate& design, HWND owner, DLGPROC procedure, LPARAM parameter) {
   Owned<HFONT> font = CreateDialogFont(design.fontFace, design.pointSize);
   const DialogUnits units{TextLayout(font)};
-  const auto dialog = Control::Of<Dialog>(CreateFrame(design, units.toPixels({design.width, design.height}), owner));
+  auto dialog = Control::Of<Dialog>(CreateFrame(design, units.toPixels({design.width, design.height}), owner));
   if (!dialog) return nullptr;
   for (const DialogTemplate::Control& control : design.controls) CreateControl(dialog->window(), control, units);
   dialog->start(std::move(font), std::move(procedure), parameter);

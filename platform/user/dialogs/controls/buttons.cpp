@@ -86,7 +86,7 @@ class PushButton final : public Button {
     FillColor(dc, face, COLOR_BTNFACE);
     if (ButtonForEnter(GetParent(window())) == window()) {
       FrameColor(dc, face, COLOR_WINDOWFRAME);
-      face = Inset(face, 1, 1);
+      face = Inset(face, 1);
     }
     DrawEdge(dc, face, pressed() ? Edge::Sunken : Edge::Raised);
 
@@ -95,7 +95,7 @@ class PushButton final : public Button {
     const int shift = pressed() ? 1 : 0;
     DrawLabel(dc, {(bounds().width() - size.cx) / 2 + shift, (bounds().height() - size.cy) / 2 + shift}, label,
               enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
-    if (focused()) DrawFocusRect(dc, Inset(face, kEdgeWidth + 1, kEdgeWidth + 1));
+    if (focused()) DrawFocusRect(dc, Inset(face, kEdgeWidth + 1));
   }
 };
 

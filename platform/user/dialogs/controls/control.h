@@ -93,10 +93,6 @@ std::shared_ptr<Control> MakeControl(HWND window, const CREATESTRUCT& request) {
   return std::make_shared<Kind>(window, request);
 }
 
-constexpr RECT Inset(const RECT& area, int dx, int dy) {
-  return {area.left + dx, area.top + dy, area.right - dx, area.bottom - dy};
-}
-
 inline std::string_view TextParameter(LPARAM lParam) { return lParam ? &FromLParam<const char>(lParam) : ""; }
 
 // These two depend on CTL3D.

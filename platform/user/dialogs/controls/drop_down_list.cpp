@@ -94,7 +94,7 @@ class DropDownList final : public Control {
 
   std::optional<int> rowAt(POINT point) {
     if (!dropped()) return std::nullopt;
-    const RECT rows = Inset(GetWindowRect(popup_), 1, 1);
+    const RECT rows = Inset(GetWindowRect(popup_), 1);
     point = ClientToScreen(window(), point);
     if (!rows.contains(point)) return std::nullopt;
     return (point.y - rows.top) / rowHeight();
@@ -134,13 +134,13 @@ class DropDownList final : public Control {
 
   void paint(HDC dc) override {
     DrawField(dc, bounds(), enabled() ? COLOR_WINDOW : DialogColor());
-    RECT button = Inset(bounds(), kEdgeWidth, kEdgeWidth);
+    RECT button = Inset(bounds(), kEdgeWidth);
     button.left = button.right - GetSystemMetrics(SM_CXVSCROLL);
     FillColor(dc, button, COLOR_BTNFACE);
     DrawEdge(dc, button, dropped() ? Edge::Sunken : Edge::Raised);
     DrawArrow(dc, button, Direction::Down, textColor());
 
-    const RECT line = Inset({kEdgeWidth, button.top, button.left, button.bottom}, 1, 1);
+    const RECT line = Inset({kEdgeWidth, button.top, button.left, button.bottom}, 1);
     IntersectClipRect(dc, line);
     DrawChoice(dc, layout(), line, items_.has(items_.chosen()) ? items_[items_.chosen()] : "", textColor(),
                focused() && !dropped());

@@ -17,7 +17,7 @@ void DrawKnob(HDC dc, const RECT& area, bool pressed) {
 }  // namespace
 
 RECT ScrollingField::view() {
-  RECT area = Inset(bounds(), kEdgeWidth, kEdgeWidth);
+  RECT area = Inset(bounds(), kEdgeWidth);
   if (hasBar()) area.right = bar().left;
   return area;
 }
@@ -36,12 +36,16 @@ void ScrollingField::scrollTo(int topLine) {
 void ScrollingField::reveal(int line) { scrollTo(std::clamp(topLine_, line - pageLines() + 1, line)); }
 
 RECT ScrollingField::bar() const {
-  RECT area = Inset(bounds(), kEdgeWidth, kEdgeWidth);
+  RECT area = Inset(bounds(), kEdgeWidth);
   area.left = area.right - GetSystemMetrics(SM_CXVSCROLL);
   return area;
 }
 
-RECT ScrollingField::track() const { return Inset(bar(), 0, std::min(bar().width(), bar().height() / 3)); }
+RECT ScrollingField::track() const {
+  const RECT whole = bar();
+  const int arrowHeight = std::min(whole.width(), whole.height() / 3);
+  return {whole.left, whole.top + arrowHeight, whole.right, whole.bottom - arrowHeight};
+}
 
 RECT ScrollingField::thumb() {
   const RECT room = track();
