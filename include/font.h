@@ -49,6 +49,7 @@ struct FontRec {
   virtual void release_row_font(uint8_t row) = 0;
 
   FontInfoRec info;
+  win16::HFONT hfont;  // The whole-font handle, which is row 0's as well. The derived record owns it.
 };
 
 }  // namespace quorix

@@ -39,7 +39,7 @@ constexpr int kNarrowestBoldFace = 7;
 
 // A slim glyph is struck twice. Others widen each stroke toward their middle, wherever that leaves a gap to the next.
 void Thicken(Picture& ink) {
-  constexpr int kWidestSlimGlyph = 3;
+  constexpr int kWidestSlimGlyph = 2;
   const Picture thin = ink;
   if (thin.width() <= kWidestSlimGlyph) {
     ink = Picture(thin.width() + 1, thin.height());
@@ -82,7 +82,7 @@ std::optional<Glyph> HandDrawnLetter(char32_t character) {
   for (int y = 0; y < ink.height(); ++y) {
     for (int x = 0; x < ink.width(); ++x) ink.set(x, y, rows[y][x] == '#');
   }
-  return Glyph{ink, 0, letter->ascent};
+  return Glyph{.picture = ink, .left = 1, .ascent = letter->ascent};
 }
 
 // The picture without the row, from `first` up to `last`, that differs least from the one below it.

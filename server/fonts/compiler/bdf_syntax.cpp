@@ -5,6 +5,7 @@
 
 #include "include/basics.h"
 #include "platform/kernel/text.h"
+#include "server/fonts/compiler/compile_record.h"
 
 namespace quorix::bdf {
 namespace {
@@ -56,11 +57,6 @@ constexpr Keyword kKeywords[] = {
     {"X_HEIGHT", Token::XHeight, 1},
 };
 
-std::string_view Trim(std::string_view text) {
-  text.remove_prefix(std::min(text.find_first_not_of(kSpacing), text.size()));
-  return text.substr(0, text.find_last_not_of(kSpacing) + 1);
-}
-
 struct Quoted {
   std::string inside;
   bool closed = false;
@@ -88,12 +84,12 @@ std::optional<std::string_view> TakeLine(std::string_view& text) {
   if (text.empty()) return std::nullopt;
   const std::string_view line = text.substr(0, text.find('\n'));
   text.remove_prefix(std::min(line.size() + 1, text.size()));
-  return Trim(line);
+  return TrimSpacing(line);
 }
 
 Line SplitKeyword(std::string_view line) {
   const std::string_view keyword = line.substr(0, line.find_first_of(kSpacing));
-  return {keyword, Trim(line.substr(keyword.size()))};
+  return {keyword, TrimSpacing(line.substr(keyword.size()))};
 }
 
 std::string StripQuotes(std::string_view text) {

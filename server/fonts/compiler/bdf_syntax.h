@@ -10,8 +10,6 @@
 
 namespace quorix::bdf {
 
-constexpr std::string_view kSpacing = " \t\r\n\v\f";
-
 // clang-format off
 enum class Token {
   Comment,

@@ -95,6 +95,11 @@ bool DecodeSlant(std::string_view text) {
 
 bool DecodeSpacing(std::string_view text) { return win16::StartsWithIgnoringCase(text, "C"); }
 
+std::string_view TrimSpacing(std::string_view text) {
+  text.remove_prefix(std::min(text.find_first_not_of(kSpacing), text.size()));
+  return text.substr(0, text.find_last_not_of(kSpacing) + 1);
+}
+
 std::string_view FileStem(std::string_view path) {
   const std::string_view name = path.substr(path.find_last_of("\\/:") + 1);
   return name.substr(0, name.find('.'));

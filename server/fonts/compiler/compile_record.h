@@ -87,6 +87,9 @@ int16_t DecodeWeightName(std::string_view text);
 bool DecodeSlant(std::string_view text);
 bool DecodeSpacing(std::string_view text);
 
+constexpr std::string_view kSpacing = " \t\r\n\v\f";
+std::string_view TrimSpacing(std::string_view text);
+
 // The file's name without its directory, up to the first dot.
 std::string_view FileStem(std::string_view path);
 

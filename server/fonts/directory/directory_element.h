@@ -1,0 +1,62 @@
+// The path element for one directory of .FON, .PCF and .BDF files. A source file is compiled into a .FON beside it at
+// its first open. A compiled font is filed under its LogFont name, and its X name is an alias of that.
+
+#ifndef QUORIX_SERVER_FONTS_DIRECTORY_DIRECTORY_ELEMENT_H
+#define QUORIX_SERVER_FONTS_DIRECTORY_DIRECTORY_ELEMENT_H
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "server/fonts/compiler/font_compiler.h"
+#include "server/fonts/directory/font_files.h"
+#include "server/fonts/names/name_table.h"
+#include "server/fonts/path_element.h"
+
+namespace quorix {
+
+enum class DirectoryRole {
+  Ordinary,
+  ServedFontCache,  // Made and emptied at the start, and removed at the end.
+  Internal,         // The program's own fonts, known by their files' stems.
+};
+
+class DirectoryElement : public FontPathElementRec {
+ public:
+  DirectoryElement(std::string name, std::filesystem::path folder, DirectoryRole role);
+  ~DirectoryElement() override;
+
+  FontLibResult init_fpe() override;
+  FontLibResult reset_fpe() override;
+  void server_reset() override;
+  OpenedFont open_font(ClientRec& client, std::string_view name, bool atOnce) override;
+  FontLibResult list_fonts(ClientRec& client, std::string_view pattern, size_t maxNames,
+                           std::vector<std::string>& names) override;
+  std::unique_ptr<FontListing> start_list_fonts_with_info(ClientRec& client, std::string_view pattern, size_t maxNames,
+                                                          ListPurpose purpose) override;
+
+  // For the cache: compiles a served font into a file of its own, and lets it answer to `alias` too.
+  bool addServedFont(const FontCompileRec& rec, std::string_view alias);
+
+ private:
+  FontLibResult fillTable(bool useFontsDir);
+  void registerFontFile(const FontFileEntry& entry);
+  bool writeAndRegister(const CompiledFont& font, const std::filesystem::path& file);
+
+  OpenedFont openCompiled(const FontFileEntry& entry) const;
+  OpenedFont compileSource(const FontFileEntry& entry);
+  std::optional<FontInfoRec> describe(const FontFileEntry& entry) const;
+  std::filesystem::path pathOf(const FontFileEntry& entry) const;
+
+  static std::optional<CompiledFont> Compile(const FontCompileRec& rec, const std::filesystem::path& source);
+
+  std::filesystem::path folder_;
+  DirectoryRole role_;
+  bool ownsFolder_ = false;
+  bool fileNamesAreAliases_ = false;
+  NameTable<FontFileEntry> table_;
+};
+
+}  // namespace quorix
+
+#endif  // QUORIX_SERVER_FONTS_DIRECTORY_DIRECTORY_ELEMENT_H

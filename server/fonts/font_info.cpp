@@ -1,0 +1,76 @@
+#include "server/fonts/font_info.h"
+
+#include <algorithm>
+
+#include "server/dix/atoms.h"
+#include "server/dix/font_hooks.h"
+
+namespace quorix {
+namespace {
+
+constexpr std::array kMetrics{&CharInfoRec::leftSideBearing, &CharInfoRec::rightSideBearing,
+                              &CharInfoRec::characterWidth, &CharInfoRec::ascent, &CharInfoRec::descent};
+constexpr uint8_t kRightToLeft = 1;
+
+void ComputeFontInfoFlags(FontInfoRec& info) {
+  const CharInfoRec& least = info.minbounds;
+  const CharInfoRec& most = info.maxbounds;
+  info.constantWidth = least.leftSideBearing == most.leftSideBearing &&
+                       least.rightSideBearing == most.rightSideBearing && least.characterWidth == most.characterWidth;
+  info.constantHeight = least.ascent == most.ascent && least.descent == most.descent;
+  info.constantMetrics = info.constantWidth && info.constantHeight;
+  info.terminalFont = info.constantMetrics && most.leftSideBearing == 0 &&
+                      most.rightSideBearing == most.characterWidth && most.ascent == info.fontAscent &&
+                      most.descent == info.fontDescent;
+}
+
+}  // namespace
+
+void ComputeFontBounds(FontInfoRec& info) {
+  // The maxima and the least left bearing include 0, as clients have always been told.
+  constexpr int16_t kUnset = 9999;
+  CharInfoRec least{0, kUnset, kUnset, kUnset, kUnset, 0};
+  CharInfoRec most{};
+  for (const auto& row : info.rows) {
+    for (const CharInfoRec& character : row) {
+      if (IsAbsentChar(character)) continue;
+      for (const auto metric : kMetrics) {
+        least.*metric = std::min(least.*metric, character.*metric);
+        most.*metric = std::max(most.*metric, character.*metric);
+      }
+    }
+  }
+  for (const auto metric : kMetrics) least.*metric = std::min(least.*metric, most.*metric);
+
+  info.minbounds = least;
+  info.maxbounds = most;
+  if (most.characterWidth <= 0) info.drawDirection = kRightToLeft;
+  ComputeFontInfoFlags(info);
+}
+
+std::vector<wire::FontProp> MakeFontProps(std::span<const SourceProperty> props) {
+  std::vector<wire::FontProp> made;
+  for (const SourceProperty& property : props) {
+    const auto* text = std::get_if<std::string>(&property.value);
+    made.push_back({MakeAtom(property.name, true),
+                    text ? MakeAtom(*text, true) : static_cast<uint32_t>(std::get<int32_t>(property.value))});
+  }
+  return made;
+}
+
+wire::FontInfo DescribeFont(const FontInfoRec& info) {
+  return {.minBounds = info.minbounds,
+          .maxBounds = info.maxbounds,
+          .minCharOrByte2 = info.firstCol,
+          .maxCharOrByte2 = info.lastCol,
+          .defaultChar = static_cast<uint16_t>(info.defaultCh.row << 8 | info.defaultCh.column),
+          .propertyCount = static_cast<uint16_t>(info.props.size()),
+          .drawDirection = info.drawDirection,
+          .minByte1 = info.firstRow,
+          .maxByte1 = info.lastRow,
+          .allCharsExist = true,
+          .fontAscent = info.fontAscent,
+          .fontDescent = info.fontDescent};
+}
+
+}  // namespace quorix
