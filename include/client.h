@@ -7,7 +7,6 @@
 #include <span>
 #include <vector>
 
-#include "include/layer_slot.h"
 #include "include/request.h"
 #include "include/result.h"
 #include "include/wire/constants.h"
@@ -51,7 +50,6 @@ struct ClientRec {
   XID lastGCID = None;
 
   std::vector<WindowRec*> saveSet;
-  LayerSlot fontCompile;
 
   std::endian byteOrder() const { return swapped ? std::endian::big : std::endian::little; }
 

@@ -135,7 +135,8 @@ void DirectoryElement::registerFontFile(const FontFileEntry& entry) {
   table_.fonts.push_back(entry);
   if (!entry.xName.empty() && role_ != DirectoryRole::Internal) table_.aliases.push_back({entry.xName, entry.name});
   const std::string stem(FileStem(entry.file));
-  if (fileNamesAreAliases_ && !win16::EqualsIgnoringCase(stem, entry.name)) table_.aliases.push_back({stem, entry.name});
+  if (fileNamesAreAliases_ && !win16::EqualsIgnoringCase(stem, entry.name))
+    table_.aliases.push_back({stem, entry.name});
 }
 
 OpenedFont DirectoryElement::open_font(ClientRec&, std::string_view name, bool) {

@@ -57,7 +57,8 @@ bool HeaderMatches(std::string_view text, const Summary& summary) {
   const auto words = HeaderWords(text);
   if (words.size() != 4) return false;
   const auto shortAt = [&words](size_t index) { return static_cast<uint16_t>(win16::LeadingInteger(words[index])); };
-  return summary == Summary{shortAt(0), static_cast<uint32_t>(win16::LeadingInteger(words[1])), {shortAt(2), shortAt(3)}};
+  return summary ==
+         Summary{shortAt(0), static_cast<uint32_t>(win16::LeadingInteger(words[1])), {shortAt(2), shortAt(3)}};
 }
 
 // Other X servers keep a file of the same name, with a lone count on its first line.

@@ -20,15 +20,17 @@ struct Word {
   int value;
 };
 
-constexpr Word kWeights[] = {{"thin", 100},      {"extra light", 200}, {"light", 300},      {"normal", 400}, {"medium", 500},
-                             {"demi bold", 600}, {"bold", 700},        {"extra bold", 800}, {"heavy", 900}};
+constexpr Word kWeights[] = {{"thin", 100},   {"extra light", 200}, {"light", 300},
+                             {"normal", 400}, {"medium", 500},      {"demi bold", 600},
+                             {"bold", 700},   {"extra bold", 800},  {"heavy", 900}};
 constexpr Word kFamilies[] = {
     {"serif", FF_ROMAN}, {"san serif", FF_SWISS}, {"informal", FF_SCRIPT}, {"decorated", FF_DECORATIVE}};
 constexpr Word kRegistries[] = {{"iso8859", ANSI_CHARSET}, {"ansi", ANSI_CHARSET}, {"symbol", SYMBOL_CHARSET}};
 constexpr Word kPitches[] = {{"c", FIXED_PITCH}, {"p", VARIABLE_PITCH}};
 
 int ValueOfWord(std::span<const Word> words, std::string_view field, int otherwise = 0) {
-  const auto found = std::ranges::find_if(words, [field](Word word) { return StartsWithIgnoringCase(field, word.text); });
+  const auto found =
+      std::ranges::find_if(words, [field](Word word) { return StartsWithIgnoringCase(field, word.text); });
   return found == words.end() ? otherwise : found->value;
 }
 
@@ -72,10 +74,11 @@ std::string FaceField(std::string_view face) {
 std::string MakeLogFontName(const fon::FntInfo& info, std::string_view face) {
   // A minus sign would add a field.
   const auto number = [](int value) { return std::to_string(std::max(value, 0)); };
-  return JoinNameFields({kLogFontFoundry, FaceField(face), WeightWord(info.dfWeight), info.dfItalic ? "i" : "r", "normal",
-                         FamilyWord(info.dfPitchAndFamily), number(info.dfPixHeight), number(info.dfPoints * 10),
-                         number(info.dfHorizRes), number(info.dfVertRes), info.dfPitchAndFamily & kPitchBits ? "p" : "m",
-                         number(info.dfAvgWidth * 10), info.dfCharSet ? "oem" : "ansi", "x"});
+  return JoinNameFields({kLogFontFoundry, FaceField(face), WeightWord(info.dfWeight), info.dfItalic ? "i" : "r",
+                         "normal", FamilyWord(info.dfPitchAndFamily), number(info.dfPixHeight),
+                         number(info.dfPoints * 10), number(info.dfHorizRes), number(info.dfVertRes),
+                         info.dfPitchAndFamily & kPitchBits ? "p" : "m", number(info.dfAvgWidth * 10),
+                         info.dfCharSet ? "oem" : "ansi", "x"});
 }
 
 bool IsLogFontName(std::string_view name) {

@@ -1,0 +1,138 @@
+#include "server/fonts/served/fs_requests.h"
+
+#include <array>
+#include <cstdio>
+
+namespace quorix {
+namespace {
+
+using xfs::Opcode;
+
+// With this flag and no ranges, a query means every character.
+constexpr uint8_t kByRanges = 1;
+constexpr uint32_t kNoRanges = 0;
+
+std::string ServedFontAlias(uint32_t fontId) {
+  std::array<char, 12> text{};
+  std::snprintf(text.data(), text.size(), "FS%08X", fontId);
+  return text.data();
+}
+
+uint16_t SendListRequest(FsConnection& connection, Opcode opcode, std::string_view pattern, size_t maxNames) {
+  const xfs::ListRequest request{static_cast<uint32_t>(maxNames), static_cast<uint16_t>(pattern.size())};
+  return connection.send(opcode, 0, ByteWriter().write(request).list(pattern).bytes());
+}
+
+}  // namespace
+
+uint32_t NewFontServerId() {
+  static uint32_t lastId = 0;
+  return ++lastId;
+}
+
+FsOpenRequest::FsOpenRequest(FsConnection& connection, DirectoryElement& cache, std::string_view name)
+    : connection_(connection), cache_(cache), name_(name) {
+  ByteWriter request;
+  request.write(fontId_).write(xfs::kBitmapFormat).write(xfs::kBitmapFormatMask);
+  request.write(static_cast<uint8_t>(name.size())).list(name);
+  sequence = connection_.send(Opcode::OpenBitmapFont, 0, request.bytes());
+}
+
+void FsOpenRequest::receive(const xfs::Packet& packet) {
+  if (!packet.isReply() && step_ == Step::Opening) {
+    done = true;
+  } else if (!packet.isReply() || !readReply(packet.body)) {
+    malformed = true;
+    outcome_.result = FontLibResult::AllocError;
+    abandon();
+  }
+}
+
+void FsOpenRequest::abandon() {
+  connection_.send(Opcode::CloseFont, 0, BytesOf(fontId_));
+  done = true;
+}
+
+bool FsOpenRequest::readReply(Bytes body) {
+  switch (step_) {
+    case Step::Opening:
+      return readOpenReply(body);
+    case Step::Info: {
+      auto font = FsReadInfoReply(body, connection_.protocolMajor());
+      if (!font) return false;
+      builder_.emplace(std::move(*font));
+      ask(Step::Extents, Opcode::QueryXExtents8, kByRanges, {fontId_, kNoRanges});
+      return true;
+    }
+    case Step::Extents:
+      if (!builder_->readExtentsReply(body)) return false;
+      ask(Step::Bitmaps, Opcode::QueryXBitmaps8, kByRanges, {fontId_, xfs::kBitmapFormat, kNoRanges});
+      return true;
+    case Step::Bitmaps:
+      if (!builder_->readBitmapsReply(body)) return false;
+      if (builder_->complete()) compile();
+      return true;
+  }
+  return false;
+}
+
+bool FsOpenRequest::readOpenReply(Bytes body) {
+  const auto otherId = ByteReader(body).read<uint32_t>();
+  if (!otherId) return false;
+  otherId_ = *otherId;
+  if (otherId_ == 0) {
+    ask(Step::Info, Opcode::QueryXInfo, 0, {fontId_});
+  } else {
+    outcome_ = {FontLibResult::FontNameAlias, ServedFontAlias(otherId_)};
+    abandon();
+  }
+  return true;
+}
+
+void FsOpenRequest::ask(Step step, Opcode opcode, uint8_t data, std::initializer_list<uint32_t> fields) {
+  step_ = step;
+  sequence = connection_.send(opcode, data, AsBytes(fields));
+}
+
+// The font stays open on the server, which will then name this id when the font is asked for under another name.
+void FsOpenRequest::compile() {
+  FontCompileRec& rec = builder_->record();
+  if (rec.fontName.empty()) rec.fontName = name_;
+  if (cache_.addServedFont(rec, ServedFontAlias(fontId_))) {
+    outcome_ = {FontLibResult::FontNameAlias, rec.fontName};
+    done = true;
+  } else {
+    malformed = true;
+    abandon();
+  }
+  builder_.reset();
+}
+
+FsListRequest::FsListRequest(FsConnection& connection, std::string_view pattern, size_t maxNames) {
+  sequence = SendListRequest(connection, Opcode::ListFonts, pattern, maxNames);
+}
+
+void FsListRequest::receive(const xfs::Packet& packet) {
+  done = true;
+  if (!packet.isReply()) return;
+  auto listed = FsReadListReply(packet.body);
+  malformed = !listed;
+  if (listed) names = std::move(*listed);
+}
+
+FsListInfoRequest::FsListInfoRequest(FsConnection& connection, std::string_view pattern, size_t maxNames)
+    : connection_(connection), namesWanted_(maxNames) {
+  sequence = SendListRequest(connection, Opcode::ListFontsWithXInfo, pattern, maxNames);
+}
+
+void FsListInfoRequest::receive(const xfs::Packet& packet) {
+  const size_t nameLength = packet.header.data;
+  done = !packet.isReply() || nameLength == 0;
+  if (done) return;
+  auto font = FsReadListInfoReply(packet.body, nameLength, connection_.protocolMajor());
+  if (font) fonts.push_back(std::move(*font));
+  malformed = !font;
+  done = malformed || --namesWanted_ == 0;
+}
+
+}  // namespace quorix
