@@ -1,0 +1,190 @@
+"""Uncompressed images in every layout, against a model that places one bit at a time; and photomaps."""
+
+import random
+from types import SimpleNamespace
+
+import numpy as np
+import pytest
+
+from xie import builder as b
+from xie.builder import BY_PIXEL, BY_PLANE, LS, MS, Flo
+from xie.connection import DONE, EMPTY, MORE, Code, Event, Request
+
+
+def put_field(stream, position, depth, value, fill, pixel):
+    """Splits a value over the bytes that it touches."""
+    stream_bits = range(position, position + depth)
+    fields = [[bit % 8 if fill == LS else 7 - bit % 8 for bit in stream_bits if bit // 8 == byte] for byte in range(position // 8, stream_bits[-1] // 8 + 1)]
+    places = [(position // 8 + offset, sorted(bits)) for offset, bits in enumerate(fields)]
+    for byte, bits in places if pixel == LS else reversed(places):
+        for bit in bits:
+            stream[byte] |= (value & 1) << bit
+            value >>= 1
+
+
+def model_stream(bands, depths, stride, left, pad, fill, pixel):
+    height, width = bands[0].shape
+    pitch = left + width * stride
+    pitch += -pitch % (8 * pad) if pad else 0
+    word = 16 if depths[0] <= 16 else 32
+    if len(bands) == 1 and depths[0] > 1 and not (left | stride) % (8 if depths[0] <= 8 else word):
+        depths, pixel = [8 if depths[0] <= 8 else word], fill
+    stream = bytearray((pitch * height + 7) // 8)
+    for y, x in np.ndindex(height, width):
+        position = y * pitch + left + x * stride
+        for band, depth in zip(bands, depths):
+            put_field(stream, position, depth, int(band[y, x]), fill, pixel)
+            position += depth
+    return bytes(stream)
+
+
+def random_layout(chance, depths, sizes_agree, with_left):
+    """For each stream: the bands that it carries, and its stride, left pad and scanline pad."""
+    layout = SimpleNamespace(fill=chance.choice([LS, MS]), pixel=chance.choice([LS, MS]), band_order=chance.choice([LS, MS]))
+    order = list(range(len(depths)))[:: 1 if layout.band_order == LS else -1]
+    layout.interleave = chance.choice([BY_PIXEL, BY_PLANE]) if sizes_agree and len(depths) == 3 else BY_PLANE
+    layout.streams = [order] if layout.interleave == BY_PIXEL else [[band] for band in order]
+    bits = [sum(depths[band] for band in stream) for stream in layout.streams]
+    layout.stride = [count + chance.choice([0, 0, 3, -count % 8, -count % 16, -count % 32, 32 + -count % 32]) for count in bits]
+    layout.left = [chance.choice([0, 0, 3, 8, 32]) if with_left else 0 for _ in bits]
+    layout.pad = [chance.choice([0, 0, 1, 2, 4, 16]) for _ in bits]
+    return layout
+
+
+def model(layout, bands, depths):
+    return [
+        model_stream([bands[i] for i in stream], [depths[i] for i in stream], *sizes, layout.fill, layout.pixel)
+        for stream, *sizes in zip(layout.streams, layout.stride, layout.left, layout.pad)
+    ]
+
+
+def import_with(flo, layout, bands, depths):
+    if len(bands) == 1:
+        decode = b.decode_single(layout.stride[0], layout.fill, layout.pixel, layout.pad[0], layout.left[0])
+    else:
+        decode = b.decode_triple(layout.stride, layout.fill, layout.pixel, layout.pad, layout.left, layout.band_order, layout.interleave)
+    # Planes are described in the order in which they are sent.
+    order = sum(layout.streams, []) if layout.interleave == BY_PLANE else range(3)
+    heights, widths = zip(*(bands[i].shape for i in order))
+    levels = [1 << depths[i] for i in order]
+    return flo.import_client_photo(widths, heights, levels, decode, len(bands), data=model(layout, bands, depths))
+
+
+def encoding(layout, band_count):
+    if band_count == 1:
+        return b.encode_single(layout.stride[0], layout.fill, layout.pixel, layout.pad[0])
+    return b.encode_triple(layout.stride, layout.fill, layout.pixel, layout.pad, layout.band_order, layout.interleave)
+
+
+@pytest.mark.parametrize("stream, depth, fill, pixel, values", [
+    ("123456", 12, MS, LS, [0x312, 0x564]),
+    ("123456", 12, LS, MS, [0x124, 0x356]),
+    ("123456", 6, MS, LS, [0x04, 0x0E, 0x14, 0x16]),
+    ("1234", 16, MS, LS, [0x1234]),
+])
+def test_the_model_agrees_with_known_streams(stream, depth, fill, pixel, values):
+    assert model_stream([np.array([values])], [depth], depth, 0, 0, fill, pixel).hex() == stream
+
+
+def test_any_layout_converts_to_any_other_directly_and_through_a_photomap(either_xie):
+    xie, chance, values = either_xie, random.Random(either_xie.client.order), np.random.default_rng(1)
+    photomap = xie.create(Request.CreatePhotomap)
+    triples = [(8, 8, 8), (16, 16, 16), (4, 4, 4), (3, 3, 2), (1, 1, 1), (5, 6, 5), (1, 8, 12), (16, 1, 8)]
+    for _ in range(250):
+        depths = chance.choice(triples) if chance.random() < 0.5 else (chance.choice([1, 1, 2, 7, 8, 9, 12, 16, 17, 24]),)
+        sizes_agree = chance.random() < 0.7
+        shapes = [(chance.randint(1, 4), chance.choice([1, 8, 13, 35])) for _ in depths]
+        bands = [values.integers(1 << depth, size=shapes[0] if sizes_agree else shape) for depth, shape in zip(depths, shapes)]
+        source, stored, target = (random_layout(chance, depths, sizes_agree, with_left) for with_left in (True, False, False))
+        target = chance.choice([target, target, stored])
+        expected, context = model(target, bands, depths), (depths, source, stored, target)
+
+        flo = Flo()
+        image = import_with(flo, source, bands, depths)
+        flo.export_photomap(image, photomap, encoding(stored, len(bands)))
+        tag = flo.export_client_photo(image, encoding(target, len(bands)), len(target.streams))
+        assert xie.run(flo, piece=chance.choice([1, 7, 1000]))[tag] == expected, context
+        flo = Flo()
+        tag = flo.export_client_photo(flo.import_photomap(photomap), encoding(target, len(bands)), len(target.streams))
+        assert xie.run(flo)[tag] == expected, context
+
+
+def test_aligned_pixels_keep_bits_above_their_depth_until_they_are_packed_tightly(xie):
+    flo = Flo()
+    image = flo.import_client_photo(2, 1, 16, b.decode_single(8), data=b"\xf1\x72")
+    whole, tight = (flo.export_client_photo(image, b.encode_single(stride, MS, MS)) for stride in (8, 4))
+    assert xie.run(flo) == {whole: [b"\xf1\x72"], tight: [b"\x12"]}
+
+
+@pytest.mark.parametrize("piece", [333, 8192, 32000])
+def test_an_image_of_several_strips_arrives_whole_both_decoded_and_passed_through(xie, piece):
+    data = random.Random(1).randbytes(301 * 200)
+    flo = Flo()
+    image = flo.import_client_photo(301, 200, 256, b.decode_single())
+    exports = [flo.export_client_photo(image, b.encode_single(fill=fill)) for fill in (LS, MS)]
+    name = xie.immediate(flo)
+    xie.put(name, image, data, final=False, piece=piece)
+    xie.put(name, image, b"")
+    assert [xie.drain(name, tag) for tag in exports] == [data, data]
+
+
+def test_passed_through_data_leave_strip_by_strip(xie):
+    flo = Flo()
+    image = flo.import_client_photo(8192, 2, 256, b.decode_single())
+    export = flo.export_client_photo(image, notify=b.NEW_DATA)
+    name = xie.immediate(flo)
+    for line in b"a", b"b":
+        xie.put(name, image, line * 8192, final=False, piece=5000)
+        assert len(xie.events(Event.ExportAvailable)) == 1
+        assert [xie.get(name, export, limit=1), xie.get(name, export)] == [(MORE, line), (EMPTY, line * 8191)]
+    xie.put(name, image, b"")
+    assert xie.get(name, export) == (DONE, b"")
+
+
+def test_data_that_end_early_are_reported_and_fail_the_run(either_xie):
+    flo = Flo()
+    decode = b.decode_triple(band_order=MS)
+    image = flo.import_client_photo(5, 4, 256, decode, bands=3, notify=True, data=[bytes(19)])
+    flo.export_client_photo(image, b.encode_triple(16))
+    error = either_xie.failure(flo)
+    assert (error.code, error.value, error.phototag) == (Code.Value, 4, image)
+    (event,) = either_xie.events(Event.DecodeNotify)
+    assert (event.detail, *event.unpack("HHHBxII", 16)) == (2, image, b.Type.ImportClientPhoto, 3, True, 5, 3)
+
+
+@pytest.mark.parametrize("shape, levels, encode, technique, reported_bands", [
+    ((70, 13), 2, b.server_choice(), 16, 1),
+    ((70, 13), 2, b.server_choice(2), 2, 1),
+    ((200, 99), 1000, b.server_choice(1), 2, 1),
+    ((3, 200, 99), 256, b.server_choice(), 3, 3),
+    ((3, 200, 99), 256, b.encode_triple(24, interleave=BY_PIXEL), 3, 1),
+])
+def test_a_photomap_reports_its_coding_and_reads_back(either_xie, shape, levels, encode, technique, reported_bands):
+    xie, pixels = either_xie, np.random.default_rng(2).integers(levels, size=shape)
+    photomap = xie.create(Request.CreatePhotomap)
+    flo = Flo()
+    flo.export_photomap(flo.image(pixels, levels), photomap, encode)
+    xie.run(flo)
+    sizes = {key: ([value] * reported_bands + [0, 0])[:3] for key, value in dict(width=shape[-1], height=shape[-2], levels=levels).items()}
+    assert vars(xie.query_photomap(photomap)) == dict(populated=1, band_class=len(shape) - 1, data_type=1, technique=technique, **sizes)
+    flo = Flo()
+    assert (xie.compute(flo, flo.import_photomap(photomap), shape) == pixels).all()
+
+
+def test_a_photomap_of_floats_can_be_stored_but_not_imported(xie):
+    photomap = xie.create(Request.CreatePhotomap)
+    flo = Flo()
+    flo.export_photomap(flo.unconstrain(flo.image([[1, 2]])), photomap)
+    xie.run(flo)
+    assert xie.query_photomap(photomap).data_type == 2
+    flo = Flo()
+    flo.export_photomap(flo.import_photomap(photomap), photomap)
+    assert xie.failure(flo).code == Code.Implementation
+
+
+@pytest.mark.parametrize("levels", [2, 256, 65536, 1 << 24])
+def test_unconstrain_keeps_every_value(xie, levels):
+    pixels = np.random.default_rng(3).integers(levels, size=(90, 45))
+    flo = Flo()
+    result = flo.constrain(flo.unconstrain(flo.image(pixels, levels)), levels)
+    assert (xie.compute(flo, result, pixels.shape) == pixels).all()
