@@ -38,7 +38,8 @@ template <class Work>
 void ForEachBoxAgainst(POINT motion, std::span<const RECT> boxes, Work&& work) {
   while (!boxes.empty()) {
     const int top = (motion.y > 0 ? boxes.back() : boxes.front()).top;
-    const std::span<const RECT> band = std::ranges::equal_range(boxes, top, {}, &RECT::top);
+    const std::span<const RECT> band(std::ranges::lower_bound(boxes, top, {}, &RECT::top),
+                                     std::ranges::upper_bound(boxes, top, {}, &RECT::top));
     boxes = motion.y > 0 ? boxes.first(boxes.size() - band.size()) : boxes.subspan(band.size());
     for (size_t nth = 0; nth < band.size(); ++nth) work(band[motion.x > 0 ? band.size() - 1 - nth : nth]);
   }
