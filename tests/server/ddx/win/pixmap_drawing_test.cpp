@@ -5,6 +5,7 @@
 #include <functional>
 #include <random>
 
+#include "include/font.h"
 #include "include/screen.h"
 #include "platform/gdi/display.h"
 #include "server/ddx/win/drawing/contexts.h"
@@ -37,7 +38,8 @@ class PixmapDrawing : public testing::TestWithParam<int> {
     winTrueColor = depth == 24;
     winScreenMask = (Pixel{1} << winScreenDepth) - 1;
     win16::OpenDisplay(8, 8, winScreenDepth);
-    screenInfo.formats = {{1, 1, 32}, {static_cast<uint8_t>(winScreenDepth), static_cast<uint8_t>(winTrueColor ? 32 : 8), 32}};
+    screenInfo.formats = {{1, 1, 32},
+                          {static_cast<uint8_t>(winScreenDepth), static_cast<uint8_t>(winTrueColor ? 32 : 8), 32}};
     winCreateContexts();
     winCreateGC(gc);
     target = randomPicture(kSide, kSide, depth);
@@ -131,7 +133,8 @@ TEST_P(PixmapDrawing, every_fill_style_is_anchored_at_the_pattern_origin_whateve
         if (gc.fillStyle == FillTiled) return tile.wrapped(x - gc.patOrg.x, y - gc.patOrg.y);
         if (gc.fillStyle == FillSolid || stipple.wrapped(x - gc.patOrg.x, y - gc.patOrg.y)) return gc.fgPixel;
         return gc.fillStyle == FillStippled ? std::nullopt : std::optional(gc.bgPixel);
-      })) << size.cx << "x" << size.cy << ", style " << round % 4;
+      })) << size.cx
+          << "x" << size.cy << ", style " << round % 4;
     }
   }
 }
@@ -150,10 +153,12 @@ TEST_P(PixmapDrawing, areas_and_planes_are_copied_from_the_same_pixmap_and_from_
     }
     ASSERT_TRUE(matches([&](int x, int y) -> std::optional<Pixel> {
       const int fromX = x - copy.dstX + copy.srcX, fromY = y - copy.dstY + copy.srcY;
-      if (!win16::RECT{0, 0, 30, 30}.contains({x - copy.dstX, y - copy.dstY}) || fromX < 0 || fromY < 0) return std::nullopt;
+      if (!win16::RECT{0, 0, 30, 30}.contains({x - copy.dstX, y - copy.dstY}) || fromX < 0 || fromY < 0)
+        return std::nullopt;
       if (!byPlane) return source.at(fromX, fromY);
       return source.at(fromX, fromY) & plane ? gc.fgPixel : gc.bgPixel;
-    })) << "round " << round;
+    })) << "round "
+        << round;
   }
 }
 
@@ -170,7 +175,8 @@ TEST_P(PixmapDrawing, bitmaps_and_planes_are_put_with_their_left_pad_function_an
       if (!win16::RECT{0, 0, kWidth, kHeight}.contains({x + 2, y - 3})) return std::nullopt;
       const int column = x + 2 + kLeftPad;
       Pixel value = 0;
-      for (int nth = 0; nth < planes; ++nth) value = value << 1 | (bits[(nth * kHeight + y - 3) * 4 + column / 8] >> (7 - column % 8) & 1);
+      for (int nth = 0; nth < planes; ++nth)
+        value = value << 1 | (bits[(nth * kHeight + y - 3) * 4 + column / 8] >> (7 - column % 8) & 1);
       return format == XYPixmap ? value : (value ? gc.fgPixel : gc.bgPixel);
     };
     ASSERT_TRUE(matches(imageAt, gc.planemask)) << "round " << round;
@@ -206,6 +212,49 @@ TEST_P(PixmapDrawing, arcs_without_extent_draw_nothing_and_quarters_add_up_to_th
   EXPECT_NE(after[5 * kSide + 15], target.at(15, 5));
   EXPECT_EQ(after[5 * kSide + 5], target.at(5, 5));
   EXPECT_EQ(after[15 * kSide + 15], target.at(15, 15));
+}
+
+// Two rows that hold only 'X', wider in row 1, and no default character.
+struct TwoRowFont : FontRec {
+  TwoRowFont() {
+    info.firstCol = info.lastCol = 'X';
+    info.rows[0] = {{0, 7, 7, 12, 3, 0}};
+    info.rows[1] = {{0, 7, 10, 12, 3, 0}};
+    info.maxbounds = info.rows[1][0];
+    info.fontAscent = 13;
+    info.fontDescent = 4;
+  }
+  win16::HFONT get_row_font(uint8_t) override { return handle; }
+  void release_row_font(uint8_t) override {}
+
+  win16::Owned<win16::HFONT> handle{win16::CreateFontIndirect({.lfHeight = -12, .lfFaceName = "Terminal"})};
+};
+
+TEST_P(PixmapDrawing, text_across_rows_skips_what_is_missing_and_inks_the_same_pixels_however_it_is_filled) {
+  const std::vector<wire::Char2B> text = {{1, 'X'}, {0, '?'}, {0, 'X'}, {1, 'X'}};
+  gc.font = std::make_shared<TwoRowFont>();
+  gc.fgPixel = 1;
+  gc.bgPixel = 0;
+  ValidateGC(*target.pixmap, gc);
+  gc.ops->ImageText16(*target.pixmap, gc, 2, 20, text);
+  Picture ink{target.pixmap, Read(*target.pixmap)};
+  const win16::RECT box{2, 7, 29, 24};
+  EXPECT_TRUE(matches([&](int x, int y) {
+    return box.contains({x, y}) ? std::optional(ink.at(x, y) & 1) : std::nullopt;
+  }));
+  for (const int cell : {2, 12, 19}) EXPECT_EQ(ink.at(cell + 3, 15), 1u) << cell;
+
+  Picture tile = randomPicture(5, 3, depth);
+  gc.tile.pixmap = tile.pixmap;
+  for (int round = 0; round < 8; ++round) {
+    gc.fillStyle = round % 2 ? FillTiled : FillSolid;
+    shuffleGC();
+    EXPECT_EQ(gc.ops->PolyText16(*target.pixmap, gc, 2, 20, text), 29);
+    ASSERT_TRUE(matches([&](int x, int y) -> std::optional<Pixel> {
+      if (!box.contains({x, y}) || !ink.at(x, y)) return std::nullopt;
+      return round % 2 ? tile.wrapped(x - gc.patOrg.x, y - gc.patOrg.y) : gc.fgPixel;
+    }));
+  }
 }
 
 }  // namespace
