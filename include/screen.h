@@ -120,6 +120,8 @@ inline ScreenInfo screenInfo;
 
 inline ScreenRec& TheScreen() { return *screenInfo.screen; }
 inline WindowRec& RootWindow() { return *TheScreen().root; }
+// Window procedures also run before the first generation and between generations.
+inline bool HasRootWindow() { return screenInfo.screen && TheScreen().root; }
 
 // The bytes of one image row, padded to 32 bits.
 constexpr size_t PaddedRowBytes(size_t width, int bitsPerPixel) { return (width * bitsPerPixel + 31) / 32 * 4; }

@@ -30,6 +30,7 @@ void FixUpEventFromWindow(wire::DeviceEvent& event, const WindowRec& window, XID
   event.eventX = static_cast<int16_t>(event.rootX - window.x);
   event.eventY = static_cast<int16_t>(event.rootY - window.y);
   event.sameScreen = true;
+  if (event.type == ButtonPress) inputInfo.pointer.pressedChild = child;
 }
 
 int DeliverDeviceEvents(WindowRec& start, wire::DeviceEvent event, const GrabRec* grab, const WindowRec* stopAt) {

@@ -26,7 +26,7 @@ bool IsPopup(win16::HWND hwnd);
 // Whether it is of the shared window class.
 bool IsServerHwnd(win16::HWND hwnd);
 
-// Puts a new Windows window, not yet shown, in the place of a top-level window's own.
+// Puts a new Windows window in the place of a top-level window's own.
 void winReplaceHwnd(WindowRec& topLevel, uint32_t style, uint32_t exStyle, win16::SIZE size, win16::HWND owner = {});
 
 // Gives the window's carrier the title in the window's WM_NAME.

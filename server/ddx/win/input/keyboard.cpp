@@ -1,0 +1,172 @@
+#include "server/ddx/win/input/keyboard.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/user/user.h"
+#include "server/ddx/win/input/keymap.h"
+#include "server/dix/display_hooks.h"
+#include "server/dix/events/input.h"
+
+namespace quorix {
+namespace {
+
+using namespace win16;
+
+constexpr uint8_t kRightShiftScanCode = 0x36;
+constexpr int kPointerButtons = 3;
+
+struct Keystroke {
+  KeyCode key;
+  LPARAM data;
+
+  bool extended() const { return HIWORD(data) & KF_EXTENDED; }
+  uint8_t scanCode() const { return static_cast<uint8_t>(HIWORD(data)); }
+  bool samePlaceAs(LPARAM other) const { return ((HIWORD(data) ^ HIWORD(other)) & ~(KF_ALTDOWN | KF_REPEAT | KF_UP)) == 0; }
+};
+
+// A dead key is waiting for the key that completes it.
+struct Composition {
+  LPARAM deadKey;
+  std::optional<Keystroke> heldBack;  // It is sent once WM_CHAR has told what it typed.
+};
+
+std::array<KeyCode, 256> heldByKey;  // For each keycode that is down in X, the virtual key that holds it.
+std::optional<Composition> composition;
+
+bool IsHeld(KeyCode code) { return heldByKey[code] != 0; }
+bool ShiftIsHeld() { return IsHeld(VK_SHIFT) || IsHeld(winKeymap().shiftR); }
+bool AltGrIsHeld() { return IsHeld(winKeymap().modeSwitch); }
+bool IsPhysicallyDown(int key) { return GetAsyncKeyState(key) < 0; }
+bool IsFixedKey(KeyCode key) { return winKeymap().flags[key] & Keymap::kFixedKey; }
+
+void winEnqueueKey(bool press, KeyCode code) {
+  if (code) ProcessInputEvent({.type = press ? KeyPress : KeyRelease, .detail = code, .time = GetMessageTime()});
+}
+
+void Press(KeyCode code, KeyCode key) {
+  heldByKey[code] = key;
+  winEnqueueKey(true, code);
+}
+
+void Release(std::initializer_list<KeyCode> codes) {
+  for (const KeyCode code : codes) {
+    if (std::exchange(heldByKey[code], 0)) winEnqueueKey(false, code);
+  }
+}
+
+// Which of a virtual key's twins this is. 0 for the Control press that Windows makes up for AltGr.
+KeyCode KeycodeOfPress(Keystroke stroke) {
+  const Keymap& map = winKeymap();
+  switch (stroke.key) {
+    case VK_SHIFT: return stroke.scanCode() == kRightShiftScanCode ? map.shiftR : stroke.key;
+    case VK_CONTROL: return stroke.extended() ? map.controlR : IsPhysicallyDown(VK_MENU) ? 0 : stroke.key;
+    case VK_MENU: return !stroke.extended() ? stroke.key : IsPhysicallyDown(VK_CONTROL) ? map.modeSwitch : map.altR;
+    case VK_RETURN: return stroke.extended() ? map.keypadEnter : stroke.key;
+    default: return stroke.key;
+  }
+}
+
+void TranslatePress(Keystroke stroke) {
+  // X sees Caps Lock held for as long as it is on.
+  if (stroke.key == VK_CAPITAL) return winEnqueueKey(GetKeyState(VK_CAPITAL) & 1, VK_CAPITAL);
+  if (const KeyCode code = KeycodeOfPress(stroke)) Press(code, stroke.key);
+}
+
+// Windows does not always tell the twins apart at the release, so what is held counts for more than what it says.
+void TranslateRelease(Keystroke stroke) {
+  const Keymap& map = winKeymap();
+  if (stroke.key == VK_SHIFT) return Release({VK_SHIFT, map.shiftR});
+  const KeyCode named = stroke.key == VK_CONTROL && !stroke.extended() ? stroke.key : KeycodeOfPress(stroke);
+  if (IsHeld(named)) return Release({named});
+  if (stroke.key == VK_CONTROL) Release({VK_CONTROL, map.controlR});
+  if (stroke.key == VK_MENU) Release({VK_MENU, map.modeSwitch, map.altR});
+}
+
+bool TypesInPresentState(KeyCode key) {
+  const auto types = [key](Keymap::Column column) { return (winKeymap().flags[key] >> column & 1) != 0; };
+  if (IsFixedKey(key) || types(ShiftIsHeld() ? Keymap::Shifted : Keymap::Plain)) return true;
+  return AltGrIsHeld() && (types(Keymap::AltGr) || (ShiftIsHeld() && types(Keymap::ShiftedAltGr)));
+}
+
+bool winIsWindowsSysKey(unsigned message, WPARAM key) {
+  return message == WM_SYSKEYDOWN && std::ranges::count(std::array{VK_F4, VK_F6, VK_TAB, VK_ESCAPE, VK_SNAPSHOT, VK_SPACE}, key);
+}
+
+void winReleaseModifiers() {
+  const Keymap& map = winKeymap();
+  Release({VK_MENU, map.altR, VK_CONTROL, map.controlR, VK_SHIFT, map.shiftR});
+}
+
+bool IsOnAltGrLevel(KeySym character, KeyCode code) {
+  return character == winKeymap().at(code, Keymap::AltGr) || character == winKeymap().at(code, Keymap::ShiftedAltGr);
+}
+
+bool winCharToKey(uint8_t character, KeyCode key) {
+  const Keymap& map = winKeymap();
+  if (!map.flags[key]) return false;
+  const bool control = (character & 0x7F) < ' ';
+  return control || character == map.at(key, Keymap::Plain) || character == map.at(key, Keymap::Shifted) || (AltGrIsHeld() && IsOnAltGrLevel(character, key));
+}
+
+void winTypeChar(uint8_t character) {
+  const Keymap& map = winKeymap();
+  const KeyCode code = map.keyOfChar[character];
+  const bool needsAltGr = IsOnAltGrLevel(character, code) && !AltGrIsHeld();
+  if (needsAltGr) winEnqueueKey(true, map.modeSwitch);
+  winEnqueueKey(true, code);
+  winEnqueueKey(false, code);
+  if (needsAltGr) winEnqueueKey(false, map.modeSwitch);
+}
+
+void winBell(int) { MessageBeep(0); }
+
+}  // namespace
+
+void InitInput() {
+  InitPointerDeviceStruct(kPointerButtons);
+  InitKeyboardDeviceStruct(winKeymap().keySyms, winKeymap().modifiers, winBell);
+}
+
+void winOnKeyDown(HWND hwnd, unsigned message, WPARAM key, LPARAM lParam) {
+  const Keystroke stroke{static_cast<KeyCode>(key), lParam};
+  const bool forWindowsToo = winIsWindowsSysKey(message, key);
+  if (forWindowsToo) {
+    winReleaseModifiers();
+    DefWindowProc(hwnd, message, key, lParam);
+  }
+  if (composition) composition->heldBack = IsFixedKey(stroke.key) ? std::nullopt : std::optional(stroke);
+  if (composition ? IsFixedKey(stroke.key) : TypesInPresentState(stroke.key)) TranslatePress(stroke);
+  // Its release goes to whatever Windows has just switched to.
+  if (forWindowsToo) TranslateRelease(stroke);
+}
+
+void winOnKeyUp(WPARAM key, LPARAM lParam) {
+  const Keystroke stroke{static_cast<KeyCode>(key), lParam};
+  TranslateRelease(stroke);
+  if (composition && !IsFixedKey(stroke.key) && !stroke.samePlaceAs(composition->deadKey)) composition.reset();
+}
+
+void winOnDeadChar(LPARAM lParam) { composition = Composition{.deadKey = lParam}; }
+
+void winOnChar(WPARAM character) {
+  if (!composition || !composition->heldBack) return;
+  if (winCharToKey(static_cast<uint8_t>(character), composition->heldBack->key)) {
+    TranslatePress(*composition->heldBack);
+  } else {
+    winTypeChar(static_cast<uint8_t>(character));
+  }
+}
+
+void winReleaseAllKeys() {
+  for (size_t code = 0; code < heldByKey.size(); ++code) Release({static_cast<KeyCode>(code)});
+  composition.reset();
+}
+
+void winReleaseLiftedKeys() {
+  for (size_t code = 0; code < heldByKey.size(); ++code) {
+    if (heldByKey[code] && !IsPhysicallyDown(heldByKey[code])) Release({static_cast<KeyCode>(code)});
+  }
+}
+
+}  // namespace quorix

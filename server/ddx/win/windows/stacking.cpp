@@ -1,0 +1,65 @@
+// Keeps the Windows z-order of pop-up carriers in step with X stacking. That of frames is Windows' to decide.
+
+#include <vector>
+
+#include "platform/gdi/region.h"
+#include "platform/user/windows.h"
+#include "server/ddx/win/frontend_hooks.h"
+#include "server/ddx/win/program_windows.h"
+#include "server/ddx/win/windows/carriers.h"
+#include "server/dix/display_hooks.h"
+#include "server/dix/window_manager_hooks.h"
+
+namespace quorix {
+
+bool winRestackingHwnd = false;
+bool winSuppressXRestack = false;
+
+namespace {
+
+using namespace win16;
+
+void RestackPopup(const WindowRec& window, HWND insertAfter) {
+  const ScopedValue quiet(winRestackingHwnd, true);
+  if (IsPopup(window.hwnd)) RestackHwnd(window.hwnd, insertAfter);
+}
+
+}  // namespace
+
+void RestackHwnd(HWND hwnd, HWND insertAfter) {
+  SetWindowPos(hwnd, insertAfter, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+}
+
+void winRaiseHwnd(WindowRec& window) { RestackPopup(window, HWND_TOP); }
+
+void winLowerHwnd(WindowRec& window) {
+  if (!IsPopup(window.hwnd)) return;
+  RestackPopup(window, HWND_BOTTOM);
+  RestackHwnd(winRootHwnd, HWND_BOTTOM);
+}
+
+void winRestackHwndAbove(WindowRec& window, WindowRec& nextSibling) {
+  if (!IsPopup(window.hwnd)) return;
+  // The Expose window wanders through the X stacking order without its Windows window.
+  const WindowRec* below = &nextSibling == ExposeWindow ? nextSibling.nextSib : &nextSibling;
+  if (!below) return winLowerHwnd(window);
+  if (below->hwnd) RestackPopup(window, GetWindow(below->hwnd, GW_HWNDPREV));
+  if (!LocalWMRunning) winRestackOverlapping(window.hwnd);
+}
+
+void winRestackOverlapping(HWND hwnd) {
+  const RECT area = GetWindowRect(hwnd);
+  std::vector<HWND> inTheWay;
+  for (HWND other = GetWindow(winRootHwnd, GW_HWNDFIRST); other && other != hwnd; other = GetWindow(other, GW_HWNDNEXT)) {
+    if (other == PannerHwnd()) {
+      inTheWay.push_back(other);
+    } else if (IsWindowVisible(other)) {
+      if (IsServerHwnd(other) && FocusSinkWindow) return;
+      if (!IsServerHwnd(other) && !Intersection(area, GetWindowRect(other)).empty()) inTheWay.push_back(other);
+    }
+  }
+  const ScopedValue quiet(winRestackingHwnd, true);
+  for (auto other = inTheWay.rbegin(); other != inTheWay.rend(); ++other) RestackHwnd(*other, hwnd);
+}
+
+}  // namespace quorix
