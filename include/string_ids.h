@@ -6,6 +6,7 @@
 namespace quorix {
 
 enum class StringId {
+  ProductName = 0,
   NoDefaultTextFont = 1,
   NoDefaultCursorFont = 2,
   FontPathError = 3,
@@ -21,6 +22,16 @@ enum class StringId {
   FontServer = 107,
   IsNotResponding = 108,
   FontServerConnection = 109,
+  AlwaysOnTopItem = 83,
+  RemoteWMRunning1 = 84,
+  RemoteWMRunning2 = 85,
+  RemoteWMRunning3 = 86,
+  RemoteWMRunning4 = 87,
+  NoExposeWindow = 88,
+  OkToExit = 89,
+  ApplicationsStillRunning = 90,
+  ShutDownAnyway = 91,
+  Shutdown = 92,
   FatalError = 110,
   OutOfMemory = 113,
   XdmcpFatalError = 114,
@@ -28,6 +39,8 @@ enum class StringId {
   CannotLoadNetworkDriver = 117,
   WrongDriverVersion = 118,
   VersionShouldBe = 119,
+  ExtendedScreenTitle = 129,
+  CopyWindowItem = 131,
 };
 
 }  // namespace quorix

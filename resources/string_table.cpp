@@ -12,6 +12,7 @@ constexpr struct {
   quorix::StringId id;
   std::string_view text;
 } kStrings[] = {
+    {ProductName, "Quorix"},
     {NoDefaultTextFont, "could not open default text font"},
     {NoDefaultCursorFont, "could not open default cursor font"},
     {FontPathError, "Font Path Error"},
@@ -27,6 +28,16 @@ constexpr struct {
     {FontServer, "Font server"},
     {IsNotResponding, "is not responding"},
     {FontServerConnection, "Font Server Connection"},
+    {AlwaysOnTopItem, "Always on &Top..."},
+    {RemoteWMRunning1, "A remote window manager is currently\n"},
+    {RemoteWMRunning2, "running. The local window manager\n"},
+    {RemoteWMRunning3, "won't restart until the remote window\n"},
+    {RemoteWMRunning4, "manager exits."},
+    {NoExposeWindow, "Failed to create Expose window"},
+    {OkToExit, "OK to exit"},
+    {ApplicationsStillRunning, "One or more X applications are still running.  "},
+    {ShutDownAnyway, "Shut down anyway?"},
+    {Shutdown, "Shutdown"},
     {FatalError, "Fatal Error"},
     {OutOfMemory, "Out of memory"},
     {XdmcpFatalError, "FATAL ERROR:"},
@@ -34,6 +45,8 @@ constexpr struct {
     {CannotLoadNetworkDriver, "Cannot load Network driver QORIXNET.DLL. Error code"},
     {WrongDriverVersion, "Wrong version number in network driver. it is"},
     {VersionShouldBe, "it should be"},
+    {ExtendedScreenTitle, "Extended Screen"},
+    {CopyWindowItem, "Co&py Window"},
 };
 
 }  // namespace

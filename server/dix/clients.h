@@ -19,7 +19,7 @@ extern ClientRec* serverClient;
 // Null when the id's owner has left and retained nothing.
 inline ClientRec* ClientOf(XID id) { return clients[ClientIndexOf(id)]; }
 
-// Asks the dispatcher to close the client after its running request.
+// Asks the dispatcher to close the client once none of its requests is running.
 inline void MarkClientException(ClientRec& client) { client.noClientException = -1; }
 
 // Safe under the client's own running request: the record outlives it.

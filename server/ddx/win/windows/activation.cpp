@@ -6,7 +6,7 @@
 #include "server/ddx/win/input/clipboard_bridge.h"
 #include "server/ddx/win/input/mouse.h"
 #include "server/ddx/win/program_windows.h"
-#include "server/ddx/win/screen/colormaps.h"
+#include "server/ddx/win/screen/palettes.h"
 #include "server/ddx/win/window_settings.h"
 #include "server/ddx/win/windows/carriers.h"
 #include "server/ddx/win/windows/client_hints.h"
@@ -18,7 +18,6 @@
 #include "server/dix/resources.h"
 #include "server/dix/window_manager_hooks.h"
 #include "server/dix/windows/configure.h"
-#include "server/os/client_sleep.h"
 #include "server/os/dispatch_state.h"
 #include "server/os/log.h"
 
@@ -38,7 +37,7 @@ void OfferToKill(HWND hwnd, const WindowRec& window) {
   if (MessageBox(hwnd, question, ResString(StringId::ProductName), MB_ICONEXCLAMATION | MB_OKCANCEL) != IDOK) return;
   // The box has pumped messages, and we may be inside a request of this very client.
   const WindowRec* remaining = ManagedClientOf(hwnd);
-  if (remaining && ClientOf(remaining->id) != serverClient) CloseClientLater(*ClientOf(remaining->id));
+  if (remaining && ClientOf(remaining->id) != serverClient) MarkClientException(*ClientOf(remaining->id));
 }
 
 // X clients stop receiving keys while another program is active.
@@ -72,7 +71,7 @@ void winOnClose(HWND hwnd) {
 
 void winOnActivate(HWND hwnd, WPARAM state, HWND other) {
   if (!HasRootWindow()) return;
-  if (state == WA_INACTIVE && !IsServerHwnd(other)) winReleaseSystemPalette();
+  winReleaseSystemPalette(state, other);
   if (IsServerHwnd(other) && other != PannerHwnd()) return;
   if (state == WA_INACTIVE) {
     ClipboardRequestSelection();

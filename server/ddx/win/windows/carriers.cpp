@@ -62,6 +62,8 @@ void DisownTransients(HWND owner) {
 }
 
 void winDestroyWindow(WindowRec& window) {
+  if (&window == ExposeWindow) ExposeWindow = nullptr;
+  if (&window == FocusSinkWindow) FocusSinkWindow = nullptr;
   winForgetIconWindow(window);
   if (!HasOwnHwnd(window)) return;
   const HWND hwnd = std::exchange(window.hwnd, {});

@@ -5,8 +5,8 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 #include "server/ddx/win/program_windows.h"
-#include "server/ddx/win/screen/contexts.h"
-#include "server/ddx/win/screen/display.h"
+#include "server/ddx/win/drawing/contexts.h"
+#include "server/ddx/win/screen/screen.h"
 #include "server/ddx/win/windows/carriers.h"
 #include "server/ddx/win/windows/client_hints.h"
 #include "server/ddx/win/windows/frames.h"
@@ -57,7 +57,7 @@ void DrawIconPicture(HDC dc, SIZE size, PixmapRec& picture) {
   SetTextColor(dc, IconBackgroundPixel(dc));
   SetBkColor(dc, kBlack);
   SetStretchBltMode(dc, COLORONCOLOR);
-  StretchBlt(dc, 0, 0, size.cx, size.cy, winSelectPixmap(picture).hdc, 0, 0, picture.width, picture.height, SRCCOPY);
+  StretchBlt(dc, 0, 0, size.cx, size.cy, BitmapContext(picture.hBitmap).hdc(), 0, 0, picture.width, picture.height, SRCCOPY);
   const int right = size.cx - 1, bottom = size.cy - 1;
   SelectObject(dc, GetStockObject(BLACK_PEN));
   SetROP2(dc, R2_COPYPEN);
