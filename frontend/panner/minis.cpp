@@ -34,7 +34,10 @@ void PlaceViewport(POINT at) {
 }
 
 HWND CreateMini(HWND real) {
-  const HWND mini = CreateWindow({.className = QuorixWinClass, .style = WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER, .size = {1, 1}, .parent = panner.viewHwnd});
+  const HWND mini = CreateWindow({.className = QuorixWinClass,
+                                  .style = WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER,
+                                  .size = {1, 1},
+                                  .parent = panner.viewHwnd});
   SetKind(mini, kPannerMini, real);
   SetMini(real, mini);
   return mini;
@@ -61,7 +64,8 @@ void ShiftWindows(int dx, int dy) {
 
 void ScrollDesktop(POINT wanted) {
   const SIZE screen = ScreenSize();
-  const POINT origin{std::max(std::min(wanted.x, panner.virtualSize.cx - screen.cx), 0), std::max(std::min(wanted.y, panner.virtualSize.cy - screen.cy), 0)};
+  const POINT origin{std::max(std::min(wanted.x, panner.virtualSize.cx - screen.cx), 0),
+                     std::max(std::min(wanted.y, panner.virtualSize.cy - screen.cy), 0)};
   const POINT before = std::exchange(panner.origin, origin);
   if (origin != wanted) {
     // Rounded up where it met the far edge, so that the viewport touches that edge.
@@ -95,11 +99,14 @@ void MoveMinis(Placer place) {
 
 // The remote manager's iconified clients have no minis to pull them in.
 void GatherUnmappedClients() {
-  const auto onScreen = [](int at, int size, int offset, int screen) { return at < 0 ? offset : at >= screen ? screen - size - offset : at; };
+  const auto onScreen = [](int at, int size, int offset, int screen) {
+    return at < 0 ? offset : at >= screen ? screen - size - offset : at;
+  };
   for (WindowRec* client : RemoteWMClient->saveSet) {
     if (client->realized || !client->parent) continue;
     const POINT offset = OffsetInFrame(*client);
-    const POINT to{onScreen(client->x, client->width, offset.x, ScreenSize().cx), onScreen(client->y, client->height, offset.y, ScreenSize().cy)};
+    const POINT to{onScreen(client->x, client->width, offset.x, ScreenSize().cx),
+                   onScreen(client->y, client->height, offset.y, ScreenSize().cy)};
     if (to != POINT{client->x, client->y}) SendRemoteMoveRequest(*client, to);
   }
 }
@@ -122,7 +129,8 @@ void UpdatePannerMini(WindowRec& window, bool show) {
   if (!mini) mini = CreateMini(window.hwnd);
   const POINT at = Scaled(POINT{window.x + panner.origin.x, window.y + panner.origin.y});
   const SIZE size = Scaled(SIZE{window.width, window.height});
-  SetWindowPos(mini, HWND_TOP, at.x, at.y, size.cx, size.cy, SWP_SHOWWINDOW | SWP_NOACTIVATE | (PannerSyncing ? SWP_NOZORDER : 0));
+  SetWindowPos(mini, HWND_TOP, at.x, at.y, size.cx, size.cy,
+               SWP_SHOWWINDOW | SWP_NOACTIVATE | (PannerSyncing ? SWP_NOZORDER : 0));
 }
 
 void RaisePannerMini(WindowRec& window) {
@@ -158,7 +166,8 @@ void RestackPannerMini(HWND hwnd) {
   if (LocalWMRunning) return RestackHwnd(PartnerOf(hwnd), HWND_TOP);
   // The core turns this into a request to the remote manager.
   const WindowRec* frame = XWindowFromHwnd(PartnerOf(hwnd));
-  if (WindowRec* client = frame ? FindManagedClientWindow(*frame) : nullptr) ConfigureWindow(*client, {{CWStackMode, Above}}, *serverClient);
+  if (WindowRec* client = frame ? FindManagedClientWindow(*frame) : nullptr)
+    ConfigureWindow(*client, {{CWStackMode, Above}}, *serverClient);
 }
 
 void PlaceMinis(SIZE view) {
@@ -167,7 +176,9 @@ void PlaceMinis(SIZE view) {
 
 void GatherWindows() {
   const RECT visible = RectInView(panner.viewportHwnd);
-  MoveMinis([&](POINT at) { return PulledInside({std::max(at.x, visible.left), std::max(at.y, visible.top)}, visible.right, visible.bottom); });
+  MoveMinis([&](POINT at) {
+    return PulledInside({std::max(at.x, visible.left), std::max(at.y, visible.top)}, visible.right, visible.bottom);
+  });
   if (RemoteWMClient) GatherUnmappedClients();
 }
 

@@ -31,11 +31,20 @@ constexpr int kButtonTop = 4, kEnlargeLeft = 4, kReduceLeft = 26, kHelpLeft = 60
 SIZE Screens(int count) { return {count * ScreenSize().cx, count * ScreenSize().cy}; }
 
 HWND CreateChild(HWND parent, uint32_t border, POINT position, SIZE size) {
-  return CreateWindow({.className = QuorixWinClass, .style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | border, .position = position, .size = size, .parent = parent});
+  return CreateWindow({.className = QuorixWinClass,
+                       .style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | border,
+                       .position = position,
+                       .size = size,
+                       .parent = parent});
 }
 
 void CreateButton(PannerButton id, int left) {
-  CreateWindow({.className = "button", .style = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, .position = {left, kButtonTop}, .size = {kButtonSize, kButtonSize}, .parent = panner.toolbarHwnd, .id = id});
+  CreateWindow({.className = "button",
+                .style = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW,
+                .position = {left, kButtonTop},
+                .size = {kButtonSize, kButtonSize},
+                .parent = panner.toolbarHwnd,
+                .id = id});
 }
 
 void EnableZoomButtons() {
@@ -46,7 +55,12 @@ void EnableZoomButtons() {
 void OpenPanner() {
   const SIZE view = Scaled(panner.virtualSize), size = PannerSizeFor(view), screen = ScreenSize();
   const std::string title = ResString(StringId::ExtendedScreenTitle);
-  panner.pannerHwnd = CreateWindow({.className = QuorixWinClass, .title = title, .style = WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX, .position = {screen.cx - size.cx - 1, screen.cy - size.cy - 1}, .size = size});
+  panner.pannerHwnd =
+      CreateWindow({.className = QuorixWinClass,
+                    .title = title,
+                    .style = WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX,
+                    .position = {screen.cx - size.cx - 1, screen.cy - size.cy - 1},
+                    .size = size});
   const HMENU menu = GetSystemMenu(panner.pannerHwnd);
   RemoveMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND);
   AppendMenu(menu, MF_SEPARATOR);

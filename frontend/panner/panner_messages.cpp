@@ -48,9 +48,12 @@ Answer Paint(HWND hwnd, HBRUSH brush) {
 std::string_view FaceOf(const DRAWITEMSTRUCT& button) {
   const bool pressed = button.itemState & ODS_SELECTED;
   switch (button.CtlID) {
-    case kEnlargeButton: return pannerSettings.zoom == kSmallestZoom ? "ENLARGED" : pressed ? "ENLARGES" : "ENLARGEN";
-    case kReduceButton: return pannerSettings.zoom == kLargestZoom ? "REDUCED" : pressed ? "REDUCES" : "REDUCEN";
-    default: return pressed ? "VDHELPS" : "VDHELPN";
+    case kEnlargeButton:
+      return pannerSettings.zoom == kSmallestZoom ? "ENLARGED" : pressed ? "ENLARGES" : "ENLARGEN";
+    case kReduceButton:
+      return pannerSettings.zoom == kLargestZoom ? "REDUCED" : pressed ? "REDUCES" : "REDUCEN";
+    default:
+      return pressed ? "VDHELPS" : "VDHELPN";
   }
 }
 
@@ -70,7 +73,8 @@ void ToggleAlwaysOnTop() {
 // The panner cannot be made so small that the middle of the viewport leaves it.
 void LimitPannerSize(MINMAXINFO& limits) {
   const RECT viewport = RectInView(panner.viewportHwnd);
-  const SIZE least = PannerSizeFor({std::max((viewport.left + viewport.right) / 2, viewport.width()), std::max((viewport.top + viewport.bottom) / 2, viewport.height())});
+  const SIZE least = PannerSizeFor({std::max((viewport.left + viewport.right) / 2, viewport.width()),
+                                    std::max((viewport.top + viewport.bottom) / 2, viewport.height())});
   const SIZE most = LargestPannerSize();
   limits.ptMinTrackSize = {least.cx, least.cy};
   limits.ptMaxTrackSize = limits.ptMaxSize = {most.cx, most.cy};
@@ -80,14 +84,20 @@ void LimitPannerSize(MINMAXINFO& limits) {
 void ClipCursorForViewport() {
   const RECT view = GetWindowRect(panner.viewHwnd), viewport = GetWindowRect(panner.viewportHwnd);
   const POINT grip = GetCursorPos();
-  ClipCursor(RECT{view.left + grip.x - viewport.left, view.top + grip.y - viewport.top, view.right - (viewport.right - grip.x) + 1, view.bottom - (viewport.bottom - grip.y) + 1});
+  ClipCursor(RECT{view.left + grip.x - viewport.left, view.top + grip.y - viewport.top,
+                  view.right - (viewport.right - grip.x) + 1, view.bottom - (viewport.bottom - grip.y) + 1});
 }
 
 Answer OnFrameMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT: return Paint(hwnd, GetStockObject(LTGRAY_BRUSH));
-    case WM_SIZE: if (!IsIconic(hwnd)) PannerResized({LOWORD(lParam), HIWORD(lParam)}); return 0;
-    case WM_GETMINMAXINFO: LimitPannerSize(FromLParam<MINMAXINFO>(lParam)); return 0;
+    case WM_PAINT:
+      return Paint(hwnd, GetStockObject(LTGRAY_BRUSH));
+    case WM_SIZE:
+      if (!IsIconic(hwnd)) PannerResized({LOWORD(lParam), HIWORD(lParam)});
+      return 0;
+    case WM_GETMINMAXINFO:
+      LimitPannerSize(FromLParam<MINMAXINFO>(lParam));
+      return 0;
     case WM_KEYDOWN:
       if (wParam != VK_F1) return std::nullopt;
       ShowHelp(HelpContext::ExtendedScreen);
@@ -98,23 +108,33 @@ Answer OnFrameMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       SetPannerOpen(false);
       SaveExtScreenSettings();
       return 0;
-    case WM_WINDOWPOSCHANGING: case WM_QUERYNEWPALETTE: case WM_PALETTECHANGED: return DefWindowProc(hwnd, message, wParam, lParam);
-    default: return std::nullopt;
+    case WM_WINDOWPOSCHANGING:
+    case WM_QUERYNEWPALETTE:
+    case WM_PALETTECHANGED:
+      return DefWindowProc(hwnd, message, wParam, lParam);
+    default:
+      return std::nullopt;
   }
 }
 
 // The toolbar and the view.
 Answer OnBackdropMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT: return Paint(hwnd, GetStockObject(LTGRAY_BRUSH));
-    case WM_COMMAND: winOnCommand(wParam); return 0;
+    case WM_PAINT:
+      return Paint(hwnd, GetStockObject(LTGRAY_BRUSH));
+    case WM_COMMAND:
+      winOnCommand(wParam);
+      return 0;
     case WM_DRAWITEM: {
       const auto& button = FromLParam<const DRAWITEMSTRUCT>(lParam);
       DrawBitmap(button.hDC, FaceOf(button), kButtonSize);
       return 1;
     }
-    case WM_MOUSEMOVE: SetCursor(LoadCursor(IDC_ARROW)); return 0;
-    default: return message > WM_MOUSEMOVE && message <= WM_MBUTTONUP ? Answer(0) : std::nullopt;
+    case WM_MOUSEMOVE:
+      SetCursor(LoadCursor(IDC_ARROW));
+      return 0;
+    default:
+      return message > WM_MOUSEMOVE && message <= WM_MBUTTONUP ? Answer(0) : std::nullopt;
   }
 }
 
@@ -122,25 +142,36 @@ Answer OnBackdropMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
 Answer OnMiniMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   const bool viewport = hwnd == panner.viewportHwnd;
   switch (message) {
-    case WM_PAINT: return Paint(hwnd, Owned(viewport ? CreateSolidBrush(GetSysColor(COLOR_BACKGROUND)) : GetStockObject(WHITE_BRUSH)));
-    case WM_NCHITTEST: return HTCAPTION;
+    case WM_PAINT:
+      return Paint(hwnd,
+                   Owned(viewport ? CreateSolidBrush(GetSysColor(COLOR_BACKGROUND)) : GetStockObject(WHITE_BRUSH)));
+    case WM_NCHITTEST:
+      return HTCAPTION;
     case WM_NCLBUTTONDOWN: {
       const ScopedValue dragging(ViewportDragging, viewport);
       DefWindowProc(hwnd, message, wParam, lParam);
       if (viewport) ClipCursor(std::nullopt);
       return 0;
     }
-    case WM_GETMINMAXINFO: if (viewport && ViewportDragging) ClipCursorForViewport(); return 0;
-    case WM_MOVE: PannerWindowMoved(hwnd, {RectInView(hwnd).left, RectInView(hwnd).top}); return 0;
-    case WM_WINDOWPOSCHANGED: RestackPannerMini(hwnd); return std::nullopt;
-    default: return std::nullopt;
+    case WM_GETMINMAXINFO:
+      if (viewport && ViewportDragging) ClipCursorForViewport();
+      return 0;
+    case WM_MOVE:
+      PannerWindowMoved(hwnd, {RectInView(hwnd).left, RectInView(hwnd).top});
+      return 0;
+    case WM_WINDOWPOSCHANGED:
+      RestackPannerMini(hwnd);
+      return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 
 }  // namespace
 
 void LoadPannerBitmaps() {
-  for (const std::string_view name : {"VDESKTOP", "ENLARGEN", "ENLARGES", "ENLARGED", "REDUCEN", "REDUCES", "REDUCED", "VDHELPN", "VDHELPS"}) {
+  for (const std::string_view name :
+       {"VDESKTOP", "ENLARGEN", "ENLARGES", "ENLARGED", "REDUCEN", "REDUCES", "REDUCED", "VDHELPN", "VDHELPS"}) {
     bitmaps[name].reset(LoadBitmap(name));
   }
 }

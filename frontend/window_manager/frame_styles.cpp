@@ -67,7 +67,8 @@ FrameStyle StyleFromHints(const WindowRec& client) {
   FrameStyle frame;
   if (const auto list = Hint(client, kDecorations)) ApplyDecorations(frame, *list);
   if (const auto list = Hint(client, kFunctions)) ApplyFunctions(frame, *list);
-  if (Hint(client, kInputMode) == kSystemModal) frame = {.style = 0, .dialogFrame = true, .closable = frame.closable, .modal = true};
+  if (Hint(client, kInputMode) == kSystemModal)
+    frame = {.style = 0, .dialogFrame = true, .closable = frame.closable, .modal = true};
   // A dialog frame has no room for boxes.
   frame.thin = frame.dialogFrame ? (frame.style & kBoxes) != 0 : !(frame.style & WS_THICKFRAME);
   if (frame.thin) {
@@ -91,7 +92,8 @@ void Restyle(WindowRec& frame, WindowRec& client, const FrameStyle& wanted, std:
   const FrameMetrics metrics = wanted.thin ? FrameMetrics::Thin() : FrameMetrics::Thick();
   if (wanted.thin) ConfigureWindow(client, {{CWX, metrics.offset.x}, {CWY, metrics.offset.y}}, *serverClient);
   const uint32_t style = owner ? wanted.style & ~kBoxes : wanted.style;
-  winReplaceHwnd(frame, style, wanted.dialogFrame ? WS_EX_DLGMODALFRAME : 0, metrics.around({client.width, client.height}));
+  winReplaceHwnd(frame, style, wanted.dialogFrame ? WS_EX_DLGMODALFRAME : 0,
+                 metrics.around({client.width, client.height}));
   if (wanted.modal) return SetKind(frame.hwnd, kModalFrame);
 
   SetKind(frame.hwnd, (owner ? kTransientFrame : 0) | (wanted.thin ? kThinFrame : 0), owner.value_or(HWND{}));

@@ -47,7 +47,12 @@ constexpr RECT kExposeWindowArea{0, 0, 1024, 768};
 constexpr RECT kFocusSinkArea{-100, -100, -86, -86};
 
 WindowRec* CreateOwnWindow(const RECT& area) {
-  const NewWindow description{.id = FakeClientID(0), .x = area.left, .y = area.top, .width = area.width(), .height = area.height(), .attributes = {{CWOverrideRedirect, true}}};
+  const NewWindow description{.id = FakeClientID(0),
+                              .x = area.left,
+                              .y = area.top,
+                              .width = area.width(),
+                              .height = area.height(),
+                              .attributes = {{CWOverrideRedirect, true}}};
   const auto window = CreateWindow(RootWindow(), description, *serverClient);
   return window ? *window : nullptr;
 }
@@ -63,7 +68,8 @@ void AnnounceIconSize() {
 void PointerPollTimerProc(HWND, UINT, UINT, uint32_t) {
   static POINT lastPolled;
   const POINT position = GetCursorPos();
-  if (LocalWMRunning || std::exchange(lastPolled, position) == position || IsServerHwnd(WindowFromPoint(position))) return;
+  if (LocalWMRunning || std::exchange(lastPolled, position) == position || IsServerHwnd(WindowFromPoint(position)))
+    return;
   const ScopedValue foreign(PointerPollMotion, true);
   winEnqueueMotion(position);
 }
@@ -97,7 +103,8 @@ void StopLocalWM() {
 }
 
 void ExplainRemoteWM() {
-  const std::string text = ResString(StringId::RemoteWMRunning1) + ResString(StringId::RemoteWMRunning2) + ResString(StringId::RemoteWMRunning3) + ResString(StringId::RemoteWMRunning4);
+  const std::string text = ResString(StringId::RemoteWMRunning1) + ResString(StringId::RemoteWMRunning2) +
+                           ResString(StringId::RemoteWMRunning3) + ResString(StringId::RemoteWMRunning4);
   MessageBox({}, text, ResString(StringId::ProductName), MB_ICONINFORMATION);
 }
 

@@ -36,14 +36,17 @@ SIZE Limited(SIZE size) { return {Saturate<int16_t>(size.cx), Saturate<int16_t>(
 WindowRec* CreateFrame(const WindowRec& client) {
   const BoxRec outer = client.borderBox();
   const SIZE size = Limited(FrameMetrics::Thick().around({client.width, client.height}));
-  const auto frame = CreateWindow(RootWindow(), {.id = FakeClientID(0), .x = outer.x1, .y = outer.y1, .width = size.cx, .height = size.cy}, *serverClient);
+  const auto frame = CreateWindow(
+      RootWindow(), {.id = FakeClientID(0), .x = outer.x1, .y = outer.y1, .width = size.cx, .height = size.cy},
+      *serverClient);
   return frame ? *frame : nullptr;
 }
 
 // Windows may have chosen the place, and a thin frame is smaller. It would say so only in the midst of mapping.
 void AdoptWindowsRectangle(WindowRec& frame) {
   const RECT area = GetWindowRect(frame.hwnd);
-  ConfigureWindow(frame, {{CWX, area.left}, {CWY, area.top}, {CWWidth, area.width()}, {CWHeight, area.height()}}, *serverClient);
+  ConfigureWindow(frame, {{CWX, area.left}, {CWY, area.top}, {CWWidth, area.width()}, {CWHeight, area.height()}},
+                  *serverClient);
 }
 
 void DetachIconWindow(const WindowRec& client) {
@@ -158,7 +161,8 @@ bool WMConfigureRequest(ClientRec& client, WindowRec& window, const WindowChange
   const HWND hwnd = frame->hwnd;
   const FrameMetrics metrics = FrameMetrics::Of(hwnd);
   const int borders = 2 * window.borderWidth;
-  if (changes.mask & (CWWidth | CWHeight)) SizeHwnd(hwnd, Limited(metrics.around({changes.width + borders, changes.height + borders})));
+  if (changes.mask & (CWWidth | CWHeight))
+    SizeHwnd(hwnd, Limited(metrics.around({changes.width + borders, changes.height + borders})));
   if (changes.mask & (CWX | CWY)) {
     const int x = changes.mask & CWX ? changes.x : window.borderBox().x1;
     const int y = changes.mask & CWY ? changes.y : window.borderBox().y1;

@@ -29,7 +29,8 @@ std::optional<Kind> RemoteWMKind;
 
 Kind DetectKind() {
   const WindowRec& root = RootWindow();
-  if (FindProperty(root, wmAtoms.MOTIF_WM_INFO)) return FindProperty(root, wmAtoms.MOTIF_DRAG_WINDOW) ? Kind::WMInfoWithDragWindow : Kind::WMInfo;
+  if (FindProperty(root, wmAtoms.MOTIF_WM_INFO))
+    return FindProperty(root, wmAtoms.MOTIF_DRAG_WINDOW) ? Kind::WMInfoWithDragWindow : Kind::WMInfo;
   if (!FindProperty(root, wmAtoms.SUN_WM_PROTOCOLS)) return Kind::Other;
   for (const WindowRec* child = root.firstChild; child; child = child->nextSib) {
     if (FindProperty(*child, wmAtoms.SUN_OLWM_NOFOCUS_WINDOW)) return Kind::ProtocolsWithNoFocusWindow;
@@ -42,15 +43,20 @@ POINT Correction(WindowRec& client, const WindowRec& frame, POINT move) {
   if (!RemoteWMKind) RemoteWMKind = DetectKind();
   const POINT offset = OffsetInFrame(client);
   switch (*RemoteWMKind) {
-    case Kind::WMInfo: return {};
-    case Kind::WMInfoWithDragWindow: return {move.x ? -offset.x : 0, move.y ? -offset.y : 0};
-    case Kind::Protocols: return {-client.localWM.savedBorderWidth, -client.localWM.savedBorderWidth};
+    case Kind::WMInfo:
+      return {};
+    case Kind::WMInfoWithDragWindow:
+      return {move.x ? -offset.x : 0, move.y ? -offset.y : 0};
+    case Kind::Protocols:
+      return {-client.localWM.savedBorderWidth, -client.localWM.savedBorderWidth};
     case Kind::ProtocolsWithNoFocusWindow: {
       const PropertyRec* command = FindProperty(client, PredefinedAtom("WM_COMMAND"));
       const GeometrySigns signs = command ? ParseGeometryArg(AsText(command->data)) : GeometrySigns{};
-      return {(signs.xNegative ? kFarEdgeCorrection.x : 0) - offset.x, (signs.yNegative ? kFarEdgeCorrection.y : 0) - offset.y};
+      return {(signs.xNegative ? kFarEdgeCorrection.x : 0) - offset.x,
+              (signs.yNegative ? kFarEdgeCorrection.y : 0) - offset.y};
     }
-    case Kind::Other: break;
+    case Kind::Other:
+      break;
   }
   return {frame.borderWidth - offset.x, frame.borderWidth - offset.y};
 }
@@ -60,7 +66,15 @@ POINT Correction(WindowRec& client, const WindowRec& frame, POINT move) {
 POINT OffsetInFrame(WindowRec& client) { return ScreenToClient(winHwndOfWindow(client), {client.x, client.y}); }
 
 void SendRemoteMoveRequest(WindowRec& client, POINT to) {
-  const wire::ConfigureRequestEvent request{.type = ConfigureRequest, .parent = client.parent->id, .window = client.id, .x = Saturate<int16_t>(to.x), .y = Saturate<int16_t>(to.y), .width = client.width, .height = client.height, .borderWidth = client.borderWidth, .valueMask = CWX | CWY};
+  const wire::ConfigureRequestEvent request{.type = ConfigureRequest,
+                                            .parent = client.parent->id,
+                                            .window = client.id,
+                                            .x = Saturate<int16_t>(to.x),
+                                            .y = Saturate<int16_t>(to.y),
+                                            .width = client.width,
+                                            .height = client.height,
+                                            .borderWidth = client.borderWidth,
+                                            .valueMask = CWX | CWY};
   MaybeDeliverEventsToClient(*client.parent, MakeEvent(request), SubstructureRedirectMask, *ClientOf(client.id));
 }
 
@@ -69,7 +83,8 @@ WindowRec* FindManagedClientWindow(const WindowRec& topLevel, bool evenUnmapped)
   for (WindowRec* client : RemoteWMClient->saveSet) {
     const WindowRec* frame = client->parent;
     while (frame && frame->parent != &RootWindow() && ClientOf(frame->id) == RemoteWMClient) frame = frame->parent;
-    if (frame == &topLevel) return client->localWM.iconKind == LocalWMWindowPriv::IconKind::IsIconWindow ? nullptr : client;
+    if (frame == &topLevel)
+      return client->localWM.iconKind == LocalWMWindowPriv::IconKind::IsIconWindow ? nullptr : client;
   }
   return nullptr;
 }
@@ -88,11 +103,13 @@ void RequestRemoteWMMove(HWND hwnd, POINT to) {
 void RaiseForRemoteWM(XID id) {
   if (LocalWMRunning || !HasRootWindow() || !FindProperty(RootWindow(), wmAtoms.MOTIF_WM_INFO)) return;
   const WindowRec* window = LookupIDByType(id, RT_WINDOW);
-  if (window && window->eventMask == (window->inputOnly() ? NoEventMask : ExposureMask)) winRestackOverlapping(winHwndOfWindow(*window));
+  if (window && window->eventMask == (window->inputOnly() ? NoEventMask : ExposureMask))
+    winRestackOverlapping(winHwndOfWindow(*window));
 }
 
 void ForgetRemoteWM() {
-  for (const Atom property : {wmAtoms.MOTIF_WM_INFO, wmAtoms.MOTIF_DRAG_WINDOW, wmAtoms.SUN_WM_PROTOCOLS}) DeleteProperty(RootWindow(), property);
+  for (const Atom property : {wmAtoms.MOTIF_WM_INFO, wmAtoms.MOTIF_DRAG_WINDOW, wmAtoms.SUN_WM_PROTOCOLS})
+    DeleteProperty(RootWindow(), property);
   RemoteWMKind.reset();
 }
 

@@ -37,7 +37,7 @@ void winReparentHwnd(WindowRec& window);
 // What other Windows windows and the screen's edges hide of the window's carrier, in root coordinates.
 RegionRec winCoveredRegion(WindowRec& window);
 // Before the Expose window is shown over a carrier: sends the root's Windows window to the bottom when it is the
-// carrier, and puts the shared device context's viewport origin back to 0, 0.
+// carrier.
 void winPrepareForExposeWindow(win16::HWND carrier);
 // Cancels Windows' pending paint of an area, in root coordinates, that the server has painted itself.
 void ValidateRegionRects(WindowRec& window, const RegionRec& region);

@@ -114,7 +114,7 @@ struct PointerDevice : DeviceIntRec {
   ButtonClassRec button;
   PtrCtrl ctrl;
   WindowRec* motionHintWindow = nullptr;  // Has been sent a motion hint that no client has followed up yet.
-  XID pressedChild = None;  // The child that the last button press was reported with.
+  XID pressedChild = None;                // The child that the last button press was reported with.
 };
 
 struct InputInfo {

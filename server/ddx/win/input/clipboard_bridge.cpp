@@ -64,7 +64,10 @@ std::optional<std::string> ClipboardText() {
 void ClipboardTakeSelection(Atom name) {
   Selection& selection = SelectionRecord(name);
   if (selection.pWin) {
-    SendEventToClient(selection.client, wire::SelectionClearEvent{.type = SelectionClear, .time = currentTime.milliseconds, .owner = selection.window, .selection = name});
+    SendEventToClient(
+        selection.client,
+        wire::SelectionClearEvent{
+            .type = SelectionClear, .time = currentTime.milliseconds, .owner = selection.window, .selection = name});
   }
   selection = {name, currentTime, RootWindow().id, &RootWindow(), serverClient};
 }
@@ -110,7 +113,13 @@ void ClipboardRequestSelection() {
   const Selection& owner = bridge.xOwner;
   if (!owner.client || owner.window == None || !HasRootWindow()) return;
   if (owner.selection != PRIMARY && owner.selection != wmAtoms.CLIPBOARD) return;
-  const wire::SelectionRequestEvent request{.type = SelectionRequest, .time = currentTime.milliseconds, .owner = owner.window, .requestor = RootWindow().id, .selection = owner.selection, .target = STRING, .property = STRING};
+  const wire::SelectionRequestEvent request{.type = SelectionRequest,
+                                            .time = currentTime.milliseconds,
+                                            .owner = owner.window,
+                                            .requestor = RootWindow().id,
+                                            .selection = owner.selection,
+                                            .target = STRING,
+                                            .property = STRING};
   if (SendEventToClient(owner.client, request) > 0) bridge.awaitingText = true;
 }
 
@@ -132,7 +141,11 @@ void ClipboardChanged() {
 }
 
 void ClipboardConvertSelection(ClientRec& client, const wire::ConvertSelection& request) {
-  wire::SelectionNotifyEvent answer{.type = SelectionNotify, .time = request.time, .requestor = request.requestor, .selection = request.selection, .target = request.target};
+  wire::SelectionNotifyEvent answer{.type = SelectionNotify,
+                                    .time = request.time,
+                                    .requestor = request.requestor,
+                                    .selection = request.selection,
+                                    .target = request.target};
   if (StoreConversion(request)) {
     // A real owner's answer comes through SendEvent.
     answer.type |= xEvent::kSentByClient;

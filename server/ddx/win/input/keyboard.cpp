@@ -22,7 +22,9 @@ struct Keystroke {
 
   bool extended() const { return HIWORD(data) & KF_EXTENDED; }
   uint8_t scanCode() const { return static_cast<uint8_t>(HIWORD(data)); }
-  bool samePlaceAs(LPARAM other) const { return ((HIWORD(data) ^ HIWORD(other)) & ~(KF_ALTDOWN | KF_REPEAT | KF_UP)) == 0; }
+  bool samePlaceAs(LPARAM other) const {
+    return ((HIWORD(data) ^ HIWORD(other)) & ~(KF_ALTDOWN | KF_REPEAT | KF_UP)) == 0;
+  }
 };
 
 // A dead key is waiting for the key that completes it.
@@ -59,11 +61,16 @@ void Release(std::initializer_list<KeyCode> codes) {
 KeyCode KeycodeOfPress(Keystroke stroke) {
   const Keymap& map = winKeymap();
   switch (stroke.key) {
-    case VK_SHIFT: return stroke.scanCode() == kRightShiftScanCode ? map.shiftR : stroke.key;
-    case VK_CONTROL: return stroke.extended() ? map.controlR : IsPhysicallyDown(VK_MENU) ? 0 : stroke.key;
-    case VK_MENU: return !stroke.extended() ? stroke.key : IsPhysicallyDown(VK_CONTROL) ? map.modeSwitch : map.altR;
-    case VK_RETURN: return stroke.extended() ? map.keypadEnter : stroke.key;
-    default: return stroke.key;
+    case VK_SHIFT:
+      return stroke.scanCode() == kRightShiftScanCode ? map.shiftR : stroke.key;
+    case VK_CONTROL:
+      return stroke.extended() ? map.controlR : IsPhysicallyDown(VK_MENU) ? 0 : stroke.key;
+    case VK_MENU:
+      return !stroke.extended() ? stroke.key : IsPhysicallyDown(VK_CONTROL) ? map.modeSwitch : map.altR;
+    case VK_RETURN:
+      return stroke.extended() ? map.keypadEnter : stroke.key;
+    default:
+      return stroke.key;
   }
 }
 
@@ -90,7 +97,8 @@ bool TypesInPresentState(KeyCode key) {
 }
 
 bool winIsWindowsSysKey(unsigned message, WPARAM key) {
-  return message == WM_SYSKEYDOWN && std::ranges::count(std::array{VK_F4, VK_F6, VK_TAB, VK_ESCAPE, VK_SNAPSHOT, VK_SPACE}, key);
+  return message == WM_SYSKEYDOWN &&
+         std::ranges::count(std::array{VK_F4, VK_F6, VK_TAB, VK_ESCAPE, VK_SNAPSHOT, VK_SPACE}, key);
 }
 
 void winReleaseModifiers() {
@@ -106,7 +114,8 @@ bool winCharToKey(uint8_t character, KeyCode key) {
   const Keymap& map = winKeymap();
   if (!map.flags[key]) return false;
   const bool control = (character & 0x7F) < ' ';
-  return control || character == map.at(key, Keymap::Plain) || character == map.at(key, Keymap::Shifted) || (AltGrIsHeld() && IsOnAltGrLevel(character, key));
+  return control || character == map.at(key, Keymap::Plain) || character == map.at(key, Keymap::Shifted) ||
+         (AltGrIsHeld() && IsOnAltGrLevel(character, key));
 }
 
 void winTypeChar(uint8_t character) {

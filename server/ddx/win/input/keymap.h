@@ -17,7 +17,7 @@ struct Keymap {
 
   KeySymsRec keySyms;
   ModifierMap modifiers{};
-  std::array<uint8_t, 256> flags{};        // By keycode.
+  std::array<uint8_t, 256> flags{};      // By keycode.
   std::array<KeyCode, 256> keyOfChar{};  // By Latin-1 character; 0 for none.
   // Windows gives these the virtual key of their twin.
   KeyCode shiftR = 0, controlR = 0, altR = 0, modeSwitch = 0, keypadEnter = 0;

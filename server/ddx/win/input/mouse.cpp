@@ -93,7 +93,10 @@ void ReleaseLostButtons() {
 }  // namespace
 
 void winEnqueueMotion(POINT position) {
-  ProcessInputEvent({.type = MotionNotify, .time = GetMessageTime(), .rootX = Saturate<int16_t>(position.x), .rootY = Saturate<int16_t>(position.y)});
+  ProcessInputEvent({.type = MotionNotify,
+                     .time = GetMessageTime(),
+                     .rootX = Saturate<int16_t>(position.x),
+                     .rootY = Saturate<int16_t>(position.y)});
 }
 
 void winEnqueueClick(MouseButton button) {

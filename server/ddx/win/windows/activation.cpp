@@ -65,7 +65,8 @@ void winOnClose(HWND hwnd) {
   if (hwnd == winRootHwnd) return GiveUp();
   WindowRec* client = ManagedClientOf(hwnd);
   if (!client) return;
-  if (SendProtocolMessage(*client, wmAtoms.WM_DELETE_WINDOW) || SendProtocolMessage(*client, wmAtoms.WM_SAVE_YOURSELF)) return;
+  if (SendProtocolMessage(*client, wmAtoms.WM_DELETE_WINDOW) || SendProtocolMessage(*client, wmAtoms.WM_SAVE_YOURSELF))
+    return;
   OfferToKill(hwnd, *client);
 }
 

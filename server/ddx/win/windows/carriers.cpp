@@ -31,7 +31,9 @@ std::unordered_map<uint16_t, WindowRec*> carried;
 bool HasOwnHwnd(const WindowRec& window) { return XWindowFromHwnd(window.hwnd) == &window; }
 
 POINT OuterCorner(const WindowRec& window) { return {window.x - window.borderWidth, window.y - window.borderWidth}; }
-SIZE OuterSize(const WindowRec& window) { return {window.width + 2 * window.borderWidth, window.height + 2 * window.borderWidth}; }
+SIZE OuterSize(const WindowRec& window) {
+  return {window.width + 2 * window.borderWidth, window.height + 2 * window.borderWidth};
+}
 
 void CreateCarrier(WindowRec& window, CREATESTRUCT request) {
   request.className = QuorixWinClass;
@@ -49,18 +51,6 @@ void winCreateHwnd(WindowRec& window) {
   winUpdateHwndTitle(window);
 }
 
-// Windows would take the transient frames along with their owner, while X still shows them.
-void DisownTransients(HWND owner) {
-  EnumWindows([owner](HWND hwnd) {
-    WindowRec* frame = GetWindow(hwnd, GW_OWNER) == owner ? XWindowFromHwnd(hwnd) : nullptr;
-    if (!frame) return true;
-    const std::string title = GetWindowText(hwnd);
-    winReplaceHwnd(*frame, GetWindowLong(hwnd, GWL_STYLE) & ~(WS_VISIBLE | WS_DISABLED), 0, OuterSize(*frame));
-    SetWindowText(frame->hwnd, title);
-    return true;
-  });
-}
-
 void winDestroyWindow(WindowRec& window) {
   if (&window == ExposeWindow) ExposeWindow = nullptr;
   if (&window == FocusSinkWindow) FocusSinkWindow = nullptr;
@@ -70,7 +60,6 @@ void winDestroyWindow(WindowRec& window) {
   carried.erase(hwnd.value);
   // A frame that started as an icon has shut others out without ever being mapped.
   if (IsWindowVisible(hwnd)) EnableWindowsBehind(hwnd, true);
-  if (!IsPopup(hwnd)) DisownTransients(hwnd);
   DestroyPannerMini(hwnd);
   DestroyWindow(hwnd);
 }
@@ -125,7 +114,9 @@ void winUnrealizeWindow(WindowRec& window) {
 }
 
 // The Windows desktop shows through a transparent root.
-bool IsTransparentRoot(const WindowRec& window) { return !window.parent && windowSettings.rootWinMode == RootWinMode::Transparent; }
+bool IsTransparentRoot(const WindowRec& window) {
+  return !window.parent && windowSettings.rootWinMode == RootWinMode::Transparent;
+}
 
 void winPaintWindow(WindowRec& window, const RegionRec& region, WindowPart part) {
   if (!IsTransparentRoot(window)) miPaintWindow(window, region, part);
@@ -196,8 +187,12 @@ void winReparentHwnd(WindowRec& window) {
 
 void winUpdateHwndTitle(WindowRec& window) { SetTitleFromWMName(winHwndOfWindow(window), window); }
 
-void MoveHwnd(HWND hwnd, POINT to) { SetWindowPos(hwnd, {}, to.x, to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }
+void MoveHwnd(HWND hwnd, POINT to) {
+  SetWindowPos(hwnd, {}, to.x, to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
-void SizeHwnd(HWND hwnd, SIZE size) { SetWindowPos(hwnd, {}, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); }
+void SizeHwnd(HWND hwnd, SIZE size) {
+  SetWindowPos(hwnd, {}, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 }  // namespace quorix

@@ -49,7 +49,10 @@ std::optional<win16::SIZE> SizeHint(const WindowRec& client, uint32_t flag, size
 
 void InternWindowManagerAtoms() {
   const auto atom = [](std::string_view name) { return MakeAtom(name, true); };
-  wmAtoms = {atom("WM_PROTOCOLS"), atom("WM_DELETE_WINDOW"), atom("WM_TAKE_FOCUS"), atom("WM_SAVE_YOURSELF"), atom("CLIPBOARD"), atom("WM_STATE"), atom("_MOTIF_WM_HINTS"), atom("_MOTIF_WM_INFO"), atom("_MOTIF_DRAG_WINDOW"), atom("_SUN_WM_PROTOCOLS"), atom("_SUN_OLWM_NOFOCUS_WINDOW")};
+  wmAtoms = {
+      atom("WM_PROTOCOLS"),       atom("WM_DELETE_WINDOW"),  atom("WM_TAKE_FOCUS"),           atom("WM_SAVE_YOURSELF"),
+      atom("CLIPBOARD"),          atom("WM_STATE"),          atom("_MOTIF_WM_HINTS"),         atom("_MOTIF_WM_INFO"),
+      atom("_MOTIF_DRAG_WINDOW"), atom("_SUN_WM_PROTOCOLS"), atom("_SUN_OLWM_NOFOCUS_WINDOW")};
 }
 
 std::optional<uint32_t> PropertyItem(const WindowRec& window, Atom name, size_t index) {
@@ -68,19 +71,23 @@ std::optional<std::string> TitleProperty(const WindowRec& window, Atom name) {
   return std::string(text.substr(0, std::min(text.find('\0'), kLongestTitle)));
 }
 
-bool StartsIconic(const WindowRec& client) { return FlaggedItem(client, WM_HINTS, StateHint, kInitialStateItem) == IconicState; }
+bool StartsIconic(const WindowRec& client) {
+  return FlaggedItem(client, WM_HINTS, StateHint, kInitialStateItem) == IconicState;
+}
 
 PixmapRec* IconPixmapOf(const WindowRec& client) {
   return LookupIDByType(FlaggedItem(client, WM_HINTS, IconPixmapHint, kIconPixmapItem).value_or(None), RT_PIXMAP);
 }
 
 WindowRec* IconWindowOf(const WindowRec& client) {
-  WindowRec* icon = LookupIDByType(FlaggedItem(client, WM_HINTS, IconWindowHint, kIconWindowItem).value_or(None), RT_WINDOW);
+  WindowRec* icon =
+      LookupIDByType(FlaggedItem(client, WM_HINTS, IconWindowHint, kIconWindowItem).value_or(None), RT_WINDOW);
   return icon && icon != &client && ClientIndexOf(icon->id) != 0 && !IsParent(*icon, client) ? icon : nullptr;
 }
 
 SizeHints ReadSizeHints(const WindowRec& client) {
-  return {SizeHint(client, PMinSize, kMinSizeItem), SizeHint(client, PMaxSize, kMaxSizeItem), SizeHint(client, PResizeInc, kIncrementItem), SizeHint(client, PBaseSize, kBaseSizeItem)};
+  return {SizeHint(client, PMinSize, kMinSizeItem), SizeHint(client, PMaxSize, kMaxSizeItem),
+          SizeHint(client, PResizeInc, kIncrementItem), SizeHint(client, PBaseSize, kBaseSizeItem)};
 }
 
 void SetWMState(WindowRec& client, WMState state) {
@@ -92,7 +99,11 @@ bool IsInIconicState(const WindowRec& client) { return PropertyItem(client, wmAt
 
 bool SendProtocolMessage(WindowRec& client, Atom protocol) {
   if (!PropertyListHasAtom(client, protocol, wmAtoms.WM_PROTOCOLS)) return false;
-  DeliverEvent(client, wire::ClientMessageEvent<uint32_t>{.type = ClientMessage, .format = 32, .window = client.id, .messageType = wmAtoms.WM_PROTOCOLS, .data = {protocol, win16::GetTickCount()}});
+  DeliverEvent(client, wire::ClientMessageEvent<uint32_t>{.type = ClientMessage,
+                                                          .format = 32,
+                                                          .window = client.id,
+                                                          .messageType = wmAtoms.WM_PROTOCOLS,
+                                                          .data = {protocol, win16::GetTickCount()}});
   return true;
 }
 

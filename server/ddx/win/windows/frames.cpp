@@ -40,12 +40,18 @@ void SetKind(HWND hwnd, uint16_t kind, HWND partner) {
   SetWindowWord(hwnd, kPartnerWord, partner.value);
 }
 
-FrameMetrics FrameMetrics::Thick() { return MetricsWithEdge(GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CYFRAME)); }
-FrameMetrics FrameMetrics::Thin() { return MetricsWithEdge(GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CYBORDER)); }
+FrameMetrics FrameMetrics::Thick() {
+  return MetricsWithEdge(GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CYFRAME));
+}
+FrameMetrics FrameMetrics::Thin() {
+  return MetricsWithEdge(GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CYBORDER));
+}
 
 bool IsFrame(const WindowRec& window) { return XWindowFromHwnd(window.hwnd) == &window && !IsPopup(window.hwnd); }
 
-WindowRec* FrameOf(const WindowRec& window) { return window.parent && IsFrame(*window.parent) ? window.parent : nullptr; }
+WindowRec* FrameOf(const WindowRec& window) {
+  return window.parent && IsFrame(*window.parent) ? window.parent : nullptr;
+}
 
 WindowRec* FramedClientOf(HWND hwnd) {
   const WindowRec* frame = XWindowFromHwnd(hwnd);
@@ -53,7 +59,9 @@ WindowRec* FramedClientOf(HWND hwnd) {
 }
 
 void SetTitleFromWMName(HWND hwnd, const WindowRec& client) { SetTitle(hwnd, client, PredefinedAtom("WM_NAME")); }
-void SetTitleFromIconName(HWND hwnd, const WindowRec& client) { SetTitle(hwnd, client, PredefinedAtom("WM_ICON_NAME")); }
+void SetTitleFromIconName(HWND hwnd, const WindowRec& client) {
+  SetTitle(hwnd, client, PredefinedAtom("WM_ICON_NAME"));
+}
 
 void EnableWindowsBehind(HWND frame, bool enable) {
   if (KindOf(frame) & kTransientFrame) EnableWindow(PartnerOf(frame), enable);

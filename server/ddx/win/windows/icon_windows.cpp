@@ -25,7 +25,8 @@ struct IconSlot {
 std::vector<IconSlot> winIconTable;
 
 auto FindSlot(const WindowRec& window) {
-  return std::ranges::find_if(winIconTable, [&](const IconSlot& slot) { return slot.iconicWindow == &window || slot.iconWindow == &window; });
+  return std::ranges::find_if(
+      winIconTable, [&](const IconSlot& slot) { return slot.iconicWindow == &window || slot.iconWindow == &window; });
 }
 
 IconSlot winFreeIconSlot(std::vector<IconSlot>::iterator place) {
@@ -47,7 +48,8 @@ bool winBorrowIconWindow(WindowRec& frame, WindowRec& icon) {
   icon.hwnd = frame.hwnd;
   const POINT origin = ClientToScreen(frame.hwnd, {});
   const RECT area = GetClientRect(frame.hwnd);
-  ConfigureWindow(icon, {{CWX, origin.x}, {CWY, origin.y}, {CWWidth, area.width()}, {CWHeight, area.height()}}, *serverClient);
+  ConfigureWindow(icon, {{CWX, origin.x}, {CWY, origin.y}, {CWWidth, area.width()}, {CWHeight, area.height()}},
+                  *serverClient);
   MapWindow(icon, *serverClient);
   return true;
 }

@@ -4,8 +4,8 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
-#include "server/ddx/win/program_windows.h"
 #include "server/ddx/win/drawing/contexts.h"
+#include "server/ddx/win/program_windows.h"
 #include "server/ddx/win/screen/screen.h"
 #include "server/ddx/win/windows/carriers.h"
 #include "server/ddx/win/windows/client_hints.h"
@@ -34,7 +34,11 @@ HICON dragIcon;
 // The core then exposes just what it covered.
 void ExposeArea(const RECT& area, const WindowRec* damaged) {
   if (area.empty() || !ExposeWindow) return;
-  ValueList place = {{CWX, area.left}, {CWY, area.top}, {CWWidth, area.width()}, {CWHeight, area.height()}, {CWStackMode, damaged ? Above : Below}};
+  ValueList place = {{CWX, area.left},
+                     {CWY, area.top},
+                     {CWWidth, area.width()},
+                     {CWHeight, area.height()},
+                     {CWStackMode, damaged ? Above : Below}};
   if (damaged) place.set(CWSibling, damaged->id);
   ConfigureWindow(*ExposeWindow, place, *serverClient);
   // With frames too: the pointer has not left its window, and must not be said to.
@@ -50,14 +54,17 @@ COLORREF IconBackgroundPixel(HDC dc) {
   if (winTrueColor) return RGB(kCream.peRed, kCream.peGreen, kCream.peBlue);
   if (!winPaletteDevice) return PALETTEINDEX(kSilverIndex);
   const std::vector<PALETTEENTRY> palette = GetSystemPaletteEntries(dc);
-  return PALETTEINDEX(palette[kCreamIndex] == kCream ? kCreamIndex : palette[kSilverIndex] == kSilver ? kSilverIndex : kLastIndex);
+  return PALETTEINDEX(palette[kCreamIndex] == kCream     ? kCreamIndex
+                      : palette[kSilverIndex] == kSilver ? kSilverIndex
+                                                         : kLastIndex);
 }
 
 void DrawIconPicture(HDC dc, SIZE size, PixmapRec& picture) {
   SetTextColor(dc, IconBackgroundPixel(dc));
   SetBkColor(dc, kBlack);
   SetStretchBltMode(dc, COLORONCOLOR);
-  StretchBlt(dc, 0, 0, size.cx, size.cy, BitmapContext(picture.hBitmap).hdc(), 0, 0, picture.width, picture.height, SRCCOPY);
+  StretchBlt(dc, 0, 0, size.cx, size.cy, BitmapContext(picture.hBitmap).hdc(), 0, 0, picture.width, picture.height,
+             SRCCOPY);
   const int right = size.cx - 1, bottom = size.cy - 1;
   SelectObject(dc, GetStockObject(BLACK_PEN));
   SetROP2(dc, R2_COPYPEN);
@@ -77,7 +84,8 @@ void PaintIcon(HWND hwnd) {
   const WindowRec* client = FramedClientOf(hwnd);
   if (!client) return;
   WindowRec* icon = IconWindowOf(*client);
-  if (icon && !BackgroundOf(icon) && icon->parent == &RootWindow() && winBorrowIconWindow(*client->parent, *icon)) return;
+  if (icon && !BackgroundOf(icon) && icon->parent == &RootWindow() && winBorrowIconWindow(*client->parent, *icon))
+    return;
 
   const ClassContext context(hwnd);
   if (PixmapRec* picture = IconPictureOf(*client)) {
@@ -113,8 +121,12 @@ RECT TakeDamage(HWND hwnd) {
   return paint.rcPaint;
 }
 
+void winPrepareForExposeWindow(HWND carrier) {
+  if (carrier == winRootHwnd) RestackHwnd(carrier, HWND_BOTTOM);
+}
+
 void winOnPaint(HWND hwnd) {
-  if (hwnd == winRootHwnd) RestackHwnd(hwnd, HWND_BOTTOM);
+  winPrepareForExposeWindow(hwnd);
   const POINT origin = ClientToScreen(hwnd, {});
   const RECT damage = Moved(TakeDamage(hwnd), origin.x, origin.y);
   if (hwnd == winRootHwnd) return ExposeArea(damage, nullptr);
@@ -138,7 +150,8 @@ void winFreeDragIcon() { DestroyIcon(std::exchange(dragIcon, {})); }
 void ValidateRegionRects(WindowRec& window, const RegionRec& region) {
   const HWND hwnd = winHwndOfWindow(window);
   const POINT origin = ClientToScreen(hwnd, {});
-  for (const BoxRec box : region.boxes()) ValidateRect(hwnd, Moved({box.x1, box.y1, box.x2, box.y2}, -origin.x, -origin.y));
+  for (const BoxRec box : region.boxes())
+    ValidateRect(hwnd, Moved({box.x1, box.y1, box.x2, box.y2}, -origin.x, -origin.y));
 }
 
 }  // namespace quorix

@@ -27,7 +27,14 @@ POINT AsPoint(SIZE size) { return {Saturate<int16_t>(size.cx), Saturate<int16_t>
 // The client's own ConfigureNotify tells its place in the frame; this one tells where it is on the screen.
 void ReportFrameChange(WindowRec& frame) {
   if (WindowRec* client = frame.firstChild) {
-    DeliverEvent(*client, wire::ConfigureNotifyEvent{.type = ConfigureNotify, .window = client->id, .aboveSibling = frame.id, .x = static_cast<int16_t>(client->x - client->borderWidth), .y = static_cast<int16_t>(client->y - client->borderWidth), .width = client->width, .height = client->height, .borderWidth = client->borderWidth});
+    DeliverEvent(*client, wire::ConfigureNotifyEvent{.type = ConfigureNotify,
+                                                     .window = client->id,
+                                                     .aboveSibling = frame.id,
+                                                     .x = static_cast<int16_t>(client->x - client->borderWidth),
+                                                     .y = static_cast<int16_t>(client->y - client->borderWidth),
+                                                     .width = client->width,
+                                                     .height = client->height,
+                                                     .borderWidth = client->borderWidth});
   }
   if (LocalWMRunning) UpdatePannerMini(frame, IsWindowVisible(frame.hwnd));
 }
@@ -79,7 +86,8 @@ void FollowZOrder(HWND restacked) {
     if (!window) continue;
     if (!IsPopup(hwnd)) {
       window = &ShownFor(*window);
-      const ValueList place = above ? ValueList{{CWSibling, above->id}, {CWStackMode, Below}} : ValueList{{CWStackMode, Above}};
+      const ValueList place =
+          above ? ValueList{{CWSibling, above->id}, {CWStackMode, Below}} : ValueList{{CWStackMode, Above}};
       ConfigureWindow(*window, place, *serverClient);
     }
     if (hwnd == restacked) return;
@@ -115,14 +123,17 @@ void winOnSize(HWND hwnd, SIZE size) {
   ConfigureWindow(*window, {{CWWidth, outer.cx}, {CWHeight, outer.cy}}, *serverClient);
   if (WindowRec* client = window->firstChild) {
     const int borders = 2 * client->borderWidth;
-    ConfigureWindow(*client, {{CWWidth, std::max(size.cx - borders, 1)}, {CWHeight, std::max(size.cy - borders, 1)}}, *serverClient);
+    ConfigureWindow(*client, {{CWWidth, std::max(size.cx - borders, 1)}, {CWHeight, std::max(size.cy - borders, 1)}},
+                    *serverClient);
   }
   ReportFrameChange(*window);
 }
 
 void winOnGetMinMaxInfo(HWND hwnd, MINMAXINFO& limits) {
   if (IsPopup(hwnd)) return;
-  limits.ptMaxTrackSize = windowSettings.bigWindowsAllowed ? POINT{kLargestWindow, kLargestWindow} : POINT{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  limits.ptMaxTrackSize = windowSettings.bigWindowsAllowed
+                              ? POINT{kLargestWindow, kLargestWindow}
+                              : POINT{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   const WindowRec* client = FramedClientOf(hwnd);
   if (!client) return;
   const SizeHints hints = ReadSizeHints(*client);

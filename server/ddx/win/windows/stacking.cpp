@@ -50,7 +50,8 @@ void winRestackHwndAbove(WindowRec& window, WindowRec& nextSibling) {
 void winRestackOverlapping(HWND hwnd) {
   const RECT area = GetWindowRect(hwnd);
   std::vector<HWND> inTheWay;
-  for (HWND other = GetWindow(winRootHwnd, GW_HWNDFIRST); other && other != hwnd; other = GetWindow(other, GW_HWNDNEXT)) {
+  for (HWND other = GetWindow(winRootHwnd, GW_HWNDFIRST); other && other != hwnd;
+       other = GetWindow(other, GW_HWNDNEXT)) {
     if (other == PannerHwnd()) {
       inTheWay.push_back(other);
     } else if (IsWindowVisible(other)) {

@@ -33,49 +33,103 @@ bool sessionMayEnd = false;
 
 Answer OnKeyMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_KEYDOWN: case WM_SYSKEYDOWN: winOnKeyDown(hwnd, message, wParam, lParam); return 0;
-    case WM_KEYUP: case WM_SYSKEYUP: winOnKeyUp(wParam, lParam); return 0;
-    case WM_DEADCHAR: winOnDeadChar(lParam); return 0;
-    case WM_CHAR: case WM_SYSCHAR: winOnChar(wParam); return message == WM_SYSCHAR && wParam == '\r' ? Answer() : 0;
-    default: return std::nullopt;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      winOnKeyDown(hwnd, message, wParam, lParam);
+      return 0;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      winOnKeyUp(wParam, lParam);
+      return 0;
+    case WM_DEADCHAR:
+      winOnDeadChar(lParam);
+      return 0;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+      winOnChar(wParam);
+      return message == WM_SYSCHAR && wParam == '\r' ? Answer() : 0;
+    default:
+      return std::nullopt;
   }
 }
 
 Answer OnMouseMessage(HWND hwnd, UINT message, WPARAM keys) {
   switch (message) {
-    case WM_MOUSEMOVE: winOnMouseMove(GetCursorPos(), keys); AutoDragMouseMove(hwnd, GetCursorPos()); return 0;
-    case WM_LBUTTONDOWN: winOnButtonDown(MouseButton::Left, keys); return 0;
-    case WM_MBUTTONDOWN: winOnButtonDown(MouseButton::Middle, keys); return 0;
-    case WM_RBUTTONDOWN: winOnButtonDown(MouseButton::Right, keys); return 0;
-    case WM_LBUTTONUP: winOnButtonUp(MouseButton::Left, keys); return 0;
-    case WM_MBUTTONUP: winOnButtonUp(MouseButton::Middle, keys); return 0;
-    case WM_RBUTTONUP: winOnButtonUp(MouseButton::Right, keys); return 0;
-    default: return std::nullopt;
+    case WM_MOUSEMOVE:
+      winOnMouseMove(GetCursorPos(), keys);
+      AutoDragMouseMove(hwnd, GetCursorPos());
+      return 0;
+    case WM_LBUTTONDOWN:
+      winOnButtonDown(MouseButton::Left, keys);
+      return 0;
+    case WM_MBUTTONDOWN:
+      winOnButtonDown(MouseButton::Middle, keys);
+      return 0;
+    case WM_RBUTTONDOWN:
+      winOnButtonDown(MouseButton::Right, keys);
+      return 0;
+    case WM_LBUTTONUP:
+      winOnButtonUp(MouseButton::Left, keys);
+      return 0;
+    case WM_MBUTTONUP:
+      winOnButtonUp(MouseButton::Middle, keys);
+      return 0;
+    case WM_RBUTTONUP:
+      winOnButtonUp(MouseButton::Right, keys);
+      return 0;
+    default:
+      return std::nullopt;
   }
 }
 
 Answer OnPlacementMessage(HWND hwnd, UINT message, LPARAM lParam) {
   switch (message) {
-    case WM_MOVE: winOnMove(hwnd, MAKEPOINT(lParam)); return 0;
-    case WM_SIZE: winOnSize(hwnd, {LOWORD(lParam), HIWORD(lParam)}); return 0;
-    case WM_GETMINMAXINFO: winOnGetMinMaxInfo(hwnd, FromLParam<MINMAXINFO>(lParam)); return 0;
-    case WM_WINDOWPOSCHANGING: winOnWindowPosChanging(FromLParam<WINDOWPOS>(lParam)); return 0;
-    case WM_WINDOWPOSCHANGED: winOnWindowPosChanged(FromLParam<const WINDOWPOS>(lParam)); return std::nullopt;
-    default: return std::nullopt;
+    case WM_MOVE:
+      winOnMove(hwnd, MAKEPOINT(lParam));
+      return 0;
+    case WM_SIZE:
+      winOnSize(hwnd, {LOWORD(lParam), HIWORD(lParam)});
+      return 0;
+    case WM_GETMINMAXINFO:
+      winOnGetMinMaxInfo(hwnd, FromLParam<MINMAXINFO>(lParam));
+      return 0;
+    case WM_WINDOWPOSCHANGING:
+      winOnWindowPosChanging(FromLParam<WINDOWPOS>(lParam));
+      return 0;
+    case WM_WINDOWPOSCHANGED:
+      winOnWindowPosChanged(FromLParam<const WINDOWPOS>(lParam));
+      return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 
 Answer OnActivationMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_ACTIVATE: winOnActivate(hwnd, wParam, HWND{LOWORD(lParam)}); return std::nullopt;
-    case WM_MOUSEACTIVATE: return winActivatesOnClick(hwnd) ? Answer() : MA_NOACTIVATE;
-    case WM_SETFOCUS: winOnSetFocus(hwnd); return 0;
-    case WM_KILLFOCUS: if (!IsServerHwnd(HWND{wParam})) winReleaseAllKeys(); return std::nullopt;
-    case WM_QUERYNEWPALETTE: return winPaletteDevice ? Answer(winRealizeColormapPalette(hwnd)) : std::nullopt;
-    case WM_PALETTECHANGED: if (winPaletteDevice) winRealizeDefaultPalette(hwnd); return 0;
-    case WM_SYSCOMMAND: winOnSysCommand(hwnd, wParam); return std::nullopt;
-    case WM_CLOSE: winOnClose(hwnd); return 0;
-    default: return std::nullopt;
+    case WM_ACTIVATE:
+      winOnActivate(hwnd, wParam, HWND{LOWORD(lParam)});
+      return std::nullopt;
+    case WM_MOUSEACTIVATE:
+      return winActivatesOnClick(hwnd) ? Answer() : MA_NOACTIVATE;
+    case WM_SETFOCUS:
+      winOnSetFocus(hwnd);
+      return 0;
+    case WM_KILLFOCUS:
+      if (!IsServerHwnd(HWND{wParam})) winReleaseAllKeys();
+      return std::nullopt;
+    case WM_QUERYNEWPALETTE:
+      return winPaletteDevice ? Answer(winRealizeColormapPalette(hwnd)) : std::nullopt;
+    case WM_PALETTECHANGED:
+      if (winPaletteDevice) winRealizeDefaultPalette(hwnd);
+      return 0;
+    case WM_SYSCOMMAND:
+      winOnSysCommand(hwnd, wParam);
+      return std::nullopt;
+    case WM_CLOSE:
+      winOnClose(hwnd);
+      return 0;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -87,16 +141,33 @@ void OnEndSession(bool ending) {
 
 Answer OnOtherMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT: winOnPaint(hwnd); return 0;
-    case WM_ERASEBKGND: return 1;  // Clients repaint their windows.
-    case WM_QUERYDRAGICON: return winOnQueryDragIcon(hwnd).value;
-    case WM_TIMER: winOnTimer(); return 0;
-    case WM_NCMOUSEMOVE: AutoDragMouseMove(hwnd, GetCursorPos()); return std::nullopt;
-    case WM_MENUSELECT: TrackMenuHelpContext(hwnd, wParam, lParam); return 0;
-    case WM_QUERYENDSESSION: return sessionMayEnd = sessionMayEnd || winConfirmExit();
-    case WM_ENDSESSION: OnEndSession(wParam); return 0;
-    case UM_NETDRV_NOTIFY: case UM_NETDRV_NOTIFY2: NetDrvMessageProc(hwnd.value, message, wParam, lParam); return 0;
-    default: return std::nullopt;
+    case WM_PAINT:
+      winOnPaint(hwnd);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // Clients repaint their windows.
+    case WM_QUERYDRAGICON:
+      return winOnQueryDragIcon(hwnd).value;
+    case WM_TIMER:
+      winOnTimer();
+      return 0;
+    case WM_NCMOUSEMOVE:
+      AutoDragMouseMove(hwnd, GetCursorPos());
+      return std::nullopt;
+    case WM_MENUSELECT:
+      TrackMenuHelpContext(hwnd, wParam, lParam);
+      return 0;
+    case WM_QUERYENDSESSION:
+      return sessionMayEnd = sessionMayEnd || winConfirmExit();
+    case WM_ENDSESSION:
+      OnEndSession(wParam);
+      return 0;
+    case UM_NETDRV_NOTIFY:
+    case UM_NETDRV_NOTIFY2:
+      NetDrvMessageProc(hwnd.value, message, wParam, lParam);
+      return 0;
+    default:
+      return std::nullopt;
   }
 }
 
