@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "server/mi/arcs/arc_math.h"
+#include "server/mi/arcs/ring_rows.h"
 #include "server/mi/arcs/sweep_outline.h"
 
 namespace quorix {
@@ -108,9 +109,9 @@ class ArcBody {
 
   // Where the edges top out exactly on a pixel, the outer one's belongs to the arc and the inner one's does not.
   void settleTopPixels() {
-    if (arc_.width % 2 != 0 || lineWidth_ % 2 != 0) return;
-    span(kFirstQuadrant, lineWidth_ * 0.5 + ellipse_.h, {0, 1});
-    out_.removePixel(column(0), row(lineWidth_ * -0.5 + ellipse_.h));
+    const RingSize size{arc_.width, arc_.height, lineWidth_};
+    if (size.hasTopPixel()) span(kFirstQuadrant, lineWidth_ * 0.5 + ellipse_.h, {0, 1});
+    if (size.holeHasTopPixel()) out_.removePixel(column(0), row(lineWidth_ * -0.5 + ellipse_.h));
   }
 
   SpanGroup& out_;
@@ -134,7 +135,7 @@ ArcFaceRec FlatArcFace(const wire::Arc& arc, int lineWidth, ArcEnd end) {
   const SppPointRec from = FlatArcPoint(arc, arc.angle1);
   const SppPointRec to = FlatArcPoint(arc, arc.angle1 + ExtentOf(arc));
   const double half = (to.y - from.y) + (to.x - from.x) < 0 ? lineWidth * -0.5 : lineWidth * 0.5;
-  const SppPointRec across = arc.height != 0 ? SppPointRec{half, 0} : SppPointRec{0, half};
+  const SppPointRec across = arc.height != 0 ? SppPointRec{-half, 0} : SppPointRec{0, half};
   if (end == ArcEnd::Start) return {from - across, from, from + across};
   return {to + across, to, to - across};
 }

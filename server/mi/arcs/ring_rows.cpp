@@ -129,17 +129,12 @@ ArcSpanRow RowBetween(EdgeSolver::Crossings crossings, double centre) {
   return {left, column(centre - crossings.inner) - left, holeRight, right - holeRight};
 }
 
-bool HoleTopsOutOnPixel(RingSize size) {
-  return size.hasTopPixel() && size.lineWidth < size.height &&
-         int64_t{size.height} * size.lineWidth <= int64_t{size.width} * size.width;
-}
-
 std::vector<ArcSpanRow> miComputeEllipseSpans(RingSize size, int first, int last) {
   EdgeSolver solver(size);
   const double centre = size.width % 2 != 0 ? 0.5 : 0.0;
   const double topHeight = ((size.lineWidth - 1) >> 1) + size.height * 0.5;
   // Where the inner edge tops out, half a line width below the ellipse.
-  const int holeRow = HoleTopsOutOnPixel(size) ? size.lineWidth - 1 : -1;
+  const int holeRow = size.holeHasTopPixel() ? size.lineWidth - 1 : -1;
 
   std::vector<ArcSpanRow> rows;
   for (int index = first; index <= last; ++index) {

@@ -22,6 +22,10 @@ struct RingSize {
   int halfRows() const { return (height >> 1) + ((lineWidth - 1) >> 1); }
   // Whether the outer edge tops out exactly on a pixel, above the first row.
   bool hasTopPixel() const { return lineWidth % 2 == 0 && width % 2 == 0; }
+  // The same for the hole. Where the inner edge crosses itself, the hole ends lower down.
+  bool holeHasTopPixel() const {
+    return hasTopPixel() && lineWidth < height && int64_t{height} * lineWidth <= int64_t{width} * width;
+  }
 
   int width, height, lineWidth;
 };

@@ -137,7 +137,8 @@ class DashedSegment {
   }
 
   void skipUnseenDashes() {
-    const double unseen = travelled() > inSight_.to ? remaining_ : std::min(inSight_.from - travelled(), remaining_);
+    const bool nothingToAdd = travelled() > inSight_.to || (onOff_ && pen_.hasCoveredAll());
+    const double unseen = nothingToAdd ? remaining_ : std::min(inSight_.from - travelled(), remaining_);
     if (unseen <= kLongestSteppedStretch) return;
     const int64_t distance = floorToInt(unseen) - 1;
     dash_.miStepDash(distance);

@@ -8,13 +8,23 @@ bool ShowsDoubleDrawing(uint8_t function) {
   return std::ranges::count(kFunctions, function) != 0;
 }
 
+// The caps of a very wide line's short dashes cover the same pixels thousands of times over.
+bool HasPiledUpCaps(const GCRec& gc) {
+  constexpr int kVeryWide = 256;
+  return gc.lineStyle == LineOnOffDash && gc.capStyle >= CapRound && gc.lineWidth > kVeryWide;
+}
+
+bool NeedsGathering(const GCRec& gc, size_t pointCount) {
+  return HasPiledUpCaps(gc) || ((pointCount >= 3 || gc.capStyle == CapRound) && ShowsDoubleDrawing(gc.alu));
+}
+
 }  // namespace
 
 WidePen::WidePen(DrawableRec& drawable, GCRec& gc, int lineWidth, size_t pointCount)
     : drawable_(drawable),
       gc_(gc),
       width_(lineWidth),
-      gathering_((pointCount >= 3 || gc.capStyle == CapRound) && ShowsDoubleDrawing(gc.alu)),
+      gathering_(NeedsGathering(gc, pointCount)),
       foreground_(drawable, gc),
       direct_(drawable, gc),
       fgGroup_(direct_.bounds()),

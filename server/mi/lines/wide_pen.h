@@ -33,6 +33,8 @@ class WidePen {
   const GCRec& gc() const { return gc_; }
   int width() const { return width_; }
   BoxRec bounds() const { return direct_.bounds(); }
+  // Whether the foreground is known to cover the bounds already.
+  bool hasCoveredAll() const { return fgGroup_.full(); }
 
   // Where a piece goes. Good until the next call.
   SpanSink& in(Ink ink);

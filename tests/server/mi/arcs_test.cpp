@@ -10,8 +10,12 @@ constexpr int16_t kTurn = 360 * 64;
 class WideArcs : public Canvas {
  protected:
   wire::Arc anyArc(int smallest) {
-    return {pick(-5, 20), pick(-5, 20), Saturate<uint16_t>(pick(smallest, 55)), Saturate<uint16_t>(pick(smallest, 55)),
-            pick(-kTurn, kTurn), pick(-kTurn, kTurn)};
+    return {pick(-5, 20),
+            pick(-5, 20),
+            Saturate<uint16_t>(pick(smallest, 55)),
+            Saturate<uint16_t>(pick(smallest, 55)),
+            pick(-kTurn, kTurn),
+            pick(-kTurn, kTurn)};
   }
 };
 
@@ -52,10 +56,12 @@ TEST_F(WideArcs, arcs_with_round_caps_cover_what_is_within_half_a_line_width_onc
     if (round % 4 == 3) arc.height = arc.width;
     if (round % 20 == 2) (round % 40 == 2 ? arc.width : arc.height) = 0;
     style.lineWidth = pick(2, 12);
+    if (round == 0) std::tie(arc, style.lineWidth) = std::pair(wire::Arc{17, 5, 8, 45, 1339, 21351}, 8);
     // A bar that turns back is square where it does so.
     if (arc.width == 0 || arc.height == 0) std::tie(arc.angle1, arc.angle2) = std::pair(500, 5000);
     ASSERT_TRUE(Shows(draw(miPolyArc, Arcs{arc}), AroundArc(arc, style.lineWidth), 0.3))
-        << arc.width << " x " << arc.height << " from " << arc.angle1 << " by " << arc.angle2 << ", " << style.lineWidth;
+        << arc.width << " x " << arc.height << " from " << arc.angle1 << " by " << arc.angle2 << ", "
+        << style.lineWidth;
   }
 }
 
@@ -67,7 +73,8 @@ TEST_F(WideArcs, dashes_are_measured_along_the_curve_and_run_on_into_the_next_ar
   style.dashOffset = 3;
   for (const int direction : {1, -1}) {
     const auto arc = [direction](int from, int extent) {
-      return wire::Arc{5, 5, 50, 50, Saturate<int16_t>(direction * from * 64), Saturate<int16_t>(direction * extent * 64)};
+      return wire::Arc{
+          5, 5, 50, 50, Saturate<int16_t>(direction * from * 64), Saturate<int16_t>(direction * extent * 64)};
     };
     const auto band = [direction](double x, double y, bool gapsToo) {
       const double along = std::fmod(direction * std::atan2(30 - y, x - 30) + 2 * M_PI, 2 * M_PI) * kRadius;
@@ -78,11 +85,13 @@ TEST_F(WideArcs, dashes_are_measured_along_the_curve_and_run_on_into_the_next_ar
     const Arcs arcs = {arc(100, 170), arc(0, 100)};
     style.lineStyle = LineOnOffDash;
     const Picture dashes = draw(miPolyArc, arcs);
-    EXPECT_TRUE(Shows(dashes, [&](double x, double y) { return band(x, y, false); }, 0.8));
+    EXPECT_TRUE(Shows(
+        dashes, [&](double x, double y) { return band(x, y, false); }, 0.8));
 
     style.lineStyle = LineDoubleDash;
     Picture both = draw(miPolyArc, arcs);
-    EXPECT_TRUE(Shows(both, [&](double x, double y) { return band(x, y, true); }, 0.1));
+    EXPECT_TRUE(Shows(
+        both, [&](double x, double y) { return band(x, y, true); }, 0.1));
     for (Pixel& pixel : both) pixel &= style.fgPixel;
     EXPECT_EQ(both, dashes);
   }
@@ -119,8 +128,11 @@ TEST_F(WideArcs, an_arc_of_no_extent_is_not_a_circle) {
 
 TEST_F(WideArcs, the_edge_of_a_huge_ellipse_is_in_its_place) {
   style.lineWidth = 10;
-  for (const wire::Arc arc : Arcs{{-32737, 30, 65534, 65534, 0, kTurn}, {-32737, 30, 65534, 40000, 0, kTurn}, {-32737, 30, 65534, 40000, 64, 10000}}) {
-    EXPECT_TRUE(Shows(draw(miPolyArc, Arcs{arc}), [](double, double y) { return 5 - std::abs(y - 30); }, 0.1));
+  for (const wire::Arc arc : Arcs{{-32737, 30, 65534, 65534, 0, kTurn},
+                                  {-32737, 30, 65534, 40000, 0, kTurn},
+                                  {-32737, 30, 65534, 40000, 64, 10000}}) {
+    EXPECT_TRUE(Shows(
+        draw(miPolyArc, Arcs{arc}), [](double, double y) { return 5 - std::abs(y - 30); }, 0.1));
   }
 }
 

@@ -59,7 +59,8 @@ inline testing::AssertionResult Shows(const Picture& picture, const Shape& shape
       map += picture[y * kSide + x] != 0 ? (depth < -slack ? '+' : '#') : (depth > slack ? '-' : '.');
     }
   }
-  return map.find_first_of("+-") == std::string::npos ? testing::AssertionSuccess() : testing::AssertionFailure() << map;
+  return map.find_first_of("+-") == std::string::npos ? testing::AssertionSuccess()
+                                                      : testing::AssertionFailure() << map;
 }
 
 inline constexpr double kExact = 1e-6;

@@ -36,7 +36,8 @@ TEST_F(Fills, polygons_cover_the_pixels_whose_centres_are_inside) {
 TEST_F(Fills, a_convex_polygon_may_have_level_sides_but_not_turn_back_up) {
   EXPECT_EQ(draw(miFillPolygon, Convex, CoordModePrevious, Path{{2, 3}, {10, 0}, {0, 10}, {-10, 0}}),
             PictureOf({{2, 3, 12, 13}}));
-  EXPECT_EQ(draw(miFillPolygon, Convex, CoordModeOrigin, Path{{0, 0}, {10, 10}, {20, 5}, {20, 30}, {0, 30}}), PictureOf({}));
+  EXPECT_EQ(draw(miFillPolygon, Convex, CoordModeOrigin, Path{{0, 0}, {10, 10}, {20, 5}, {20, 30}, {0, 30}}),
+            PictureOf({}));
 }
 
 // In the plane in which the ellipse is the unit circle.
@@ -58,7 +59,8 @@ TEST_F(Fills, ellipses_pies_and_chords_cover_the_pixels_whose_centres_are_inside
   for (int round = 0; round < 900; ++round) {
     const int step = round % 2 == 0 ? 45 * 64 : 1;
     const auto angle = [&] { return Saturate<int16_t>(pick(-26000, 26000) / step * step); };
-    wire::Arc arc{pick(-20, 20), pick(-20, 20), Saturate<uint16_t>(pick(2, 70)), Saturate<uint16_t>(pick(2, 70)), angle(), angle()};
+    wire::Arc arc{pick(-20, 20), pick(-20, 20), Saturate<uint16_t>(pick(2, 70)), Saturate<uint16_t>(pick(2, 70)),
+                  angle(),       angle()};
     if (round % 3 == 0) arc.height = arc.width;
     if (arc.angle2 == 0) continue;
     style.arcMode = pick(ArcChord, ArcPieSlice);

@@ -24,7 +24,11 @@ class Lines : public Canvas {
 
 struct Segment {
   Segment(DDXPointRec from, DDXPointRec to)
-      : x(from.x), y(from.y), length(std::hypot(to.x - x, to.y - y)), dx((to.x - x) / length), dy((to.y - y) / length) {}
+      : x(from.x),
+        y(from.y),
+        length(std::hypot(to.x - x, to.y - y)),
+        dx((to.x - x) / length),
+        dy((to.y - y) / length) {}
 
   double along(double px, double py) const { return (px - x) * dx + (py - y) * dy; }
   double across(double px, double py) const { return (px - x) * dy - (py - y) * dx; }
@@ -47,7 +51,8 @@ double JoinDepth(const Segment& in, const Segment& out, double x, double y, doub
   const double wedge = std::min(in.along(x, y) - in.length, -out.along(x, y));
   const double first = outward * in.across(x, y), second = outward * out.across(x, y);
   const double halfTurnCosine = std::sqrt((1 + in.dx * out.dx + in.dy * out.dy) / 2);
-  if (join == JoinMiter && halfTurnCosine > std::sin(5.5 * M_PI / 180)) return std::min({wedge, half - first, half - second});
+  if (join == JoinMiter && halfTurnCosine > std::sin(5.5 * M_PI / 180))
+    return std::min({wedge, half - first, half - second});
   return std::min(wedge, half * halfTurnCosine - (first + second) / (2 * halfTurnCosine));
 }
 
@@ -61,9 +66,11 @@ Shape SolidPath(const Path& path, const GCState& style) {
       const Segment segment(path[i], path[i + 1]);
       const bool first = i == 0 && !closed, last = i + 1 == count && !closed;
       const double overhang = style.capStyle == CapProjecting ? half : 0;
-      depth = std::max(depth, segment.depth(x, y, first ? -overhang : 0, segment.length + (last ? overhang : 0), half, CapButt));
+      depth = std::max(
+          depth, segment.depth(x, y, first ? -overhang : 0, segment.length + (last ? overhang : 0), half, CapButt));
       if (style.capStyle == CapRound && first) depth = std::max(depth, half - std::hypot(x - path[i].x, y - path[i].y));
-      if (style.capStyle == CapRound && last) depth = std::max(depth, half - std::hypot(x - path[count].x, y - path[count].y));
+      if (style.capStyle == CapRound && last)
+        depth = std::max(depth, half - std::hypot(x - path[count].x, y - path[count].y));
       if (last) break;
       const Segment next(path[i + 1], path[(i + 1) % count + 1]);
       depth = std::max(depth, JoinDepth(segment, next, x, y, half, style.joinStyle));
@@ -141,7 +148,8 @@ TEST_F(Lines, dashes_fall_where_the_pattern_says_however_far_off_the_line_starts
                        {Saturate<int16_t>(30 + dx), Saturate<int16_t>(30 + dy)}};
     const Segment line(path[0], path[1]);
     const auto dashes = [&](double x, double y) {
-      const double nearest = std::floor((line.along(x, y) + style.dashOffset) / (on + off)) * (on + off) - style.dashOffset;
+      const double nearest =
+          std::floor((line.along(x, y) + style.dashOffset) / (on + off)) * (on + off) - style.dashOffset;
       const auto dash = [&](double start) {
         return line.depth(x, y, start, start + on, std::max<int>(style.lineWidth, 1) / 2.0, style.capStyle);
       };
@@ -207,8 +215,10 @@ TEST_F(Lines, the_bars_of_a_mitred_rectangle_do_not_overlap) {
   style.alu = GXxor;
   style.lineWidth = 4;
   const std::vector<wire::Rectangle> rectangles = {{10, 10, 20, 20}, {40, 10, 3, 20}, {10, 50, 9, 0}};
-  EXPECT_EQ(draw(miPolyRectangle, rectangles),
-            PictureOf({{8, 8, 32, 12}, {8, 12, 12, 28}, {28, 12, 32, 28}, {8, 28, 32, 32}, {38, 8, 45, 32}, {10, 48, 19, 52}}));
+  EXPECT_EQ(
+      draw(miPolyRectangle, rectangles),
+      PictureOf(
+          {{8, 8, 32, 12}, {8, 12, 12, 28}, {28, 12, 32, 28}, {8, 28, 32, 32}, {38, 8, 45, 32}, {10, 48, 19, 52}}));
 }
 
 TEST_F(Lines, the_widest_line_between_the_farthest_points_covers_the_drawable) {
