@@ -94,7 +94,7 @@ void EndGeneration() {
   CloseDownExtensions();
   FreeAllResources();
   CloseDownDevices();
-  rootCursor.reset();
+  FreeRootCursor();
   FreeGCperDepth();
   FreeDefaultStipple();
   TheScreen().CloseScreen(TheScreen());
