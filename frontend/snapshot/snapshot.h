@@ -1,0 +1,30 @@
+// Copies a part of the screen to the clipboard as a bitmap: a rectangle that the user drags out, or a given one.
+
+#ifndef QUORIX_FRONTEND_SNAPSHOT_SNAPSHOT_H
+#define QUORIX_FRONTEND_SNAPSHOT_SNAPSHOT_H
+
+#include <optional>
+
+#include "platform/handles.h"
+
+namespace quorix {
+
+struct SnapshotOptions {
+  int borderWidth = 0;  // Of the rubber band; 0 draws none.
+  int timeoutSeconds = 0;
+  std::optional<win16::RECT> within;  // The selection must lie in this part of the screen...
+  bool withinClientArea = false;      // ...and in the window's client area.
+};
+
+enum class SnapshotStart { Begun = 0, BadRectangle = 103, EmptyArea = 104, NoWindow = 105, BadBorderWidth = 106 };
+
+// Takes over the mouse until the left button has been pressed and released, Escape is pressed or the time is up.
+// A selection that is under way is cancelled.
+SnapshotStart BeginSnapshot(win16::HWND window, const SnapshotOptions& options);
+
+// `window` opens the clipboard. False, with the clipboard as it was, for an area that is too small or cannot be copied.
+bool CopyScreenAreaToClipboard(win16::HWND window, const win16::RECT& area);
+
+}  // namespace quorix
+
+#endif  // QUORIX_FRONTEND_SNAPSHOT_SNAPSHOT_H
