@@ -3,7 +3,7 @@ import itertools
 
 import pytest
 
-from harness import Server
+from harness import DisplayManager, Server
 
 
 @pytest.fixture
@@ -23,6 +23,12 @@ def new_server(tmp_path):
 @pytest.fixture
 def server(new_server):
     return new_server().start()
+
+
+@pytest.fixture
+def manager():
+    with contextlib.closing(DisplayManager()) as manager:
+        yield manager
 
 
 @pytest.fixture(params=["<", ">"], ids=["lsb", "msb"])
