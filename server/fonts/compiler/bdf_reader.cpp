@@ -106,7 +106,10 @@ class BdfReader {
 
     const bool isProperty = state_ == State::Properties && (token < Token::FontDescent || token > Token::EndProperties);
     if (isProperty && addPropertyFromText(line) == kFatal) return kFatal;
-    return takeParameters(*keyword, line.rest) ? parseToken(token) : kFine;
+    if (takeParameters(*keyword, line.rest)) return parseToken(token);
+    // An ignored BBX or DWIDTH must not pass for one that was given.
+    if (state_ == State::EncodedCharacter) seen_.reset(static_cast<size_t>(token));
+    return kFine;
   }
 
   // False when the line lacks them and is to be ignored.

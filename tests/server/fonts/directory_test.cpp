@@ -4,8 +4,10 @@
 
 #include <fstream>
 
+#include "platform/gdi/display.h"
 #include "platform/gdi/fonts.h"
 #include "platform/kernel/files.h"
+#include "platform/user/desktop.h"
 #include "server/dix/atoms.h"
 #include "server/dix/font_hooks.h"
 #include "server/fonts/directory/directory_element.h"
@@ -21,6 +23,11 @@ using testing::HasSubstr;
 
 class FontDirectory : public testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    win16::OpenDisplay(64, 64, 24);
+    win16::OpenDesktop({});
+  }
+
   FontDirectory() {
     std::string name = testing::TempDir() + "fonts-XXXXXX";
     folder_ = mkdtemp(name.data());
