@@ -115,6 +115,7 @@ int ServerMain() {
     }
     winServerReset();
   }
+  FreeFonts();
   return EXIT_FAILURE;
 }
 

@@ -90,9 +90,9 @@ TEST(FontCompiler, freetype_finds_the_glyphs_of_a_bdf_source) {
 }
 
 TEST(FontCompiler, freetype_finds_the_glyphs_of_a_pcf_source_in_any_layout) {
-  for (const PcfLayout& layout : {PcfLayout{true, true, 0, 0, false}, PcfLayout{false, false, 2, 0, true},
-                                  PcfLayout{false, true, 2, 2, false}, PcfLayout{true, false, 1, 1, true},
-                                  PcfLayout{false, false, 3, 2, false}}) {
+  for (const PcfLayout& layout :
+       {PcfLayout{true, true, 0, 0, false}, PcfLayout{false, false, 2, 0, true}, PcfLayout{false, true, 2, 2, false},
+        PcfLayout{true, false, 1, 1, true}, PcfLayout{false, false, 3, 2, false}}) {
     const auto file = AsPcf(AwkwardFont(), layout);
     EXPECT_EQ(ReadPcfFontName(file), AwkwardFont().name);
     ExpectHoldsFont(Compile(ReadPcfFont(file)), AwkwardFont());
@@ -208,7 +208,8 @@ TEST(FontReaders, come_through_cut_and_corrupted_files) {
     }
     for (int round = 0; round < 1000; ++round) {
       Module bytes = sound;
-      for (int i = 0; i < 3; ++i) bytes[random() % std::min<size_t>(bytes.size(), 1024)] = "\xFF\x80\x7F-9\1"[random() % 7];
+      for (int i = 0; i < 3; ++i)
+        bytes[random() % std::min<size_t>(bytes.size(), 1024)] = "\xFF\x80\x7F-9\1"[random() % 7];
       if (const auto contents = ReadBack(toModule(bytes))) {
         const FontInfoRec& info = contents->info;
         EXPECT_LE(info.firstRow, info.lastRow);

@@ -66,7 +66,8 @@ TEST(FontServerReplies, nothing_may_reach_beyond_its_packet) {
   EXPECT_FALSE(StartFont({}).readExtentsReply(ByteWriter().write(5).zeros(60).bytes()));
   const std::vector<uint32_t> badBitmaps[] = {
       {0, 1, 4, 1, 4, 0}, {0, 1, 4, 0, 3, 0}, {0, 1, 4, 0xFFFFFFFF, 4, 0}, {0, 2, 4, 0, 4, 0, 4, 0}, {0, 0, 0}};
-  for (const auto& reply : badBitmaps) EXPECT_FALSE(StartFont({AwkwardFont().glyphs[0]}).readBitmapsReply(AsBytes(reply)));
+  for (const auto& reply : badBitmaps)
+    EXPECT_FALSE(StartFont({AwkwardFont().glyphs[0]}).readBitmapsReply(AsBytes(reply)));
 }
 
 TEST(FontServerReplies, the_setup_reply_is_taken_only_when_whole) {
