@@ -85,8 +85,8 @@ std::optional<BoxRec> miPointInRegion(const RegionRec& region, int x, int y);
 void miRegionAppend(RegionRec& destination, const RegionRec& source);
 bool miRegionValidate(RegionRec& region);
 
-// `ordering` is what the client claims: Unsorted to YXBanded.
-RegionRec miRectsToRegion(std::span<const wire::Rectangle> rectangles, uint8_t ordering);
+// In any order. A list that is already banded takes one pass.
+RegionRec miRectsToRegion(std::span<const wire::Rectangle> rectangles);
 
 }  // namespace quorix
 

@@ -219,7 +219,7 @@ Status SetDashes(GCRec& gc, uint16_t offset, Bytes dashes) {
 
 Status SetClipRects(GCRec& gc, DDXPointRec origin, std::span<const wire::Rectangle> rectangles, uint8_t ordering) {
   if (!VerifyRectOrder(rectangles, ordering)) return {BadMatch};
-  gc.clientClip = miRectsToRegion(rectangles, ordering);
+  gc.clientClip = miRectsToRegion(rectangles);
   gc.clipOrg = origin;
   gc.changed(GCClipXOrigin | GCClipYOrigin | GCClipMask);
   return {};

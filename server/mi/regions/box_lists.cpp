@@ -54,8 +54,7 @@ bool miRegionValidate(RegionRec& region) {
   return overlapped;
 }
 
-// A list that is already banded takes one pass, so the client's claim need not be trusted.
-RegionRec miRectsToRegion(std::span<const wire::Rectangle> rectangles, uint8_t /*ordering*/) {
+RegionRec miRectsToRegion(std::span<const wire::Rectangle> rectangles) {
   RegionRec region;
   for (const auto [x, y, width, height] : rectangles) {
     miRegionAppend(region, RegionRec(ClampedBox(x, y, x + width, y + height)));

@@ -72,9 +72,9 @@ void SpanGroup::makeRoom() {
 void SpanGroup::removePixel(int64_t x, int64_t y) {
   if (x < bounds().x1 || x >= bounds().x2 || y < bounds().y1 || y >= bounds().y2) return;
   const auto holdsPixel = [x, y](const Span& span) { return span.y == y && span.x <= x && x < span.x + span.width; };
-  const auto rest = std::ranges::partition(spans_, std::not_fn(holdsPixel));
-  const std::vector<Span> cut(rest.begin(), rest.end());
-  spans_.erase(rest.begin(), rest.end());
+  const auto rest = std::partition(spans_.begin(), spans_.end(), std::not_fn(holdsPixel));
+  const std::vector<Span> cut(rest, spans_.end());
+  spans_.erase(rest, spans_.end());
   for (const Span span : cut) {
     add(y, span.x, x);
     add(y, x + 1, span.x + span.width);

@@ -4,7 +4,6 @@
 #include <random>
 
 #include "include/region.h"
-#include "include/wire/constants.h"
 
 namespace quorix {
 namespace {
@@ -106,18 +105,18 @@ TEST_F(Regions, queries_match_a_pixel_model) {
   }
 }
 
-TEST_F(Regions, crossing_bars_make_as_many_boxes_as_they_need_whatever_order_is_claimed) {
+TEST_F(Regions, crossing_bars_make_as_many_boxes_as_they_need) {
   std::vector<wire::Rectangle> bars;
   for (int16_t at = 0; at < 200; at += 2) {
     bars.push_back({at, 0, 1, 200});
     bars.push_back({0, at, 200, 1});
   }
-  EXPECT_EQ(miRectsToRegion(bars, YXBanded).boxes().size(), 100u + 100 * 100);
+  EXPECT_EQ(miRectsToRegion(bars).boxes().size(), 100u + 100 * 100);
 }
 
 TEST_F(Regions, what_would_leave_the_plane_is_cut_off) {
   const wire::Rectangle rectangles[] = {{0, 0, 65535, 10}, {32760, 20, 5, 5}, {5, 5, 0, 9}};
-  const RegionRec moved = Translated(miRectsToRegion(rectangles, Unsorted), 50, 50);
+  const RegionRec moved = Translated(miRectsToRegion(rectangles), 50, 50);
   EXPECT_EQ(moved.extents, (BoxRec{50, 50, 32767, 60}));
   EXPECT_EQ(moved.boxes().size(), 1u);
   EXPECT_TRUE(Translated(moved, 0, -70000).empty());
