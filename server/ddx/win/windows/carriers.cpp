@@ -52,8 +52,6 @@ void winCreateHwnd(WindowRec& window) {
 }
 
 void winDestroyWindow(WindowRec& window) {
-  if (&window == ExposeWindow) ExposeWindow = nullptr;
-  if (&window == FocusSinkWindow) FocusSinkWindow = nullptr;
   winForgetIconWindow(window);
   if (!HasOwnHwnd(window)) return;
   const HWND hwnd = std::exchange(window.hwnd, {});
