@@ -69,8 +69,8 @@ void ReadStartupSettings() {
   }
   startupSettings = {
       .xdmOption = kStartup.ReadInt<XdmOption>("XDMOption"),
-      .directHost = kStartup.ReadString("DirectHost"),
-      .indirectHost = kStartup.ReadString("IndirectHost"),
+      .directHost = {.name = kStartup.ReadString("DirectHost")},
+      .indirectHost = {.name = kStartup.ReadString("IndirectHost")},
       .randomHost = kStartup.ReadFlag("RandomHost"),
       .autoExit = kStartup.ReadFlag("AutoExit"),
   };

@@ -5,7 +5,8 @@
 #define QUORIX_FRONTEND_SETTINGS_H
 
 #include <cstdint>
-#include <string>
+
+#include "platform/kernel/host_file.h"
 
 namespace quorix {
 
@@ -13,8 +14,8 @@ enum class XdmOption : int16_t { Direct, Broadcast, Indirect };
 
 struct StartupSettings {
   XdmOption xdmOption = XdmOption::Direct;
-  std::string directHost, indirectHost;
-  bool randomHost = false;  // The automatic XDM login needs no dialog.
+  win16::NamedHost directHost, indirectHost;  // The XDM login finds their addresses, and may replace them.
+  bool randomHost = false;                    // The automatic XDM login needs no dialog.
   bool autoExit = false;
 };
 inline StartupSettings startupSettings;

@@ -3,12 +3,14 @@
 #include <cstdlib>
 
 #include "frontend/command_line.h"
+#include "frontend/control/control_panel_dde.h"
 #include "frontend/control/control_window.h"
 #include "frontend/help.h"
 #include "frontend/panner/panner.h"
 #include "frontend/program.h"
 #include "frontend/serial_login.h"
 #include "frontend/settings.h"
+#include "frontend/snapshot/snapshot.h"
 #include "frontend/starter/starter_dialog.h"
 #include "frontend/xdm/xdm_login.h"
 #include "platform/gdi/contexts.h"
@@ -80,9 +82,11 @@ bool CreateRootHwnd() {
 bool OpenFrontEnd(std::string_view arguments) {
   commandLine = ParseCommandLine(arguments);
   if (commandLine.traceAtOnce) OpenCaptureFile("zalt.cap");
+  InitControlPanelDDE();
   ReadSettings();
   InitVirtualDesktop();
   CheckHelpFile();
+  InitSnapshot();
   InitMessageQueue();
   winProgramIcon = LoadIcon("XICON");
   if (Ctl3dRegister(ProgramInstance)) Ctl3dAutoSubclass(ProgramInstance);
@@ -97,6 +101,7 @@ void CloseFrontEnd() {
   ReleaseDC(winRootHwnd, winClassDC);
   CloseCaptureFile();
   Ctl3dUnregister(ProgramInstance);
+  EndControlPanelDDE();
 }
 
 int RunProgram(std::string_view arguments) {

@@ -1,4 +1,4 @@
-// Copies a part of the screen to the clipboard as a bitmap: a rectangle that the user drags out, or a given one.
+// Lets the user drag out a rectangle of the screen with a rubber band, and copies it to the clipboard.
 
 #ifndef QUORIX_FRONTEND_SNAPSHOT_SNAPSHOT_H
 #define QUORIX_FRONTEND_SNAPSHOT_SNAPSHOT_H
@@ -18,12 +18,11 @@ struct SnapshotOptions {
 
 enum class SnapshotStart { Begun = 0, BadRectangle = 103, EmptyArea = 104, NoWindow = 105, BadBorderWidth = 106 };
 
+void InitSnapshot();
+
 // Takes over the mouse until the left button has been pressed and released, Escape is pressed or the time is up.
 // A selection that is under way is cancelled.
 SnapshotStart BeginSnapshot(win16::HWND window, const SnapshotOptions& options);
-
-// `window` opens the clipboard. False, with the clipboard as it was, for an area that is too small or cannot be copied.
-bool CopyScreenAreaToClipboard(win16::HWND window, const win16::RECT& area);
 
 }  // namespace quorix
 

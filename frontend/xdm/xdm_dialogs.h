@@ -1,0 +1,33 @@
+// The two modeless dialogs of the XDM login: the one in which a host is chosen, and the one shown while it is asked.
+
+#ifndef QUORIX_FRONTEND_XDM_XDM_DIALOGS_H
+#define QUORIX_FRONTEND_XDM_XDM_DIALOGS_H
+
+#include <span>
+#include <string_view>
+
+#include "frontend/xdm/willing_hosts.h"
+
+namespace quorix {
+
+enum class FindMethod { Broadcast, Indirect };
+
+// The method that the login dialog opens with.
+inline FindMethod xdmFindMethod = FindMethod::Broadcast;
+
+// False when neither is open.
+bool RaiseXdmDialog();
+
+void OpenXdmBox();
+// These do nothing while it is closed.
+void PressFindHosts();
+void ShowWillingHosts(std::span<const WillingHost> hosts);
+void ReportDirectHostNotFound();
+void ReportIndirectHostNotFound();
+void CloseXdmBox();
+
+void OpenXdmStatusDialog(std::string_view host);
+
+}  // namespace quorix
+
+#endif  // QUORIX_FRONTEND_XDM_XDM_DIALOGS_H
