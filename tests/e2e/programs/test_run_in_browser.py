@@ -1,0 +1,106 @@
+"""The newcomer's road: ./run, the printed URL in a real browser, and a terminal that answers."""
+
+import contextlib
+import json
+import os
+import re
+import shutil
+import signal
+import socket
+import subprocess
+import urllib.request
+from pathlib import Path
+
+import pytest
+
+from harness import ROOT, wait_for
+from harness.server import BROWSER_PORT, MONITOR_PORT, X_PORT, is_listening, reserve_display
+from harness.waiting import TIMEOUT
+
+ENTER = "\ue007"
+
+
+class Browser:
+    """Headless Chromium, through its driver's HTTP interface."""
+
+    def __init__(self, cleanup, profile):
+        with socket.create_server(("127.0.0.1", 0)) as probe:
+            port = probe.getsockname()[1]
+        driver = subprocess.Popen(["chromedriver", f"--port={port}"], stdout=subprocess.DEVNULL)
+        cleanup.callback(driver.wait)
+        cleanup.callback(driver.terminate)
+        wait_for(lambda: is_listening(port), "the browser's driver")
+        flags = "headless disable-gpu disable-quic no-first-run disable-background-networking disable-sync".split()
+        flags += ["disable-component-update", "window-size=1000,800", f"user-data-dir={profile}"]
+        flags += ["no-sandbox"] if os.geteuid() == 0 else []
+        options = {"binary": shutil.which("chromium"), "args": [f"--{flag}" for flag in flags]}
+        self._url = f"http://127.0.0.1:{port}/session"
+        session = self.command("", capabilities={"alwaysMatch": {"goog:chromeOptions": options}})
+        self._url += "/" + session["sessionId"]
+        cleanup.callback(self.command, "", "DELETE")
+
+    def command(self, path, method="POST", **body):
+        request = urllib.request.Request(self._url + path, json.dumps(body).encode(), method=method)
+        with urllib.request.build_opener(urllib.request.ProxyHandler({})).open(request, timeout=TIMEOUT) as response:
+            return json.load(response)["value"]
+
+    def count_pixels(self, red, green, blue):
+        script = """
+            const canvas = document.querySelector('#noVNC_container canvas');
+            if (!canvas || !canvas.width) return 0;
+            const bytes = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+            return new Uint32Array(bytes.buffer).filter(pixel => (pixel & 0xFFFFFF) == arguments[0]).length;"""
+        return self.command("/execute/sync", script=script, args=[red | green << 8 | blue << 16])
+
+    def type(self, text):
+        actions = [{"type": kind, "value": key} for key in text for kind in ("keyDown", "keyUp")]
+        self.command("/actions", actions=[{"type": "key", "id": "keyboard", "actions": actions}])
+
+
+def processes_naming(text):
+    found = []
+    for process in Path("/proc").glob("[0-9]*"):
+        with contextlib.suppress(OSError):
+            found += [process.name] if text.encode() in (process / "environ").read_bytes() else []
+    return found
+
+
+@pytest.fixture
+def cleanup():
+    with contextlib.ExitStack() as stack:
+        yield stack
+
+
+def test_the_printed_url_shows_a_terminal_that_works_and_ctrl_c_ends_everything(tmp_path, cleanup):
+    number, claim = reserve_display()
+    cleanup.enter_context(claim)
+    output = tmp_path / "output"
+    run = subprocess.Popen(
+        [ROOT / "run", "--display", str(number), "--home", tmp_path / "home", "--screen", "800x600x24"],
+        stdout=cleanup.enter_context(open(output, "w")),
+        env={**os.environ, "SHELL": "/bin/sh", "QUORIX_TEST_MARK": str(tmp_path)},
+        cwd=tmp_path,
+    )
+    cleanup.callback(run.wait)
+    cleanup.callback(run.terminate)
+    wait_for(lambda: "DISPLAY=" in output.read_text() or run.poll() is not None, "./run to report", timeout=600)
+    assert f"DISPLAY=127.0.0.1:{number}" in output.read_text()
+
+    browser = Browser(cleanup, tmp_path / "profile")
+    browser.command("/url", url=re.search(r"http://\S+", output.read_text())[0])
+    wait_for(lambda: browser.count_pixels(255, 255, 255) > 100_000, "the terminal to show")
+    browser.type(r"printf '\033[48;2;0;0;255m\033[2J'; echo typed-$((6*7)) > result" + ENTER)
+    wait_for(lambda: browser.count_pixels(0, 0, 255) > 100_000, "the terminal to turn blue")
+    wait_for(lambda: (tmp_path / "result").exists() and (tmp_path / "result").read_text() == "typed-42\n")
+
+    run.send_signal(signal.SIGINT)
+    assert run.wait(TIMEOUT) == 0
+    wait_for(lambda: not processes_naming(f"QUORIX_TEST_MARK={tmp_path}"), "every process to end")
+    assert not any(is_listening(base + number) for base in (X_PORT, MONITOR_PORT, BROWSER_PORT))
+
+
+def test_a_bad_option_ends_the_run_with_the_servers_own_line(tmp_path):
+    command = [ROOT / "run", "--home", tmp_path / "home", "--screen", "large"]
+    result = subprocess.run(command, capture_output=True, text=True, timeout=600)
+    assert result.returncode == 2
+    assert "--screen" in result.stderr
