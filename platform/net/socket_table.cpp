@@ -78,13 +78,15 @@ int SocketTable::add(Descriptor descriptor, Kind kind, Endpoint peer) {
 }
 
 // A new socket on the highest free port of the range.
-Descriptor SocketTable::bound(int type, IpAddress address, int highestPort, int lowestPort) {
+Descriptor SocketTable::bound(Kind kind, IpAddress address, int highestPort, int lowestPort) {
+  const int type = kind == Kind::Datagram ? SOCK_DGRAM : SOCK_STREAM;
   Descriptor result(::socket(AF_INET, type | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
   if (!result) {
     fail(std::string("Cannot make a socket: ") + std::strerror(errno) + ".");
     return {};
   }
-  if (type == SOCK_STREAM && highestPort != 0) Enable(result, SOL_SOCKET, SO_REUSEADDR);
+  // Only for a listener: a second connection to the same peer must find the port taken, and try the next.
+  if (kind == Kind::Listener) Enable(result, SOL_SOCKET, SO_REUSEADDR);
   for (int port = highestPort;; --port) {
     Endpoint local(address, PlatformOptions().listeningPort(port));
     if (bind(result.get(), local.get(), sizeof local.value) == 0) return result;
@@ -97,7 +99,7 @@ Descriptor SocketTable::bound(int type, IpAddress address, int highestPort, int 
 
 int SocketTable::listen(int port) {
   const IpAddress address = PlatformOptions().listenAddress;
-  Descriptor listener = bound(SOCK_STREAM, address, port, port);
+  Descriptor listener = bound(Kind::Listener, address, port, port);
   if (!listener) return -1;
   if (::listen(listener.get(), SOMAXCONN) == 0) return add(std::move(listener), Kind::Listener);
   const int error = errno;
@@ -106,7 +108,7 @@ int SocketTable::listen(int port) {
 
 int SocketTable::connect(IpAddress host, int port, int highestLocalPort, int lowestLocalPort) {
   Descriptor stream =
-      bound(SOCK_STREAM, kAnyAddress, highestLocalPort, lowestLocalPort ? lowestLocalPort : highestLocalPort);
+      bound(Kind::Connecting, kAnyAddress, highestLocalPort, lowestLocalPort ? lowestLocalPort : highestLocalPort);
   if (!stream) return -1;
   Endpoint remote(host, PlatformOptions().mappedPort(port));
   const int error = ::connect(stream.get(), remote.get(), sizeof remote.value) == 0 ? 0 : errno;
@@ -117,7 +119,7 @@ int SocketTable::connect(IpAddress host, int port, int highestLocalPort, int low
 }
 
 int SocketTable::openUdp(int port) {
-  Descriptor datagrams = bound(SOCK_DGRAM, PlatformOptions().listenAddress, port, port);
+  Descriptor datagrams = bound(Kind::Datagram, PlatformOptions().listenAddress, port, port);
   if (!datagrams) return -1;
   Enable(datagrams, SOL_SOCKET, SO_BROADCAST);
   return add(std::move(datagrams), Kind::Datagram);

@@ -46,7 +46,7 @@ class SocketTable {
   Socket* find(int number);
   int add(Descriptor descriptor, Kind kind, Endpoint peer = {});
   int fail(std::string message, int number = kAnySocket);
-  Descriptor bound(int type, IpAddress address, int highestPort, int lowestPort);
+  Descriptor bound(Kind kind, IpAddress address, int highestPort, int lowestPort);
 
   void onReady(Socket& socket);
   void acceptConnections(Socket& listener);

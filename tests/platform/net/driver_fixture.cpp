@@ -4,18 +4,6 @@
 
 namespace win16 {
 
-sockaddr_in LoopbackAddress(int port, IpAddress address) {
-  return {.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = std::bit_cast<in_addr>(address)};
-}
-
-TestSocket::TestSocket(int type, IpAddress address) : descriptor(socket(AF_INET, type, 0)) {
-  sockaddr_in local = LoopbackAddress(0, address);
-  socklen_t size = sizeof local;
-  EXPECT_EQ(bind(fd(), reinterpret_cast<sockaddr*>(&local), size), 0);
-  getsockname(fd(), reinterpret_cast<sockaddr*>(&local), &size);
-  port = ntohs(local.sin_port);
-}
-
 void NetDriver::SetUp() {
   ASSERT_TRUE(library);
   GetProcAddress<int(NetParamBlock*)>(library.get(), kNetSetupEntryName)(&block);
@@ -89,8 +77,7 @@ bool NetDriver::quiet() {
 
 TestSocket NetDriver::connectPeer(IpAddress from) {
   TestSocket peer(SOCK_STREAM, from);
-  const sockaddr_in server = LoopbackAddress(xPort);
-  EXPECT_EQ(connect(peer.fd(), reinterpret_cast<const sockaddr*>(&server), sizeof server), 0);
+  peer.connectTo(xPort);
   return peer;
 }
 

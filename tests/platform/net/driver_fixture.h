@@ -3,28 +3,13 @@
 #ifndef QUORIX_TESTS_PLATFORM_NET_DRIVER_FIXTURE_H
 #define QUORIX_TESTS_PLATFORM_NET_DRIVER_FIXTURE_H
 
-#include <netinet/in.h>
-
 #include "platform/byte_reader.h"
-#include "platform/kernel/descriptor.h"
 #include "platform/kernel/modules.h"
 #include "platform/net/driver_interface.h"
 #include "tests/platform/kernel/temporary_home.h"
+#include "tests/platform/net/test_socket.h"
 
 namespace win16 {
-
-constexpr IpAddress kLoopback{127, 0, 0, 1};
-
-// A blocking socket on a free port.
-struct TestSocket {
-  explicit TestSocket(int type = SOCK_STREAM, IpAddress address = kLoopback);
-  int fd() const { return descriptor.get(); }
-
-  Descriptor descriptor;
-  uint16_t port = 0;
-};
-
-sockaddr_in LoopbackAddress(int port, IpAddress address = kLoopback);
 
 class NetDriver : public TemporaryHome {
  protected:

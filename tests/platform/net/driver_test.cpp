@@ -153,6 +153,16 @@ TEST_F(NetDriver, connects_by_address_host_file_or_lookup_from_the_first_free_lo
   EXPECT_EQ(lookedUp, kLoopback);
 }
 
+TEST_F(NetDriver, two_connections_to_one_peer_take_different_ports_of_the_range) {
+  const TestSocket daemon;
+  listen(daemon.fd(), 8);
+  PlatformOptions().ports = {{1023, TestSocket().port}, {1022, 0}};
+  for (int i = 0; i < 2; ++i) {
+    const int socket = open("127.0.0.1", daemon.port, 1023, 600);
+    EXPECT_EQ(nextEvent(), (Event{Connected, socket})) << messages();
+  }
+}
+
 TEST_F(NetDriver, a_refusal_and_a_bad_address_fail_with_a_message) {
   const TestSocket notListening;
   const int socket = open("127.0.0.1", notListening.port);
