@@ -84,13 +84,6 @@ void ServeClient(ClientRec& client, TickBudget& budget) {
   FlushAllOutput();
 }
 
-void CloseMarkedClients() {
-  for (int index = 1; index < currentMaxClients; ++index) {
-    ClientRec* client = clients[index];
-    if (client && !client->clientGone && client->noClientException != Success) CloseDownClient(*client);
-  }
-}
-
 void ServeReadyClients(const std::vector<int>& ready) {
   TickBudget budget(ready.size());
   for (auto index = ready.rbegin(); index != ready.rend() && !dispatchException; ++index) {
@@ -108,7 +101,6 @@ void Dispatch() {
     FreeDepartedClients();
     PumpMessages();
     FlushIfCriticalOutputPending();
-    CloseMarkedClients();
     WaitForSomething(ready);
     ServeReadyClients(ready);
   }

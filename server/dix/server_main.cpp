@@ -31,6 +31,7 @@ namespace quorix {
 namespace {
 
 void OsInit() {
+  GetTimeInMillis();  // The server's running time counts from the first call.
   InitDirectories();
   OpenLogFile();
   OsInitColors();
