@@ -118,7 +118,7 @@ Descriptor ListenOnLoopback(uint16_t port) {
   const sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
   if (bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
       listen(listener.get(), SOMAXCONN) != 0) {
-    Fail("the monitor cannot listen on port " + std::to_string(port));
+    Fail("the monitor cannot listen on port " + std::to_string(port) + " (choose another with --display)");
   }
   return listener;
 }
