@@ -1,5 +1,6 @@
 """A raw X client for either byte order. Layouts are struct formats without the order mark; constants are in Xlib.X."""
 
+import contextlib
 import socket
 import struct
 from types import SimpleNamespace
@@ -55,6 +56,20 @@ class Client:
 
     def close(self):
         self.socket.close()
+
+    def read_to_end(self):
+        """Whatever comes until the server closes the connection."""
+        data = b""
+        with contextlib.suppress(ConnectionResetError):
+            while more := self.socket.recv(1 << 16):
+                data += more
+        return data
+
+    def leave(self):
+        """Closes, and waits until the server has run every request and closed this client too."""
+        self.socket.shutdown(socket.SHUT_WR)
+        self.read_to_end()
+        self.close()
 
     def pack(self, layout, *fields):
         return struct.pack(self.order + layout, *fields)

@@ -11,7 +11,7 @@ from pathlib import Path
 
 import Xlib.display
 
-from .protocol import Client
+from .protocol import Client, Refused
 from .viewer import Viewer
 from .waiting import TIMEOUT, wait_for
 
@@ -121,6 +121,18 @@ class Server:
     def client(self, order="<", **options):
         """A raw protocol client; `order` is "<" or ">"."""
         return self._cleanup.enter_context(contextlib.closing(Client(self.port, order, **options)))
+
+    def admits(self, **options):
+        """Whether a client gets in. One that does stays connected."""
+        client = Client(self.port, set_up=False, **options)
+        client.socket.sendall(client.greeting())
+        try:
+            client.read_setup()
+        except Refused:
+            client.close()
+            return False
+        self._cleanup.callback(client.close)
+        return True
 
     def xlib(self):
         """A python3-xlib connection."""

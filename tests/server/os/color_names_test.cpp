@@ -36,8 +36,8 @@ TEST(ColorNames, stored_names_are_patterns_without_blanks_or_case) {
 TEST(ColorNames, the_shipped_database_has_names_shades_and_greys) {
   LoadColorNames(win16::ReadFile(win16::InstallationFolder() / "share/quorix/rgb.txt").value());
   const std::pair<const char*, int> cases[] = {
-      {"cornflower blue", 0x6495ED}, {"DarkSlateGrey", 0x2F4F4F}, {"green", 0x00FF00}, {"green3", 0x00C200}, {"maroon1", 0xFF0000}, {"red3", 0xC20000},
-      {"gray1", 0x030303},           {"grey100", 0xFFFFFF},
+      {"cornflower blue", 0x6495ED}, {"DarkSlateGrey", 0x2F4F4F}, {"green", 0x00FF00}, {"green3", 0x00C200},
+      {"maroon1", 0xFF0000},         {"red3", 0xC20000},          {"gray1", 0x030303}, {"grey100", 0xFFFFFF},
   };
   for (const auto& [name, color] : cases) EXPECT_EQ(Look(name), color) << name;
 }

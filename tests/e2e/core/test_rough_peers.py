@@ -1,0 +1,144 @@
+"""No client can stall, crash or spin the server, and none loses a byte that was meant for it."""
+
+import socket
+import struct
+import threading
+from pathlib import Path
+
+import numpy as np
+import pytest
+from Xlib import X, Xatom
+
+from harness import Op, wait_for
+
+
+def get_image(client, pixmap, width, height):
+    return client.encode(Op.GetImage, "IhhHHI", pixmap, 0, 0, width, height, 0xFFFFFFFF, data=X.ZPixmap)
+
+
+def append(client, text):
+    fields = client.root, Xatom.CUT_BUFFER0, Xatom.STRING, 8, len(text)
+    return client.encode(Op.ChangeProperty, "IIIB3xI", *fields, data=X.PropModeAppend, tail=text)
+
+
+def appended(client):
+    return client.get_property(client.root, Xatom.CUT_BUFFER0)
+
+
+def wait_until_asleep(server):
+    """A process that spins is always runnable, however busy the machine is."""
+    states = []
+
+    def settled():
+        states.append(Path(f"/proc/{server.process.pid}/stat").read_text().split()[2])
+        return states[-10:] == ["S"] * 10
+
+    wait_for(settled, "the server to sleep")
+
+
+def test_the_longest_request_runs_the_next_is_refused_and_a_longer_one_closes(server, order):
+    client = server.client(order)
+    for units in 8190, 8191:
+        client.send(Op.NoOperation, tail=bytes(4 * units - 4))
+    client.send_bytes(client.pack("BxH", Op.GetInputFocus, 0))
+    assert [(error.code, error.sequence) for error in client.errors()] == [(X.BadLength, 2), (X.BadLength, 3)]
+    client.send_bytes(client.pack("BxH", Op.NoOperation, 8192))
+    assert client.read_to_end() == b""
+
+
+def test_sequence_numbers_wrap(server, order):
+    client = server.client(order)
+    client.send_bytes(client.encode(Op.NoOperation) * 70000, 70000)
+    assert client.call(Op.GetInputFocus).unpack("H", 2) == (70001 - 65536,)
+
+
+def test_a_client_that_floods_does_not_keep_others_waiting(server):
+    flooder, other = server.client(), server.client()
+    burst, done = flooder.encode(Op.NoOperation) * 10000, threading.Event()
+
+    def flood():
+        while not done.is_set():
+            flooder.socket.sendall(burst)
+
+    thread = threading.Thread(target=flood)
+    thread.start()
+    try:
+        for _ in range(200):
+            other.sync()
+        server.client().sync()
+    finally:
+        done.set()
+        thread.join()
+
+
+def test_a_late_reader_gets_every_byte_even_after_closing_its_own_direction(server):
+    reader, other = server.client(), server.client()
+    pixmap = reader.create_pixmap(1024, 1024)
+    gc = reader.create_gc(pixmap)
+    expected = np.zeros((1024, 1024), ">u4")
+    for row in range(0, 1024, 8):
+        reader.change_gc(gc, {X.GCForeground: row * 4099})
+        reader.fill(pixmap, gc, (0, row, 1024, 8))
+        expected[row : row + 8] = row * 4099
+    reader.socket.sendall(append(reader, b"begun") + get_image(reader, pixmap, 1024, 1024) * 8 + append(reader, b"!"))
+    reader.socket.shutdown(socket.SHUT_WR)
+
+    wait_for(lambda: appended(other))
+    wait_until_asleep(server)
+    assert appended(other) == b"begun", "requests wait behind a large backlog"
+    for _ in range(8):
+        assert reader.read_packet().tail == expected.tobytes()
+    assert reader.read_to_end() == b""
+    assert appended(other) == b"begun!"
+
+
+def test_a_client_whose_unread_output_passes_the_limit_is_closed(server):
+    hoarder, other = server.client(), server.client()
+    pixmap = hoarder.create_pixmap(8192, 8192)
+    hoarder.sync()
+    # The first reply is too small to hold the second request back, and more than the sockets take.
+    hoarder.socket.sendall(get_image(hoarder, pixmap, 8192, 255) + get_image(hoarder, pixmap, 8192, 8192))
+    wait_for(lambda: "the limit is 256 MB" in server.log)
+    other.send(Op.GetGeometry, "I", pixmap)
+    assert [error.code for error in other.errors()] == [X.BadDrawable]
+
+
+@pytest.mark.parametrize("reset", [False, True], ids=["close", "reset"])
+def test_what_a_client_sent_before_it_left_is_still_done(server, reset):
+    writer, other = server.client(), server.client()
+    texts = [b"%04d" % number for number in range(1000)]
+    # The grab holds the requests back until their sender has gone, so that their replies cannot be written.
+    other.send(Op.GrabServer)
+    other.sync()
+    writer.socket.sendall(b"".join(append(writer, text) + writer.encode(Op.GetInputFocus) for text in texts))
+    wait_until_asleep(server)
+    writer.socket.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", reset, 0))
+    writer.close()
+    other.send(Op.UngrabServer)
+    wait_for(lambda: appended(other) == b"".join(texts))
+
+
+def test_the_server_sleeps_while_clients_are_silent_half_way_or_held_by_a_grab(server):
+    server.client(set_up=False)
+    server.client(set_up=False).socket.sendall(b"l\0\x0b")
+    halting, held, grabber = server.client(), server.client(), server.client()
+    request = halting.encode(Op.GetGeometry, "I", halting.root)
+    halting.send_bytes(request[:6])
+    wait_until_asleep(server)
+
+    grabber.send(Op.GrabServer)
+    grabber.sync()
+    held.send_bytes(held.encode(Op.NoOperation) * 40000, 40000)
+    wait_until_asleep(server)
+
+    grabber.close()
+    halting.socket.sendall(request[6:])
+    assert halting.reply().unpack("HH", 16) == (800, 600)
+    held.sync()
+
+
+def test_a_connection_beyond_the_socket_table_is_closed_without_a_word(server):
+    clients = [server.client() for _ in range(62)]
+    assert server.client(set_up=False).read_to_end() == b""
+    clients.pop().leave()
+    server.client().sync()

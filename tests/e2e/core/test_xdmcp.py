@@ -1,0 +1,144 @@
+"""Logging in through a display manager, and the access control that comes with it."""
+
+import struct
+
+import pytest
+from Xlib import X
+
+from harness import Op, Refused, Xdmcp, wait_for
+from harness.display_manager import COOKIE, SESSION, xdmcp_packet
+
+STRANGER = "127.0.0.2"
+
+
+def change_host(client, address, mode=X.HostInsert):
+    client.send(Op.ChangeHosts, "BxH", X.FamilyInternet, len(address), data=mode, tail=bytes(address))
+
+
+def test_a_direct_login_runs_from_the_query_to_the_reset(querying_server, manager):
+    server = querying_server(WinMgt={"ManageMode": 0})
+    display, session = struct.pack(">H", server.number), struct.pack(">I", SESSION)
+    assert manager.expect(Xdmcp.Query) == bytes.fromhex("0001 0002 0001 00")
+    manager.be_willing()
+    request = display + bytes.fromhex("01 0000 01 0004 7f000001 0000 0000 01 0012") + COOKIE[0] + bytes(2)
+    assert manager.expect(Xdmcp.Request) == bytes.fromhex("0001 0007 0027") + request
+    manager.accept()
+    manage = bytes.fromhex("0001 000a 0017") + session + display + b"\0\x0fMIT-unspecified"
+    assert manager.expect(Xdmcp.Manage) == manage
+
+    greeter = server.client(auth=COOKIE)
+    greeter.create_window(10, 10, 200, 100)
+    keep_alive = bytes.fromhex("0001 000d 0006") + display + session
+    assert manager.expect(Xdmcp.KeepAlive) == keep_alive
+    manager.send(Xdmcp.Alive, False, SESSION)
+    assert manager.expect(Xdmcp.KeepAlive) == keep_alive
+
+    server.client().leave()
+    user = server.client(auth=COOKIE, source=STRANGER)
+    user.create_window(50, 50, 200, 100)
+    user.sync()
+    greeter.close()
+    assert user.read_to_end() == b""
+    wait_for(lambda: "Quorix Server reset" in server.log)
+    assert server.client(source=STRANGER).call(Op.ListHosts).unpack("xB6xH") == (X.DisableAccess, 0)
+
+
+def test_only_the_cookie_makes_a_connection_the_managers(querying_server, manager):
+    server = querying_server()
+    manager.manage()
+    manager.send(Xdmcp.Unwilling, b"", b"")
+    manager.send(Xdmcp.Decline, b"no", b"", b"")
+    manager.send(Xdmcp.Failed, SESSION + 1, b"no")
+    manager.send(Xdmcp.Failed, SESSION, b"no", source=STRANGER)
+    # The answer to this shows that those before it have been read, and have ended nothing.
+    manager.send(Xdmcp.Refuse, SESSION)
+    manager.expect(Xdmcp.Request)
+    forged = COOKIE[0], bytes(16)
+    manager.accept(forged, source=STRANGER)
+    manager.accept()
+    manager.expect(Xdmcp.Manage)
+
+    for options in {}, {"source": STRANGER}, {"auth": forged}, {"auth": (COOKIE[0], COOKIE[1][:8])}:
+        with pytest.raises(Refused, match="^Client is not authorized to connect to Server$"):
+            server.client(**options)
+    assert f"Refused a connection from {STRANGER}\n" in server.log
+    server.client(auth=COOKIE)
+    assert server.admits() and not server.admits(source=STRANGER)
+
+
+def test_without_a_cookie_the_manager_is_known_by_its_address(querying_server, manager):
+    server = querying_server()
+    manager.manage(cookie=(b"", b""))
+    assert not server.admits(source=STRANGER)
+    assert server.admits()
+    manager.expect(Xdmcp.KeepAlive)
+
+
+@pytest.mark.parametrize(
+    "steps, answer",
+    [
+        (0, (Xdmcp.Unwilling, b"", b"busy")),
+        (1, (Xdmcp.Decline, b"%s%n" * 1000, b"", b"")),
+        (1, (Xdmcp.Accept, SESSION, b"UNKNOWN", b"", *COOKIE)),
+        (2, (Xdmcp.Failed, SESSION, b"bad")),
+    ],
+    ids=["unwilling", "declined", "authentication", "failed"],
+)
+def test_a_manager_that_says_no_ends_the_exchange_and_the_access_control(querying_server, manager, steps, answer):
+    server = querying_server()
+    asked = [Xdmcp.Query, Xdmcp.Request, Xdmcp.Manage][: steps + 1]
+    for question, reply in zip(asked, [manager.be_willing, manager.accept][:steps]):
+        manager.expect(question)
+        reply()
+    manager.expect(asked[-1])
+    assert not server.admits()
+
+    # None of these may pass for a willing host.
+    willing = xdmcp_packet(Xdmcp.Willing, b"", b"name", b"status")
+    for packet in b"", willing[:5], willing[:-1], b"\0\2" + willing[2:], xdmcp_packet(Xdmcp.Willing, b"", b"", b"", 0):
+        manager.send_bytes(packet)
+    manager.send_bytes(willing, source=STRANGER)
+
+    manager.send(*answer)
+    # Sooner than the time-out would end it.
+    wait_for(lambda: server.admits() or manager.all_heard().count(asked[-1]) == 4)
+    assert server.admits() and set(manager.all_heard()) == set(asked)
+
+
+@pytest.mark.parametrize("method, query", [(1, Xdmcp.BroadcastQuery), (2, Xdmcp.IndirectQuery)])
+def test_a_host_found_by_a_search_gets_a_direct_query(querying_server, manager, method, query):
+    server = querying_server(method)
+    assert manager.expect(query) == struct.pack(">HHHB", 1, query, 1, 0)
+    manager.be_willing()
+    manager.manage()
+    server.client(auth=COOKIE).sync()
+
+
+def test_the_host_list_is_closed_to_clients_outside_an_exchange(server):
+    client = server.client(source=STRANGER)
+    change_host(client, [10, 0, 0, 1])
+    change_host(client, [10, 0, 0, 1], X.HostDelete)
+    client.send(Op.SetAccessControl, data=X.EnableAccess)
+    assert [error.code for error in client.errors()] == [X.BadAccess] * 3
+
+
+def test_in_a_session_clients_choose_who_gets_in(querying_server, manager, order):
+    server = querying_server()
+    manager.manage()
+    client = server.client(order, auth=COOKIE)
+    change_host(client, bytes(21))
+    assert [(error.code, error.value) for error in client.errors()] == [(X.BadValue, 21)]
+
+    longer = [127, 0, 0, 2, 9, 9]
+    change_host(client, longer)
+    hosts = client.call(Op.ListHosts)
+    assert hosts.unpack("xB6xH") == (X.EnableAccess, 2)
+    assert hosts.tail == client.pack("BxH6B2xBxH4B", 0, 6, *longer, 0, 4, 127, 0, 0, 1)
+    assert server.admits(source=STRANGER)
+
+    change_host(client, longer, X.HostDelete)
+    client.sync()
+    assert not server.admits(source=STRANGER)
+    client.send(Op.SetAccessControl, data=X.DisableAccess)
+    client.sync()
+    assert server.admits(source=STRANGER)
