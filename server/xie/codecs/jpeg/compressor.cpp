@@ -1,0 +1,86 @@
+#include "server/xie/codecs/jpeg/compressor.h"
+
+#include <algorithm>
+
+#include "server/xie/codecs/jpeg/dct.h"
+#include "server/xie/codecs/jpeg/encoding_defaults.h"
+#include "server/xie/codecs/jpeg/marker_writer.h"
+#include "server/xie/engine/flo_error.h"
+
+namespace quorix::xie {
+
+using namespace jpeg;
+
+namespace {
+
+template <class T>
+T Required(std::optional<T> value) {
+  if (!value) throw ElementError(FloErrorCode::Implementation);
+  return std::move(*value);
+}
+
+}  // namespace
+
+JPEGCompressor::JPEGCompressor(const EncodeParams& coding, size_t componentCount, uint32_t width, uint32_t height)
+    : frame_(Required(DescribeFrame(coding, componentCount, width, height))),
+      layout_(Required(LayOut(frame_))),
+      entropy_(frame_) {
+  if (!layout_.hasWholeRatios()) throw ElementError(FloErrorCode::Implementation);
+  for (const Layout::Sampling sampling : layout_.components) {
+    Component component{SampleRows(layout_.paddedWidth(layout_.largest), layout_.mcuRowLines())};
+    if (sampling.across < layout_.largest.across || sampling.down < layout_.largest.down) {
+      component.reduced.emplace(layout_.paddedWidth(sampling), sampling.down * kBlockSide);
+    }
+    components_.push_back(std::move(component));
+  }
+}
+
+void JPEGCompressor::encodeLine(std::span<const Bytes> lines, std::vector<uint8_t>& out) {
+  if (isComplete()) return;
+  if (linesDone_ == 0) WriteHeaders(frame_, out);
+  for (size_t index = 0; index < components_.size(); ++index) {
+    const Bytes line = lines[index].first(frame_.width);
+    const auto row = components_[index].full.row(linesDone_);
+    std::fill(std::ranges::copy(line, row.begin()).out, row.end(), line.back());
+  }
+  ++linesDone_;
+  if (isComplete()) {
+    repeatLastLine();
+    encodeMCURow(out);
+    entropy_.finish(out);
+    WriteTrailer(out);
+  } else if (linesDone_ % layout_.mcuRowLines() == 0) {
+    encodeMCURow(out);
+  }
+}
+
+void JPEGCompressor::repeatLastLine() {
+  for (Component& component : components_) {
+    for (size_t y = linesDone_; y % layout_.mcuRowLines() != 0; ++y) {
+      std::ranges::copy(component.full.row(y - 1), component.full.row(y).begin());
+    }
+  }
+}
+
+void JPEGCompressor::encodeMCURow(std::vector<uint8_t>& out) {
+  for (Component& component : components_) {
+    if (component.reduced) Downsample(component.full, *component.reduced);
+  }
+  for (size_t mcu = 0; mcu < layout_.mcusAcross; ++mcu) {
+    for (size_t index = 0; index < components_.size(); ++index) encodeBlocks(index, mcu, out);
+  }
+}
+
+void JPEGCompressor::encodeBlocks(size_t index, size_t mcu, std::vector<uint8_t>& out) {
+  const Component& component = components_[index];
+  const SampleRows& rows = component.reduced ? *component.reduced : component.full;
+  const Layout::Sampling sampling = layout_.components[index];
+  for (size_t down = 0; down < sampling.down; ++down) {
+    const Bytes blocks = rows.from(down * kBlockSide).subspan(mcu * sampling.across * kBlockSide);
+    for (size_t across = 0; across < sampling.across; ++across) {
+      entropy_.encodeBlock(index, ForwardDCT(blocks.subspan(across * kBlockSide), rows.width()), out);
+    }
+  }
+}
+
+}  // namespace quorix::xie

@@ -1,0 +1,120 @@
+// The Loeffler-Ligtenberg-Moschytz factorisation with its products multiplied out. The results are the same to the bit,
+// and every product then has two 16-bit factors, which lets the compiler do the eight rows of a pass side by side.
+
+#include "server/xie/codecs/jpeg/dct.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quorix::xie::jpeg {
+namespace {
+
+constexpr int kFractionBits = 13;
+constexpr int kCarriedBits = 2;  // Extra precision between the two passes.
+constexpr int kRowShift = kFractionBits - kCarriedBits;
+constexpr int kColumnShift = kFractionBits + kCarriedBits + 3;  // The last 3 divide the whole transform by 8.
+
+constexpr int16_t Fixed(double value) { return static_cast<int16_t>(value * (1 << kFractionBits) + 0.5); }
+
+constexpr int16_t kOne = Fixed(1);
+
+// Coefficients 2 and 6 against the outer and inner differences of the even part.
+constexpr int16_t kEvenCross = Fixed(0.541196100);
+constexpr int16_t kEvenOuter = kEvenCross + Fixed(0.765366865), kEvenInner = kEvenCross - Fixed(1.847759065);
+
+// Coefficients 1, 3, 5 and 7 against the differences of the samples 0 and 7, 1 and 6, 2 and 5, 3 and 4. The matrix is
+// symmetric, so it serves both directions.
+using Quad = std::array<int16_t, 4>;
+constexpr int16_t kZ1 = Fixed(0.899976223), kZ2 = Fixed(2.562915447), kZ3 = Fixed(1.961570560);
+constexpr int16_t kZ4 = Fixed(0.390180644), kZ5 = Fixed(1.175875602);
+constexpr std::array<Quad, 4> kOdd{{
+    {Fixed(1.501321110) - kZ1 - kZ4 + kZ5, kZ5, kZ5 - kZ4, kZ5 - kZ1},
+    {kZ5, Fixed(3.072711026) - kZ2 - kZ3 + kZ5, kZ5 - kZ2, kZ5 - kZ3},
+    {kZ5 - kZ4, kZ5 - kZ2, Fixed(2.053119869) - kZ2 - kZ4 + kZ5, kZ5},
+    {kZ5 - kZ1, kZ5 - kZ3, kZ5, Fixed(0.298631336) - kZ1 - kZ3 + kZ5},
+}};
+
+// Unsigned, so that the sums of hostile coefficients wrap.
+constexpr uint32_t Product(int16_t value, int16_t weight) { return value * weight; }
+
+constexpr uint32_t Dot(const Quad& values, const Quad& weights) {
+  return Product(values[0], weights[0]) + Product(values[1], weights[1]) + Product(values[2], weights[2]) +
+         Product(values[3], weights[3]);
+}
+
+template <int kShift>
+constexpr int16_t Descale(uint32_t sum) {
+  return static_cast<int16_t>(static_cast<int32_t>(sum + (1u << (kShift - 1))) >> kShift);
+}
+
+// A pass transforms the rows and stores them as columns, so two of them make the whole transform.
+template <int kShift>
+Coefficients ForwardPass(const Coefficients& in) {
+  Coefficients out;
+  for (size_t row = 0; row < kBlockSide; ++row) {
+    const auto put = [&](size_t k, uint32_t sum) { out[k * kBlockSide + row] = Descale<kShift>(sum); };
+    Quad sums, differences;
+    for (size_t i = 0; i < 4; ++i) {
+      const int16_t left = in[row * kBlockSide + i], right = in[row * kBlockSide + 7 - i];
+      sums[i] = left + right;
+      differences[i] = left - right;
+    }
+    const int16_t outerSum = sums[0] + sums[3], innerSum = sums[1] + sums[2];
+    const int16_t outer = sums[0] - sums[3], inner = sums[1] - sums[2];
+    put(0, Product(outerSum, kOne) + Product(innerSum, kOne));
+    put(4, Product(outerSum, kOne) - Product(innerSum, kOne));
+    put(2, Product(outer, kEvenOuter) + Product(inner, kEvenCross));
+    put(6, Product(outer, kEvenCross) + Product(inner, kEvenInner));
+    for (size_t i = 0; i < 4; ++i) put(2 * i + 1, Dot(differences, kOdd[i]));
+  }
+  return out;
+}
+
+template <int kShift>
+Coefficients InversePass(const Coefficients& in) {
+  Coefficients out;
+  for (size_t row = 0; row < kBlockSide; ++row) {
+    const auto c = [&](size_t k) { return in[row * kBlockSide + k]; };
+    const uint32_t sum = Product(c(0), kOne) + Product(c(4), kOne);
+    const uint32_t difference = Product(c(0), kOne) - Product(c(4), kOne);
+    const uint32_t outer = Product(c(2), kEvenOuter) + Product(c(6), kEvenCross);
+    const uint32_t inner = Product(c(2), kEvenCross) + Product(c(6), kEvenInner);
+    const std::array<uint32_t, 4> even{sum + outer, difference + inner, difference - inner, sum - outer};
+    for (size_t i = 0; i < 4; ++i) {
+      const uint32_t odd = Dot({c(1), c(3), c(5), c(7)}, kOdd[i]);
+      out[i * kBlockSide + row] = Descale<kShift>(even[i] + odd);
+      out[(7 - i) * kBlockSide + row] = Descale<kShift>(even[i] - odd);
+    }
+  }
+  return out;
+}
+
+// The column pass leaves 14 bits, so the sum cannot overflow.
+uint8_t ToSample(int16_t value) { return std::clamp<int16_t>(value + kSampleCentre, 0, 255); }
+
+}  // namespace
+
+Coefficients ForwardDCT(Bytes samples, size_t stride) {
+  std::array<uint8_t, kBlockSize> gathered;
+  for (size_t row = 0; row < kBlockSide; ++row) {
+    std::memcpy(&gathered[row * kBlockSide], samples.subspan(row * stride, kBlockSide).data(), kBlockSide);
+  }
+  Coefficients block;
+  std::ranges::transform(gathered, block.begin(), [](uint8_t sample) { return sample - kSampleCentre; });
+  return ForwardPass<kColumnShift>(ForwardPass<kRowShift>(block));
+}
+
+void InverseDCT(const Coefficients& block, std::span<uint8_t> samples, size_t stride) {
+  std::array<uint8_t, kBlockSize> clamped;
+  std::ranges::transform(InversePass<kColumnShift>(InversePass<kRowShift>(block)), clamped.begin(), ToSample);
+  for (size_t row = 0; row < kBlockSide; ++row) {
+    std::memcpy(samples.subspan(row * stride, kBlockSide).data(), &clamped[row * kBlockSide], kBlockSide);
+  }
+}
+
+void FillFlatBlock(int16_t dc, std::span<uint8_t> samples, size_t stride) {
+  const uint8_t sample = ToSample(Descale<kColumnShift>(Product(Descale<kRowShift>(Product(dc, kOne)), kOne)));
+  for (size_t row = 0; row < kBlockSide; ++row) std::ranges::fill(samples.subspan(row * stride, kBlockSide), sample);
+}
+
+}  // namespace quorix::xie::jpeg

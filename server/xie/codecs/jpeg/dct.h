@@ -1,0 +1,22 @@
+// The 8 x 8 discrete cosine transform in fixed point. Every rounding step is part of the result, and the sums wrap, so
+// any coefficients at all give the same samples everywhere.
+
+#ifndef QUORIX_SERVER_XIE_CODECS_JPEG_DCT_H
+#define QUORIX_SERVER_XIE_CODECS_JPEG_DCT_H
+
+#include <span>
+
+#include "server/xie/codecs/jpeg/frame.h"
+
+namespace quorix::xie::jpeg {
+
+// In both, `samples` starts at the block's top left sample and has `stride` bytes from one row to the next.
+Coefficients ForwardDCT(Bytes samples, size_t stride);
+void InverseDCT(const Coefficients& block, std::span<uint8_t> samples, size_t stride);
+
+// The same as InverseDCT for a block that has no AC coefficients.
+void FillFlatBlock(int16_t dc, std::span<uint8_t> samples, size_t stride);
+
+}  // namespace quorix::xie::jpeg
+
+#endif  // QUORIX_SERVER_XIE_CODECS_JPEG_DCT_H

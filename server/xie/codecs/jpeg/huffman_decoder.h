@@ -1,0 +1,77 @@
+// Decodes and dequantises the blocks of a baseline scan (T.81 F.2.2). An MCU is started only when the longest possible
+// one is at hand, or the data have ended, so none is ever left half done. After a marker the data read as zeros.
+
+#ifndef QUORIX_SERVER_XIE_CODECS_JPEG_HUFFMAN_DECODER_H
+#define QUORIX_SERVER_XIE_CODECS_JPEG_HUFFMAN_DECODER_H
+
+#include <optional>
+#include <vector>
+
+#include "server/xie/codecs/jpeg/marker_reader.h"
+
+namespace quorix::xie::jpeg {
+
+class HuffmanDecoder {
+ public:
+  // Nothing when one of the frame's tables is no prefix code.
+  static std::optional<HuffmanDecoder> make(const Frame& frame);
+
+  // Deals with a restart that is due, and takes in data. Ready allows the blocks of one MCU to be decoded.
+  DecodeStatus startMCU(CodedInput& input);
+
+  // Stores the coefficients in a zeroed block, and tells whether there may be any but the first.
+  bool decodeBlock(size_t component, Coefficients& block);
+
+  // Whether the blocks so far were sound, and lay within the stream.
+  [[nodiscard]] bool finishMCU();
+
+ private:
+  static constexpr int kLookaheadBits = 10;
+
+  struct Symbol {
+    uint8_t value = 0;
+    uint8_t length = 0;  // Of the code.
+  };
+
+  class Table {
+   public:
+    explicit Table(const std::vector<HuffmanCode>& codes);
+
+    // The symbol whose code is at the top of `bits`.
+    Symbol decode(uint64_t bits) const;
+
+   private:
+    Symbol decodeLongCode(uint64_t bits) const;
+
+    std::array<Symbol, 1 << kLookaheadBits> shortCodes_{};
+    std::array<uint32_t, kLongestCode + 1> endCode_{};  // By length: one past the last code, or 0.
+    std::array<int, kLongestCode + 1> indexOffset_{};   // By length: from a code to its symbol's index.
+    std::vector<uint8_t> symbols_;
+  };
+
+  struct Component {
+    Table dc, ac;
+    QuantTable steps;
+    int16_t dcPrediction = 0;
+  };
+
+  explicit HuffmanDecoder(uint16_t restartInterval);
+
+  bool restart(CodedInput& input);
+  void refill(CodedInput& input);
+
+  std::vector<Component> components_;
+  uint16_t restartInterval_;
+  uint16_t mcusToRestart_;
+  uint8_t nextRestartIndex_ = 0;
+  bool isCorrupt_ = false;
+
+  MarkerScanner scanner_;
+  std::vector<uint8_t> data_;  // Unstuffed; zeros from size_ on, enough of them for a whole MCU.
+  size_t size_ = 0;
+  size_t bitPosition_ = 0;
+};
+
+}  // namespace quorix::xie::jpeg
+
+#endif  // QUORIX_SERVER_XIE_CODECS_JPEG_HUFFMAN_DECODER_H

@@ -1,0 +1,110 @@
+#include "server/xie/codecs/jpeg/huffman_encoder.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+
+#include "server/xie/engine/flo_error.h"
+
+namespace quorix::xie::jpeg {
+namespace {
+
+// No coefficient takes more than a word, and the writer stores a word at a time.
+constexpr size_t kRoomForBlock = (kBlockSize + 2) * sizeof(uint32_t);
+
+}  // namespace
+
+HuffmanEncoder::HuffmanEncoder(const Frame& frame) {
+  for (const JPEGComponent& described : frame.components) {
+    Component component{codesBySymbol(*frame.dcTables[described.dcTableSlot]),
+                        codesBySymbol(*frame.acTables[described.acTableSlot])};
+    const QuantTable& steps = *frame.quantTables[described.quantTableSlot];
+    for (size_t i = 0; i < kBlockSize; ++i) {
+      component.halfSteps[i] = steps[i] / 2;
+      component.reciprocals[i] = 1.0f / steps[i];
+    }
+    components_.push_back(component);
+  }
+}
+
+HuffmanEncoder::CodeTable HuffmanEncoder::codesBySymbol(const HuffmanTable& table) {
+  const auto codes = AssignCodes(table);
+  if (!codes) throw ElementError(FloErrorCode::Implementation);
+  CodeTable bySymbol;
+  for (const HuffmanCode& code : *codes) bySymbol[code.symbol] = code;
+  return bySymbol;
+}
+
+// (magnitude + step / 2) / step without dividing. The added half keeps the quotient 1/510 or more from a whole number,
+// far beyond the error of a float, so truncating it is exact.
+Coefficients HuffmanEncoder::quantise(const Coefficients& block, const Component& component) {
+  Coefficients quantised;
+  for (size_t i = 0; i < kBlockSize; ++i) {
+    const int16_t magnitude = std::max<int16_t>(block[i], -block[i]) + component.halfSteps[i];
+    const auto quotient = static_cast<int16_t>((magnitude + 0.5f) * component.reciprocals[i]);
+    quantised[i] = block[i] < 0 ? -quotient : quotient;
+  }
+  return quantised;
+}
+
+inline void HuffmanEncoder::BitWriter::put(uint32_t value, unsigned length, std::span<uint8_t> buffer) {
+  bits = bits << length | value;
+  count += length;
+  const uint64_t word = __builtin_bswap64(bits << (64 - count));
+  std::memcpy(buffer.subspan(size, sizeof word).data(), &word, sizeof word);
+  size += count / 8;
+  count %= 8;
+}
+
+inline void HuffmanEncoder::BitWriter::putSymbol(const CodeTable& codes, unsigned zeros, int value,
+                                                 std::span<uint8_t> buffer) {
+  const unsigned category = std::bit_width<unsigned>(std::abs(value));
+  const HuffmanCode code = codes[zeros << 4 | category];
+  if (code.length == 0) throw ElementError(FloErrorCode::Implementation);
+  const uint32_t extra = (value - (value < 0)) & ((1u << category) - 1);
+  put(code.bits << category | extra, code.length + category, buffer);
+}
+
+void HuffmanEncoder::encodeBlock(size_t index, const Coefficients& block, std::vector<uint8_t>& out) {
+  if (unstuffed_.size() - writer_.size < kRoomForBlock) drain(out);
+  Component& component = components_[index];
+  const Coefficients quantised = quantise(block, component);
+
+  // Bit k tells that the k-th coefficient in zigzag order is not zero, which spares a branch for each.
+  uint64_t pending = 0;
+  for (size_t k = kBlockSize - 1; k > 0; --k) pending = (pending + (quantised[kNaturalOrder[k]] != 0)) * 2;
+
+  BitWriter writer = writer_;  // A copy can live in registers.
+  writer.putSymbol(component.dc, 0, quantised[0] - component.dcPrediction, unstuffed_);
+  component.dcPrediction = quantised[0];
+  unsigned last = 0;
+  for (; pending; pending &= pending - 1) {
+    const unsigned k = std::countr_zero(pending);
+    unsigned zeros = k - last - 1;
+    for (; zeros >= 16; zeros -= 16) writer.putSymbol(component.ac, kSixteenZeros >> 4, 0, unstuffed_);
+    writer.putSymbol(component.ac, zeros, quantised[kNaturalOrder[k]], unstuffed_);
+    last = k;
+  }
+  if (last < kBlockSize - 1) writer.putSymbol(component.ac, kEndOfBlock, 0, unstuffed_);
+  writer_ = writer;
+}
+
+void HuffmanEncoder::finish(std::vector<uint8_t>& out) {
+  writer_.put(0x7F, 7, unstuffed_);  // Ones fill the last byte; those left over are dropped.
+  drain(out);
+}
+
+void HuffmanEncoder::drain(std::vector<uint8_t>& out) {
+  const auto end = unstuffed_.begin() + writer_.size;
+  for (auto start = unstuffed_.begin(); start != end;) {
+    const auto prefix = std::find(start, end, kMarkerPrefix);
+    out.insert(out.end(), start, prefix);
+    if (prefix == end) break;
+    out.insert(out.end(), {kMarkerPrefix, 0});
+    start = prefix + 1;
+  }
+  writer_.size = 0;
+}
+
+}  // namespace quorix::xie::jpeg

@@ -1,0 +1,51 @@
+// Quantises blocks and codes them with the baseline Huffman scheme of T.81 F.1.2, stuffing a zero after each 0xFF.
+
+#ifndef QUORIX_SERVER_XIE_CODECS_JPEG_HUFFMAN_ENCODER_H
+#define QUORIX_SERVER_XIE_CODECS_JPEG_HUFFMAN_ENCODER_H
+
+#include <vector>
+
+#include "server/xie/codecs/jpeg/frame.h"
+
+namespace quorix::xie::jpeg {
+
+// Throws FloImplementation for a table that is no prefix code, or lacks a symbol that the image needs.
+class HuffmanEncoder {
+ public:
+  explicit HuffmanEncoder(const Frame& frame);
+
+  // Both append to `out`; the bytes of the latest blocks stay behind until finish().
+  void encodeBlock(size_t component, const Coefficients& block, std::vector<uint8_t>& out);
+  void finish(std::vector<uint8_t>& out);
+
+ private:
+  using CodeTable = std::array<HuffmanCode, 256>;  // By symbol.
+
+  struct Component {
+    CodeTable dc, ac;
+    std::array<uint16_t, kBlockSize> halfSteps;
+    std::array<float, kBlockSize> reciprocals;
+    int dcPrediction = 0;
+  };
+
+  struct BitWriter {
+    uint64_t bits = 0;
+    unsigned count = 0;  // Below 8 between two codes.
+    size_t size = 0;     // The whole bytes in the buffer.
+
+    void put(uint32_t value, unsigned length, std::span<uint8_t> buffer);
+    void putSymbol(const CodeTable& codes, unsigned zeros, int value, std::span<uint8_t> buffer);
+  };
+
+  static CodeTable codesBySymbol(const HuffmanTable& table);
+  static Coefficients quantise(const Coefficients& block, const Component& component);
+  void drain(std::vector<uint8_t>& out);
+
+  std::vector<Component> components_;
+  std::array<uint8_t, 4096> unstuffed_;
+  BitWriter writer_;
+};
+
+}  // namespace quorix::xie::jpeg
+
+#endif  // QUORIX_SERVER_XIE_CODECS_JPEG_HUFFMAN_ENCODER_H
