@@ -27,6 +27,12 @@ InputBand& ElementRuntimeRec::open(size_t input, size_t band) {
   return reader;
 }
 
+std::vector<InputBand*> ElementRuntimeRec::openAll(size_t input) {
+  std::vector<InputBand*> readers;
+  for (size_t band = 0; band < definition_.inputs[input].bandCount; ++band) readers.push_back(&open(input, band));
+  return readers;
+}
+
 void ElementRuntimeRec::wake() { definition_.flo.runtime->enqueue(definition_); }
 
 void ElementRuntimeRec::run() {

@@ -40,6 +40,7 @@ class ElementRuntimeRec {
   // A new reader of one band of one input, for use while constructing. A band can be opened any number of times, and
   // one that is never opened is not delivered. Input 0 of an import is its client data or its resource's contents.
   InputBand& open(size_t input, size_t band);
+  std::vector<InputBand*> openAll(size_t input);
 
   OutputBand& output(size_t band) { return outputs_[band]; }
 

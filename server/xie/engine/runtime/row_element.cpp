@@ -35,6 +35,12 @@ void RowElement::combineRuns(size_t band, DyadicKernel kernel) {
            }});
 }
 
+void RowElement::mapAllBands(std::function<void(const Rows&)> kernel) {
+  std::vector<OutputBand*> outputs;
+  for (size_t band = 0; band < definition().bandCount; ++band) outputs.push_back(&output(band));
+  addPass({.inputs = openAll(0), .outputs = std::move(outputs), .kernel = std::move(kernel)});
+}
+
 void RowElement::addPass(RowPass pass) {
   ProcessDomain domain(*this, pass.outputs[0]->format().width);
   std::vector<Bytes> in(pass.inputs.size());

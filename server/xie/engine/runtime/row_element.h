@@ -1,5 +1,5 @@
 // The band and line loop for every element that makes line y of its output from line y of its inputs. An analyse
-// routine makes a RowElement and gives each output band a kernel, or bypassBand()s it; elements/unconstrain.cpp is the
+// routine makes a RowElement and gives each output band a kernel, or bypassBand()s it; Unconstrain is the
 // smallest example. Kernels own their tables and state by capture. Output lines start zeroed and never overlap inputs.
 
 #ifndef QUORIX_SERVER_XIE_ENGINE_RUNTIME_ROW_ELEMENT_H
@@ -47,6 +47,9 @@ class RowElement : public ElementRuntimeRec {
 
   // The same with input 1 as second source. Where that is narrower or shorter, the first source is copied.
   void combineRuns(size_t band, DyadicKernel kernel);
+
+  // Makes all the output bands together from all the bands of the first source.
+  void mapAllBands(std::function<void(const Rows&)> kernel);
 
   void addPass(RowPass pass);
 
