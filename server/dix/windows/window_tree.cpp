@@ -168,7 +168,10 @@ bool IsIndispensable(const WindowRec& window) {
 }
 
 WindowRec* RealChildHead(const WindowRec& parent) {
-  return !parent.parent && parent.firstChild == ScreenSaverWindow() ? parent.firstChild : nullptr;
+  WindowRec* top = parent.firstChild;
+  // The Expose window stays where it last worked, which may be over the saver.
+  if (top && top == ExposeWindow) top = top->nextSib;
+  return !parent.parent && top == ScreenSaverWindow() ? top : nullptr;
 }
 
 WindowRec* TopChild(const WindowRec& parent) {

@@ -175,7 +175,7 @@ def test_random_requests_amid_random_input(new_server, screen, settings, seed=6)
             for _ in range(5):
                 chance.choice(vandals).strike()
             viewer.move(chance.randrange(200), chance.randrange(200))
-            viewer.button(chance.choice([1, 3]), chance.random() < 0.3)
+            viewer.button(2, chance.random() < 0.3)  # The others would open menus, which hold requests back.
             viewer.key(chance.choice(["a", "Shift_L"]), chance.random() < 0.5)
         if len(vandals) > 2:
             vandals.pop(0).client.close()

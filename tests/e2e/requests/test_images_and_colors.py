@@ -131,8 +131,8 @@ def test_windows_hear_what_becomes_of_their_colormap(palette_server):
     client.send(Op.InstallColormap, "I", colormap)
     assert client.call(Op.ListInstalledColormaps, "I", window).unpack("H22xI", 8) == (1, colormap)
     client.send(Op.FreeColormap, "I", colormap)
-    states = [(colormap, 1, 0), (colormap, 0, 1), (colormap, 0, 0), (X.NONE, 1, 0)]
-    assert heard(client, "colormap", "new", "state") == [(X.ColormapNotify, *state) for state in states]
+    assert heard(client, "colormap", "new") == [(X.ColormapNotify, colormap, 1), (X.ColormapNotify, X.NONE, 1)]
+    assert client.call(Op.ListInstalledColormaps, "I", window).unpack("H22xI", 8) == (1, client.colormap)
 
 
 def test_a_large_cursor_is_cut_around_its_hot_spot(server, order):

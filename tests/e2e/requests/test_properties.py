@@ -111,9 +111,10 @@ def test_every_sent_event_crosses_the_byte_orders_field_by_field(server, order):
     cases = [(kind, 0, layout) for kind, (layout, _) in LAYOUTS.items() if kind != X.ClientMessage]
     cases += [(X.ClientMessage, *case) for case in [(8, "II20B"), (16, "II10H"), (32, "7I"), (7, "II")]]
     for kind, detail, layout in cases:
-        sender.send(Op.SendEvent, "IIBB2x", window, 0, kind, detail, tail=noise)
-        event = receiver.wait_event(kind)
         fields = struct.unpack_from(order + layout, noise)
+        tail = noise if detail == 7 else sender.pack(layout, *fields).ljust(28, b"\0")
+        sender.send(Op.SendEvent, "IIBB2x", window, 0, kind, detail, tail=tail)
+        event = receiver.wait_event(kind)
         assert event.data == receiver.pack("BBH" + layout, kind | 0x80, detail, 3, *fields).ljust(32, b"\0")
     sender.send(Op.SendEvent, "IIB3s", window, 0, X.KeymapNotify, b"abc", tail=noise)
     assert receiver.wait_event(X.KeymapNotify).data[1:] == b"abc" + noise

@@ -54,12 +54,15 @@ class Model:
         self.client, self.chance, self.expected = client, chance, []
         client.change_window(client.root, {X.CWBackPixel: 0x404040})
         client.send(Op.ClearArea, "I8x", client.root)
-        self.others = client.tree(client.root)[1]
         client.change_window(client.root, WATCH)
         self.root = Window(client.root, None, 0, 0, WIDTH, HEIGHT, color=0x404040)
 
     def expect(self, kind, window, *fields):
         self.expected.append((kind, 0, window.parent.id, window.id, *fields))
+
+    def events(self):
+        """Leaves out those of the window with which the server exposes what Windows has uncovered."""
+        return [event for event in map(decode, self.client.events()) if event.window > self.client.id_base]
 
     def geometry(self):
         between = self.chance.randint
@@ -176,15 +179,15 @@ class Model:
 
 @pytest.mark.parametrize("seed", range(3))
 def test_random_changes_match_a_model(new_server, seed):
-    server = new_server(screen=f"{WIDTH}x{HEIGHT}x24").start()
+    server = new_server(screen=f"{WIDTH}x{HEIGHT + 80}x24").start()  # The server's icon lies below.
     client, viewer = server.client("<>"[seed % 2]), server.viewer()
     model = Model(client, random.Random(seed))
     for number in range(400):
         what = f"step {number}, {model.step()}"
-        assert list(map(decode, client.events())) == model.expected, what
+        assert model.events() == model.expected, what
         model.expected.clear()
         picture = model.root.picture()
-        viewer.wait_until(lambda screen: (screen == picture).all(), what)
+        viewer.wait_until(lambda screen: (screen[:HEIGHT] == picture).all(), what)
     for window in model.root.family()[1:]:
         assert client.tree(window.id) == (window.parent.id, [child.id for child in window.children])
         assert client.geometry(window.id) == (window.x, window.y, window.width, window.height, window.border)
