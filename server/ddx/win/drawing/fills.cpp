@@ -136,7 +136,7 @@ void winFillPolygon(DrawableRec& drawable, GCRec& gc, uint8_t shape, uint8_t mod
   winSelectFillBrush(record, gc);
   SelectObject(record.hdc(), GetStockObject(win16::NULL_PEN));
   SetPolyFillMode(record.hdc(), gc.fillRule == WindingRule ? win16::WINDING : win16::ALTERNATE);
-  Polygon(record.hdc(), AbsolutePoints(mode, points));
+  Polygon(record.hdc(), AbsolutePointList(mode, points));
 }
 
 }  // namespace quorix

@@ -29,7 +29,7 @@ std::vector<Item>& ListOf(std::span<const From> items, Convert convert) {
 }
 
 // Relative points are summed in 16 bits, as the protocol's coordinates are.
-inline std::vector<win16::POINT>& AbsolutePoints(uint8_t mode, std::span<const DDXPointRec> points) {
+inline std::vector<win16::POINT>& AbsolutePointList(uint8_t mode, std::span<const DDXPointRec> points) {
   std::vector<win16::POINT>& list = EmptyList<win16::POINT>();
   win16::POINT base;
   for (const DDXPointRec point : points) {

@@ -109,7 +109,7 @@ void PaintBoxes(winDCCache& record, const GCRec& gc, Pixel pixel, std::span<cons
 
 void winPolyPoint(DrawableRec& drawable, GCRec& gc, uint8_t mode, std::span<const DDXPointRec> points) {
   if (!HasPlanes(gc)) return;
-  const auto& pixels = ListOf<RECT, POINT>(AbsolutePoints(mode, points), PixelAt);
+  const auto& pixels = ListOf<RECT, POINT>(AbsolutePointList(mode, points), PixelAt);
   PaintBoxes(winBeginDrawing(drawable, gc, Reach::WholeScreen), gc, gc.fgPixel, pixels);
 }
 
@@ -122,7 +122,7 @@ void winPolylines(DrawableRec& drawable, GCRec& gc, uint8_t mode, std::span<cons
     case winLineKind::WideDashes:
       return miWideDash(drawable, gc, mode, points);
     default:
-      if (HasPlanes(gc)) PathDrawer(drawable, gc).draw(AbsolutePoints(mode, points));
+      if (HasPlanes(gc)) PathDrawer(drawable, gc).draw(AbsolutePointList(mode, points));
   }
 }
 
