@@ -1,5 +1,6 @@
 #include "server/dix/windows/configure.h"
 
+#include "platform/user/windows.h"
 #include "server/dix/clients.h"
 #include "server/dix/display_hooks.h"
 #include "server/dix/events/delivery.h"
@@ -101,6 +102,7 @@ void SendConfigureNotify(WindowRec& window, const WindowChanges& changes, const 
 
 void ApplyGeometry(WindowRec& window, const WindowChanges& changes, WindowRec* nextSib) {
   const bool setsBorder = changes.mask & CWBorderWidth;
+  const uint16_t oldBorderWidth = window.borderWidth;
   if (Resizes(window, changes)) {
     window.borderWidth = changes.borderWidth;
     SlideAndSizeWindow(window, {changes.x, changes.y, changes.width, changes.height}, nextSib);
@@ -111,6 +113,8 @@ void ApplyGeometry(WindowRec& window, const WindowChanges& changes, WindowRec* n
     window.borderWidth = changes.borderWidth;
     MoveWindow(window, {changes.x, changes.y}, nextSib, setsBorder ? VTOther : VTMove);
   }
+  // Windows has kept the picture against the outer corner, from which the inside is now another distance.
+  if (window.hwnd && window.borderWidth != oldBorderWidth) win16::InvalidateRect(window.hwnd);
   CheckCursorConfinement(window);
 }
 

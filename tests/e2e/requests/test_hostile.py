@@ -1,11 +1,12 @@
 """No run of requests brings the server down or keeps it from serving others."""
 
+import contextlib
 import random
 
 import pytest
 from Xlib import X
 
-from harness import Op, wait_for
+from harness import Op, XError, wait_for
 from harness.events import heard
 from harness.request_shapes import SHAPES, layout_of
 
@@ -16,7 +17,7 @@ LOCAL_MANAGER = {"WinMgt": {"ManageMode": 2}}
 def assert_still_serving(server):
     client = server.client()
     client.send(Op.ForceScreenSaver, data=X.ScreenSaverReset)
-    values = {X.CWBackPixel: 0x123456, X.CWOverrideRedirect: 1, X.CWEventMask: X.ExposureMask}
+    values = {X.CWColormap: client.colormap, X.CWOverrideRedirect: 1, X.CWEventMask: X.ExposureMask}
     window = client.create_window(5, 5, 20, 20, values)
     assert client.wait_event(X.Expose).unpack("I", 4) == (window,)
 
@@ -158,9 +159,13 @@ class Vandal:
         elif Op.PolyPoint <= opcode <= Op.PolyFillArc or self.chance.random() < 0.1:
             tail = self.client.pack("12h", *map(self.value, 12 * "h"))[: self.chance.choice([4, 24, 24])]
         self.client.send(opcode, layout_of(opcode), *fields, data=data, tail=tail)
-        if not self.client.errors() and opcode in self.MAKES:
-            self.known[self.MAKES[opcode]].append(fields[0])
+        refused = self.client.errors()
         self.client.events()
+        if not refused and opcode in self.MAKES:
+            self.known[self.MAKES[opcode]].append(fields[0])
+        elif not refused and opcode == Op.MapWindow:
+            with contextlib.suppress(XError):
+                self.known["W"].append(self.client.tree(fields[0])[0])  # Perhaps a frame.
 
 
 @pytest.mark.parametrize("screen, settings", [("320x240x24", LOCAL_MANAGER), ("320x240x8", {})], ids=["managed", "bare"])

@@ -60,9 +60,10 @@ class Model:
     def expect(self, kind, window, *fields):
         self.expected.append((kind, 0, window.parent.id, window.id, *fields))
 
-    def events(self):
-        """Leaves out those of the window with which the server exposes what Windows has uncovered."""
-        return [event for event in map(decode, self.client.events()) if event.window > self.client.id_base]
+    def comparable(self, events):
+        """The server exposes with a window of its own, which moves about among the root's children."""
+        own = (event for event in events if event[3] > self.client.id_base)
+        return [event for event in own if (event[0], event[2]) != (X.ConfigureNotify, self.root.id)]
 
     def geometry(self):
         between = self.chance.randint
@@ -184,7 +185,7 @@ def test_random_changes_match_a_model(new_server, seed):
     model = Model(client, random.Random(seed))
     for number in range(400):
         what = f"step {number}, {model.step()}"
-        assert model.events() == model.expected, what
+        assert model.comparable(map(decode, client.events())) == model.comparable(model.expected), what
         model.expected.clear()
         picture = model.root.picture()
         viewer.wait_until(lambda screen: (screen[:HEIGHT] == picture).all(), what)

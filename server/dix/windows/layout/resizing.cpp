@@ -32,7 +32,7 @@ Offset ScreenShift(const GeometryChange& change, uint8_t gravity) {
 // The part of the old border that needs no repainting.
 RegionRec ReusableBorder(const WindowRec& window, const GeometryChange& change) {
   const bool moved = change.moved != Offset{};
-  if (moved && !window.border.isPixel()) return {};
+  if (moved && (window.hwnd || !window.border.isPixel())) return {};
   return moved || change.dw < 0 || change.dh < 0 ? VisibleBorder(window) : window.borderClip;
 }
 
@@ -94,6 +94,8 @@ void CopyByGravity(OldPicture& old, WindowRec& window, const GeometryChange& cha
   for (uint8_t gravity = NorthWestGravity; gravity <= StaticGravity; ++gravity) {
     const Offset shift = ScreenShift(change, gravity);
     RegionRec& part = old.byGravity[gravity];
+    // Windows carries the picture of its own window along in one piece, and has dropped what no longer fits.
+    if (window.hwnd && shift != change.moved) part = {};
     if (window.borderWidth != 0) KeepWhatLandsIn(part, shift, window.winSize);
     miIntersect(part, part, old.intact);
     miSubtract(part, part, Translated(filled, -shift.x, -shift.y));
