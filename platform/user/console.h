@@ -46,6 +46,8 @@ void SetConsoleListener(ConsoleListener listener);
 
 // False with no monitor or no viewer.
 bool SomeoneIsWatching();
+// How often a loop that waits for the user asks.
+constexpr unsigned kViewerCheckMs = 500;
 
 }  // namespace win16
 

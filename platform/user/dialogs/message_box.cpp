@@ -14,7 +14,7 @@ namespace {
 
 constexpr unsigned kIconMask = 0x00F0;
 constexpr int kIconId = 20, kTextId = 21;
-constexpr UINT kViewerTimer = 1, kViewerCheckMs = 500;
+constexpr UINT kViewerTimer = 1;
 
 // In dialog units.
 constexpr int kMargin = 10, kButtonWidth = 50, kButtonHeight = 14, kButtonGap = 6, kWidestText = 260;

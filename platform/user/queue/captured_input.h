@@ -19,13 +19,14 @@ class CapturedInput {
   CapturedInput& operator=(const CapturedInput&) = delete;
 
   // The next mouse message or key press, the latter always as WM_KEYDOWN. None when the loop must end: the program is
-  // quitting, the capture was taken away or another window became active.
+  // quitting, the capture was taken away, another window became active or the last viewer has left.
   std::optional<MSG> next(const std::function<void(const MSG&)>& dispatch = DispatchMessage);
 
  private:
   HWND window_;
   HWND previousCapture_;
   HWND active_;
+  UINT viewerTimer_;
 };
 
 }  // namespace win16

@@ -41,7 +41,10 @@ class DesktopFixture : public testing::Test {
   static inline std::function<std::optional<LRESULT>(const MSG&)> handler;
   static inline std::vector<MSG> seen;
 
-  DesktopFixture() { Open(); }
+  DesktopFixture() {
+    Open();
+    SetConsoleListener({.someoneIsWatching = [] { return true; }});
+  }
   ~DesktopFixture() override {
     handler = {};
     SetConsoleListener({});

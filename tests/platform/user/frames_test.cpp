@@ -55,6 +55,17 @@ TEST_F(Frames, a_cancelled_drag_or_menu_leaves_no_trace) {
   EXPECT_FALSE(GetCapture());
 }
 
+TEST_F(Frames, a_menu_closes_when_the_last_viewer_has_left) {
+  const HWND window = Frame();
+  Settle();
+  const auto before = Screen();
+  SetConsoleListener({.someoneIsWatching = [] { return false; }});
+  Click(Box(window, HTSYSMENU));
+  Pump();
+  EXPECT_THAT(Seen({WM_MENUSELECT}), testing::Not(IsEmpty()));
+  EXPECT_TRUE(Screen() == before);
+}
+
 TEST_F(Frames, viewers_see_an_outline_while_a_drag_waits) {
   const HWND window = Frame({100, 100, 300, 250});
   InjectPointer({180, 112}, {.left = true});
