@@ -85,6 +85,8 @@ def test_the_last_client_leaving_resets_everything(new_server):
         first = first or state(client)
         assert state(client) == first and client.id_base == 1 << 22
 
+        unfinished = server.client(set_up=False)
+        unfinished.socket.sendall(b"l")
         retained = leave_behind(server, X.RetainPermanent)
         client.set_property(client.root, client.intern("MINE"), Xatom.STRING, b"text")
         client.send(Op.SetSelectionOwner, "III", retained, Xatom.SECONDARY, X.CurrentTime)
@@ -94,11 +96,9 @@ def test_the_last_client_leaving_resets_everything(new_server):
         folder = bytes(server.home / "FONTS")
         client.send(Op.SetFontPath, "H2x", 2, tail=(bytes([len(folder)]) + folder) * 2)
         client.sync()
-        unfinished = server.client(set_up=False)
-        unfinished.socket.sendall(b"l")
         client.leave()
         wait_for(lambda: server.log.count("Quorix Server reset") == generation)
-        unfinished.close()
+        assert unfinished.read_to_end() == b""
 
 
 def test_a_retaining_client_or_one_that_never_got_in_does_not_reset(new_server):
