@@ -50,11 +50,6 @@ bool GlobalUnlock(HGLOBAL handle) {
   return block && block->locks > 0 && --block->locks > 0;
 }
 
-size_t GlobalSize(HGLOBAL handle) {
-  const Block* block = FindBlock(handle);
-  return block ? block->bytes.size() : 0;
-}
-
 void GlobalFree(HGLOBAL handle) { Blocks().erase(handle.value); }
 
 HGLOBAL GlobalCopy(std::span<const uint8_t> bytes) {

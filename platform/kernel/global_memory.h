@@ -20,7 +20,6 @@ HGLOBAL GlobalAlloc(unsigned flags, size_t size);
 std::span<uint8_t> GlobalLock(HGLOBAL handle);
 // Whether the block is still locked.
 bool GlobalUnlock(HGLOBAL handle);
-size_t GlobalSize(HGLOBAL handle);
 void GlobalFree(HGLOBAL handle);
 
 // A new block that holds a copy of `bytes`.

@@ -33,9 +33,4 @@ std::optional<fs::path> SearchPathVar(std::string_view name) {
   return std::nullopt;
 }
 
-bool IsDirectory(std::string_view name) {
-  std::error_code error;
-  return fs::is_directory(win16::ResolvePath(name), error);
-}
-
 }  // namespace quorix

@@ -21,8 +21,6 @@ std::optional<std::filesystem::path> SearchAccess(std::string_view name, win16::
 // The first readable file of that name in a folder of PATH.
 std::optional<std::filesystem::path> SearchPathVar(std::string_view name);
 
-bool IsDirectory(std::string_view name);
-
 }  // namespace quorix
 
 #endif  // QUORIX_SERVER_OS_FILE_SEARCH_H

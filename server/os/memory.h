@@ -5,7 +5,6 @@
 #define QUORIX_SERVER_OS_MEMORY_H
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "include/basics.h"
@@ -20,13 +19,6 @@ template <class T>
   if (count > kLargestBlock / sizeof(T)) return false;
   block.resize(count);
   return true;
-}
-
-template <class T>
-std::optional<std::vector<T>> Xalloc(uint64_t count) {
-  std::vector<T> block;
-  if (!Xrealloc(block, count)) return std::nullopt;
-  return block;
 }
 
 }  // namespace quorix

@@ -7,7 +7,10 @@
 namespace win16 {
 
 CapturedInput::CapturedInput(HWND window)
-    : window_(window), previousCapture_(SetCapture(window)), active_(GetActiveWindow()), viewerTimer_(SetTimer({}, 0, kViewerCheckMs)) {}
+    : window_(window),
+      previousCapture_(SetCapture(window)),
+      active_(GetActiveWindow()),
+      viewerTimer_(SetTimer({}, 0, kViewerCheckMs)) {}
 
 CapturedInput::~CapturedInput() {
   KillTimer({}, viewerTimer_);
@@ -19,7 +22,8 @@ std::optional<MSG> CapturedInput::next(const std::function<void(const MSG&)>& di
     auto message = GetMessage();
     if (!message) break;
     // The program stands still under this loop, so it must not outlast the user.
-    if (message->message == WM_TIMER && !message->hwnd && message->wParam == viewerTimer_ && !SomeoneIsWatching()) break;
+    if (message->message == WM_TIMER && !message->hwnd && message->wParam == viewerTimer_ && !SomeoneIsWatching())
+      break;
     if (message->message == WM_SYSKEYDOWN) message->message = WM_KEYDOWN;
     if (message->message == WM_KEYDOWN || (message->message >= WM_MOUSEMOVE && message->message <= WM_MBUTTONUP)) {
       message->hwnd = window_;
