@@ -68,6 +68,8 @@ constexpr int kLongestCode = 16;
 struct HuffmanTable {
   std::array<uint8_t, kLongestCode> bits{};  // The number of codes of each length from 1.
   std::vector<uint8_t> huffval;              // Their symbols, in the order of the codes.
+
+  bool operator==(const HuffmanTable&) const = default;
 };
 
 // Sixteen counts and then the symbols, as in a DHT segment.

@@ -1,0 +1,164 @@
+"""The fax techniques and PackBits over the wire, with tiffcp as the peer."""
+
+import struct
+import subprocess
+
+import numpy as np
+import pytest
+
+from xie.builder import ANTIALIAS, G31D, G32D, G42D, LS, MS, NEW_DATA, PACKBITS, TIFF2, Flo
+from xie.builder import decode_bitonal, encode_bitonal, encode_single
+from xie.connection import Code, Event, Request
+
+TECHNIQUES = [G31D, G32D, G42D, TIFF2, PACKBITS]
+WIDTH, HEIGHT, COMPRESSION, PHOTOMETRIC, FILL_ORDER, OFFSET, ROWS, BYTE_COUNT, T4_OPTIONS = 256, 257, 259, 262, 266, 273, 278, 279, 292
+TIFF_TAGS = {
+    None: {COMPRESSION: 1},
+    G31D: {COMPRESSION: 3},
+    G32D: {COMPRESSION: 3, T4_OPTIONS: 1},
+    G42D: {COMPRESSION: 4},
+    TIFF2: {COMPRESSION: 2},
+    PACKBITS: {COMPRESSION: 32773},
+}
+
+
+@pytest.fixture
+def tiffcp(tmp_path):
+    def recode(strip, shape, technique, *options):
+        """Gives tiffcp a file of one strip, and returns the one strip that it writes."""
+        tags = {WIDTH: shape[1], HEIGHT: shape[0], PHOTOMETRIC: 0, OFFSET: 8, ROWS: shape[0], BYTE_COUNT: len(strip)}
+        entries = [struct.pack("<HHII", tag, 4, 1, value) for tag, value in sorted((tags | TIFF_TAGS[technique]).items())]
+        directory = struct.pack("<H", len(entries)) + b"".join(entries) + bytes(4)
+        source, result = tmp_path / "source.tif", tmp_path / "result.tif"
+        source.write_bytes(b"II*\0" + struct.pack("<I", 8 + len(strip)) + strip + directory)
+        subprocess.run(["tiffcp", "-L", "-r", str(shape[0]), *options, source, result], check=True)
+
+        file = result.read_bytes()
+        (start,) = struct.unpack_from("<I", file, 4)
+        (count,) = struct.unpack_from("<H", file, start)
+        found = {tag: value for tag, _, _, value in struct.iter_unpack("<HHII", file[start + 2 :][: 12 * count])}
+        return file[found[OFFSET] :][: found[BYTE_COUNT]]
+
+    return recode
+
+
+def page():
+    """Every run code of both colours, runs that need several, alternating pixels, and lines that resemble each other."""
+    x, random = np.arange(5155), np.random.default_rng(1)
+    lines = [(x >= run) & (x < 2 * run) for run in [*range(64), *range(64, 2561, 64)]]
+    lines += [x >= 5150, x < 5150, x >= 0, x % 2 == 0, x % 2 == 1, np.repeat(random.random(1031) < 0.5, 5)]
+    for _ in range(20):
+        lines.append(np.roll(lines[-1], random.integers(-4, 5)) ^ (random.random(x.size) < 0.005))
+    return np.array(lines, np.uint8)
+
+
+def packed(pixels):
+    return np.packbits(pixels, axis=1).tobytes()
+
+
+def encode(xie, pixels, technique):
+    flo = Flo()
+    tag = flo.export_client_photo(flo.image(pixels, 2), technique)
+    return xie.run(flo)[tag][0]
+
+
+def imported(flo, shape, technique, data):
+    return flo.import_client_photo(shape[1], shape[0], 2, technique, notify=True, data=data)
+
+
+def decode(xie, shape, technique, data, **options):
+    flo = Flo()
+    return xie.compute(flo, imported(flo, shape, technique, data), shape, **options)
+
+
+@pytest.mark.parametrize("technique", TECHNIQUES)
+def test_tiffcp_reads_what_we_write(xie, tiffcp, technique):
+    pixels = page()
+    stream = encode(xie, pixels, encode_bitonal(technique, k=4))
+    assert len(stream) > 8192
+    assert tiffcp(stream, pixels.shape, technique, "-c", "none") == packed(pixels)
+
+
+@pytest.mark.parametrize(
+    "technique, scheme, order",
+    [(G31D, "g3:1d", MS), (G31D, "g3:1d:fill", LS), (G32D, "g3:2d", LS), (G32D, "g3:2d:fill", MS), (G42D, "g4", MS), (PACKBITS, "packbits", MS)],
+)
+def test_we_read_what_tiffcp_writes_and_write_the_same_fax_codes(xie, tiffcp, technique, scheme, order):
+    pixels = page()
+    theirs = tiffcp(packed(pixels), pixels.shape, None, "-c", scheme, "-f", "msb2lsb" if order == MS else "lsb2msb")
+    assert (decode(xie, pixels.shape, decode_bitonal(technique, order), theirs, piece=1001) == pixels).all()
+    if technique != PACKBITS:  # Which leaves an encoder choices.
+        ours = encode(xie, pixels, encode_bitonal(technique, order, align_eol="fill" in scheme))
+        assert ours[:-3] == theirs[: len(ours) - 3]  # The two end their streams differently.
+
+
+@pytest.mark.parametrize("technique", TECHNIQUES)
+def test_single_bytes_decode_and_a_missing_line_is_reported(either_xie, technique):
+    xie, pixels = either_xie, page()[-9:, :77]
+    stream = encode(xie, pixels, encode_bitonal(technique, LS, radiometric=True))
+    coding = decode_bitonal(technique, LS, radiometric=True)
+    assert (decode(xie, pixels.shape, coding, stream, piece=1) == pixels).all()
+
+    flo = Flo()
+    flo.export_client_photo(imported(flo, (10, 77), coding, stream))
+    error = xie.failure(flo)
+    assert (error.code, error.value) == (Code.Value, 9)
+    assert not xie.events(Event.DecodeNotify)
+
+
+def test_a_photomap_keeps_lines_wider_than_sixteen_bits(xie):
+    pixels, photomap = np.tile(page()[-3:], 14), xie.create(Request.CreatePhotomap)
+    flo = Flo()
+    flo.export_photomap(flo.image(pixels, 2), photomap, encode_bitonal(G42D))
+    xie.run(flo)
+    flo = Flo()
+    tag = flo.export_client_photo(flo.import_photomap(photomap), encode_single(1))
+    assert xie.run(flo)[tag] == [np.packbits(pixels, axis=1, bitorder="little").tobytes()]
+
+
+def test_one_import_serves_a_reader_of_its_stream_and_one_of_its_pixels(xie):
+    pixels = page()[-9:, :77]
+    stream = encode(xie, pixels, encode_bitonal(G42D)) + b"kept as it came"
+    flo = Flo()
+    source = imported(flo, pixels.shape, decode_bitonal(G42D), stream)
+    same = flo.export_client_photo(source, encode_bitonal(G42D))
+    recoded = flo.export_client_photo(source, encode_bitonal(TIFF2), notify=NEW_DATA)
+    results = xie.run(flo, piece=7)
+    assert len(xie.events(Event.ExportAvailable)) == 1
+    assert results == {same: [stream], recoded: [encode(xie, pixels, encode_bitonal(TIFF2))]}
+
+
+def scaled(flo, source, shape, folds):
+    """A second reader of the import keeps the chain from being folded."""
+    if not folds:
+        flo.export_client_histogram(source)
+    grey = flo.point(source, flo.table([20, 220]))
+    return flo.geometry(grey, shape[1], shape[0], (3, 0, 0, 3, 0, 0), ANTIALIAS)
+
+
+@pytest.mark.parametrize("technique", [G31D, G42D, PACKBITS])
+@pytest.mark.parametrize("normal, radiometric", [(True, False), (True, True), (False, False), (False, True)])
+def test_a_folded_chain_gives_the_pixels_of_the_unfolded_one(xie, technique, normal, radiometric):
+    pixels, results = page()[-21:, :603], []
+    stream = encode(xie, pixels, encode_bitonal(technique))
+    for folds in True, False:
+        flo = Flo()
+        source = imported(flo, pixels.shape, decode_bitonal(technique, MS, normal, radiometric), stream)
+        results.append(xie.compute(flo, scaled(flo, source, (7, 201), folds), (7, 201)))
+    assert (results[0] == results[1]).all() and results[0].std() > 10
+
+
+def test_a_folded_chain_refuses_a_line_of_too_many_runs(xie):
+    pixels = np.array([np.arange(4080) // 2 % 2, np.minimum(np.arange(4080), 4078) % 2, np.arange(4080) % 2])
+    flo = Flo()
+    source = imported(flo, pixels.shape, decode_bitonal(G42D), encode(xie, pixels, encode_bitonal(G42D)))
+    flo.export_client_photo(scaled(flo, source, (1, 1360), True))
+    error = xie.failure(flo)
+    assert (error.code, error.value) == (Code.Value, 2)
+
+
+@pytest.mark.parametrize("levels, technique", [(2, encode_bitonal(G32D, k=1 << 16)), (256, encode_bitonal(PACKBITS))])
+def test_what_cannot_be_coded_is_refused(xie, levels, technique):
+    flo = Flo()
+    flo.export_client_photo(flo.image([[0, 1]], levels), technique)
+    assert xie.failure(flo).code == Code.Technique

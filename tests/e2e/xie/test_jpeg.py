@@ -1,0 +1,94 @@
+"""How JPEG streams meet bands, photomaps and errors. The codec itself has unit tests."""
+
+import numpy as np
+import pytest
+
+from xie.builder import BY_PIXEL, BY_PLANE, FIRST_DATA, JPEG, LS, MS, Flo, decode_jpeg, encode_jpeg
+from xie.connection import Code, Event, Request
+
+FINEST = bytes([1] * 128)
+
+
+def noise(*shape):
+    return np.random.default_rng(1).integers(0, 256, shape)
+
+
+def encode(xie, pixels, interleave=BY_PIXEL, band_order=LS, **options):
+    flo = Flo()
+    technique = encode_jpeg(interleave, band_order, q=FINEST, **options)
+    tag = flo.export_client_photo(flo.image(pixels), technique, 3 if interleave == BY_PLANE else 1, FIRST_DATA)
+    return xie.run(flo)[tag]
+
+
+def decode(xie, shape, streams, technique=decode_jpeg(), **options):
+    flo = Flo()
+    source = flo.import_client_photo(shape[-1], shape[-2], 256, technique, 3 if len(shape) == 3 else 1, data=streams)
+    return xie.compute(flo, source, shape, **options)
+
+
+def alike(left, right):
+    return np.abs(left - right).max() <= 2
+
+
+@pytest.mark.parametrize("shape, piece", [((29, 37), 1), ((20, 9001), 5000)])
+def test_a_grey_image_reads_back(either_xie, shape, piece):
+    pixels = noise(*shape)
+    (stream,) = encode(either_xie, pixels, band_order=MS)
+    assert alike(decode(either_xie, shape, stream + b"ignored", decode_jpeg(band_order=MS), piece=piece), pixels)
+
+
+@pytest.mark.parametrize(
+    "interleave, written, read, reverses",
+    [(BY_PIXEL, LS, LS, False), (BY_PIXEL, MS, LS, True), (BY_PIXEL, LS, MS, True), (BY_PLANE, MS, LS, False), (BY_PLANE, LS, MS, True)],
+)
+def test_band_order_places_the_components(xie, interleave, written, read, reverses):
+    pixels = noise(3, 100, 150)
+    streams = encode(xie, pixels, interleave, written)
+    assert sorted(event.detail for event in xie.events(Event.ExportAvailable)) == list(range(len(streams)))
+    assert alike(decode(xie, pixels.shape, streams, decode_jpeg(interleave, read)), pixels[::-1] if reverses else pixels)
+
+
+@pytest.mark.parametrize("interleave, shapes", [(BY_PIXEL, [(29, 37)] * 3), (BY_PLANE, [(29, 37), (9, 5), (40, 11)])])
+def test_a_photomap_gives_its_bands_back_in_their_places(xie, interleave, shapes):
+    bands, photomap = [noise(*shape) // (1 + band) for band, shape in enumerate(shapes)], xie.create(Request.CreatePhotomap)
+    flo = Flo()
+    flo.export_photomap(flo.image(bands), photomap, encode_jpeg(interleave, MS, q=FINEST))
+    xie.run(flo)
+    flo = Flo()
+    assert all(map(alike, xie.compute(flo, flo.import_photomap(photomap), shapes), bands))
+
+
+@pytest.mark.parametrize("spoil, lines", [(lambda data: data[:-50], 16), (lambda data: data.replace(b"\xff\xc0", b"\xff\xc2"), 0)])
+def test_a_stream_that_cannot_be_decoded_is_announced(xie, spoil, lines):
+    """The cut falls in the fourth row of blocks, and with upsampling a row leaves only once the next is decoded."""
+    flo = Flo()
+    data = spoil(encode(xie, noise(29, 37))[0])
+    flo.export_client_photo(flo.import_client_photo(37, 29, 256, decode_jpeg(), notify=True, data=data))
+    error = xie.failure(flo)
+    assert (error.code, error.value) == (Code.Value, 29)
+    (event,) = xie.events(Event.DecodeNotify)
+    assert event.unpack("HBxII", 20) == (JPEG, 1, 37, lines)
+
+
+@pytest.mark.parametrize(
+    "written, read, width, height, levels",
+    [
+        (BY_PIXEL, BY_PIXEL, (37, 37, 5), 29, 256),
+        (BY_PIXEL, BY_PIXEL, 37, 29, (256, 2, 256)),
+        (BY_PLANE, BY_PLANE, 37, (29, 29, 30), 256),
+        (BY_PLANE, BY_PIXEL, 37, 29, 256),
+    ],
+)
+def test_every_band_must_fit_its_stream(xie, written, read, width, height, levels):
+    streams = encode(xie, noise(3, 29, 37), written)[: 3 if read == BY_PLANE else 1]
+    flo = Flo()
+    source = flo.import_client_photo(width, height, levels, decode_jpeg(read), 3, data=streams)
+    flo.export_photomap(source, xie.create(Request.CreatePhotomap))
+    assert xie.failure(flo).code == Code.Implementation
+
+
+@pytest.mark.parametrize("widths, factor, code", [((8, 4, 8), 1, Code.Match), ((8, 8, 8), 5, Code.Implementation)])
+def test_an_interleaved_export_needs_equal_bands_and_sound_factors(xie, widths, factor, code):
+    flo = Flo()
+    flo.export_client_photo(flo.image([noise(8, width) for width in widths]), encode_jpeg(horizontal=factor))
+    assert xie.failure(flo).code == code
