@@ -45,7 +45,9 @@ def float_image(flo, pixels, scale=1, offset=0):
 def check_floats(xie, flo, src, expected, limit):
     """Compares to a sixteen-bit fraction of the range from -limit to limit, to which both sides are clipped."""
     levels = xie.compute(flo, flo.constrain(src, 65536, b.clip_scale(-limit, limit, 0, 65535)), expected.shape)
-    np.testing.assert_allclose(levels, (np.clip(expected, -limit, limit) + limit) / (2 * limit) * 65535, rtol=0, atol=1.5)
+    np.testing.assert_allclose(
+        levels, (np.clip(expected, -limit, limit) + limit) / (2 * limit) * 65535, rtol=0, atol=1.5
+    )
 
 
 def check(xie, flo, src, expected, case="", **options):

@@ -28,7 +28,8 @@ def test_luma_and_chroma_there_and_back(xie, source, out):
     rgb = np.array([noise(levels, (30, 101), seed) for seed, levels in enumerate(source)])
     red, _, blue = unit = rgb / (column(source) - 1)
     y, top = times(LUMA, unit), out - 1
-    ycbcr = np.array([y, (blue - y) / (2 - 2 * LUMA[2]), (red - y) / (2 - 2 * LUMA[0])]) * top + column([0, out / 2, out / 2])
+    ycbcr = np.array([y, (blue - y) / (2 - 2 * LUMA[2]), (red - y) / (2 - 2 * LUMA[0])]) * top
+    ycbcr += column([0, out / 2, out / 2])
     ycc = np.array([y / 1.402, (blue - y) / 1.402 / 1.3409 + 0.612, (red - y) / 1.402 / 1.6327 + 0.5373]) * top
     cases = [
         (lambda levels, *gamut: b.ycbcr(levels, LUMA, (0, out / 2, out / 2), *gamut), ycbcr),
@@ -63,7 +64,9 @@ def test_the_cie_spaces_there_and_back(xie):
         for gamut, colors in (b.GAMUT_NONE, RGB / 128 - 0.25), (b.CLIP_RGB, np.clip(RGB / 128 - 0.25, 0, 1)):
             flo = Flo()
             there = flo.convert_from_rgb(float_image(flo, RGB, 1 / 128, -0.25), b.cie(space, TO_XYZ, white))
-            check_floats(xie, flo, flo.convert_to_rgb(there, b.cie(space, np.linalg.inv(TO_XYZ), white, gamut)), colors, 2)
+            check_floats(
+                xie, flo, flo.convert_to_rgb(there, b.cie(space, np.linalg.inv(TO_XYZ), white, gamut)), colors, 2
+            )
 
 
 @pytest.fixture
@@ -100,12 +103,18 @@ def test_each_colour_gets_one_cell_and_converts_back(palette_server):
         np.testing.assert_allclose(colors[:, indices] / 65535, wanted, rtol=0, atol=1 / 60, err_msg=str(levels))
         assert (colors[:, indices[noise(150) == 0][0]] >= 0xFC00).all()
         listed, cells = xie.query_color_list(color_list)
-        assert (listed, set(cells)) == (colormap, set(indices.ravel())) and len(cells) <= np.unique(palette, axis=1).shape[1]
+        assert (listed, set(cells)) == (colormap, set(indices.ravel()))
+        assert len(cells) <= np.unique(palette, axis=1).shape[1]
         assert xie.events(Event.ColorAlloc) == []
 
         for count, precision in (3, 8), (3, 16), (1, 1):
             flo, expected = Flo(), colors[:, indices] >> 16 - precision
-            check(xie, flo, flo.convert_from_index(flo.image(indices), colormap, count, precision), expected[0] if count == 1 else expected)
+            check(
+                xie,
+                flo,
+                flo.convert_from_index(flo.image(indices), colormap, count, precision),
+                expected[0] if count == 1 else expected,
+            )
 
 
 def test_colours_that_find_the_colormap_full_get_the_fill_pixel_and_one_event(palette_server, order):
@@ -113,11 +122,15 @@ def test_colours_that_find_the_colormap_full_get_the_fill_pixel_and_one_event(pa
     colormap, color_list = new_colormap(xie.client), xie.create(Request.CreateColorList)
     row = np.array(np.unravel_index(np.arange(512), (8, 8, 8))) * 32
     flo = Flo()
-    convert = flo.convert_to_index(flo.image(np.stack([row, row], axis=1)), colormap, color_list, b.alloc_all(77), notify=True)
+    convert = flo.convert_to_index(
+        flo.image(np.stack([row, row], axis=1)), colormap, color_list, b.alloc_all(77), notify=True
+    )
     first, second = xie.compute(flo, convert, (2, 512))
     count = len(xie.query_color_list(color_list)[1])
-    assert 200 < count <= 256 and len(set(first[:count])) == count and set(first[count:]) == {77} and (first == second).all()
-    assert [event.unpack("HHIH2xI", 16) for event in xie.events(Event.ColorAlloc)] == [(convert, b.Type.ConvertToIndex, color_list, 2, count)]
+    assert 200 < count <= 256 and len(set(first[:count])) == count
+    assert set(first[count:]) == {77} and (first == second).all()
+    events = [event.unpack("HHIH2xI", 16) for event in xie.events(Event.ColorAlloc)]
+    assert events == [(convert, b.Type.ConvertToIndex, color_list, 2, count)]
 
 
 def test_a_colormap_that_is_freed_in_the_middle_of_a_run_is_noticed(palette_server):
@@ -159,9 +172,13 @@ def test_a_jpeg_is_scaled_dithered_and_shown_on_a_palette_screen(palette_server,
     window = client.create_window(40, 40, 320, 240)
     colormap = client.call(Op.GetWindowAttributes, "I", window).unpack("I", 28)[0]
     flo = Flo()
-    image = flo.convert_to_rgb(flo.import_client_photo(640, 480, 256, b.decode_jpeg(), 3, data=jpeg), b.ycbcr(*ycbcr, b.CLIP_RGB))
+    image = flo.convert_to_rgb(
+        flo.import_client_photo(640, 480, 256, b.decode_jpeg(), 3, data=jpeg), b.ycbcr(*ycbcr, b.CLIP_RGB)
+    )
     image = flo.dither(flo.geometry(image, 320, 240, (2, 0, 0, 2, 0, 0), b.ANTIALIAS), 6, b.ERROR_DIFFUSION)
-    flo.export_drawable(flo.convert_to_index(image, colormap, xie.create(Request.CreateColorList)), window, client.create_gc(window))
+    flo.export_drawable(
+        flo.convert_to_index(image, colormap, xie.create(Request.CreateColorList)), window, client.create_gc(window)
+    )
     xie.run(flo)
 
     def looks_like_the_picture(screen):

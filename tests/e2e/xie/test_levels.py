@@ -63,13 +63,20 @@ def diffuse(pixels, source, out):
 def test_error_diffusion_starts_each_run_afresh(xie):
     for source, out in (256, 2), (256, 6), (65536, 256), (1 << 24, 1000), (256, 256):
         pixels, flo = noise(source, (30, 70)), Flo()
-        export = flo.export_client_photo(flo.dither(flo.image(pixels, source), out, b.ERROR_DIFFUSION), encode_single(16))
+        export = flo.export_client_photo(
+            flo.dither(flo.image(pixels, source), out, b.ERROR_DIFFUSION), encode_single(16)
+        )
         name, expected = xie.store(flo), diffuse(pixels, source, out).astype("<u2").tobytes()
         assert [xie.run(flo, name)[export] for _ in range(2)] == [[expected]] * 2, (source, out)
 
 
 def test_ordered_dither_follows_its_matrix(xie):
-    order5 = [[1, 28, 6, 26, 0, 29, 7, 27], [17, 9, 22, 14, 16, 8, 23, 15], [5, 25, 3, 30, 4, 24, 2, 31], [21, 13, 19, 11, 20, 12, 18, 10]]
+    order5 = [
+        [1, 28, 6, 26, 0, 29, 7, 27],
+        [17, 9, 22, 14, 16, 8, 23, 15],
+        [5, 25, 3, 30, 4, 24, 2, 31],
+        [21, 13, 19, 11, 20, 12, 18, 10],
+    ]
     tiles = {1: np.array([[1, 0], [0, 1]]), 5: np.vstack([order5, np.roll(order5, 4, axis=1)])}
     pixels = noise(256, (3, 64, 200))
     for (order, tile), out in itertools.product(tiles.items(), [2, 6]):
@@ -86,7 +93,9 @@ def test_ordered_dither_keeps_black_white_and_the_mean_at_every_order_and_depth(
         image = flo.image(np.kron(grays[:, None], np.ones((16, 16))), source)
         means = xie.compute(flo, flo.dither(image, out, b.ordered(order)), (144, 16)).reshape(9, -1).mean(axis=1)
         step = 1 / 2 ** (order if 1 <= order <= 7 else 7)
-        np.testing.assert_allclose(means, grays / (source - 1) * (out - 1), rtol=0, atol=step, err_msg=str((order, source)))
+        np.testing.assert_allclose(
+            means, grays / (source - 1) * (out - 1), rtol=0, atol=step, err_msg=str((order, source))
+        )
         assert (means[0], means[-1]) == (0, out - 1)
 
 

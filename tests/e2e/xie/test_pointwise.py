@@ -44,7 +44,8 @@ def test_point_maps_between_all_classes_and_gives_zero_past_the_table(either_xie
 
 
 def test_point_changes_only_the_domain_and_leaves_a_second_consumer_its_pixels(xie):
-    for (levels, table), (domain, inside) in itertools.product([(2, [1, 0]), (2, [1, 1]), (256, noise(256, 256))], domains()):
+    tables = [(2, [1, 0]), (2, [1, 1]), (256, noise(256, 256))]
+    for (levels, table), (domain, inside) in itertools.product(tables, domains()):
         pixels, flo = noise(levels), Flo()
         image = flo.image(pixels, levels)
         both = flo.band_combine(flo.point(image, flo.table(table, levels), domain=domain(flo)), image, image)
@@ -54,12 +55,19 @@ def test_point_changes_only_the_domain_and_leaves_a_second_consumer_its_pixels(x
 def test_point_splits_and_joins_bands(xie):
     pixels, tables = noise(256), noise(256, (3, 256))
     flo = Flo()
-    check(xie, flo, flo.point(flo.image(pixels), flo.table(tables), mask=5), [tables[0][pixels], pixels, tables[2][pixels]])
+    check(
+        xie,
+        flo,
+        flo.point(flo.image(pixels), flo.table(tables), mask=5),
+        [tables[0][pixels], pixels, tables[2][pixels]],
+    )
     for levels, order in itertools.product([(4, 4, 4), (3, 5, 7), (2, 300, 3)], [LS, MS]):
         bands, table = [noise(count, seed=seed) for seed, count in enumerate(levels)], noise(1000, np.prod(levels))
         index = np.ravel_multi_index(bands, levels, order="F" if order == LS else "C")
         flo = Flo()
-        check(xie, flo, flo.point(flo.image(bands, levels), flo.table(table, 1000, order)), table[index], (levels, order))
+        check(
+            xie, flo, flo.point(flo.image(bands, levels), flo.table(table, 1000, order)), table[index], (levels, order)
+        )
 
 
 def test_arithmetic_with_a_constant(xie):
@@ -114,14 +122,21 @@ def test_floats(xie):
 
 
 def test_logical_applies_all_sixteen_functions(xie):
-    for (op, (levels, ones)), (domain, inside) in with_domains(itertools.product(range(16), [(2, 1), (256, 255), (65536, 65535)])):
+    cases = itertools.product(range(16), [(2, 1), (256, 255), (65536, 65535)])
+    for (op, (levels, ones)), (domain, inside) in with_domains(cases):
         d, second = noise(levels), noise(levels, SMALLER, seed=1)
         for s, covered in (placed(second, SHAPE), inside & OVERLAP), (min(77, ones), inside):
             minterms = [s & d, s & ~d, ~s & d, ~s & ~d]
             expected = np.where(covered, sum(term for bit, term in enumerate(minterms) if op >> bit & 1) & ones, d)
             flo = Flo()
             src2 = 0 if np.isscalar(s) else flo.image(second, levels)
-            check(xie, flo, flo.logical(flo.image(d, levels), op, src2, 76.6, domain=domain(flo)), expected, (op, levels, src2))
+            check(
+                xie,
+                flo,
+                flo.logical(flo.image(d, levels), op, src2, 76.6, domain=domain(flo)),
+                expected,
+                (op, levels, src2),
+            )
 
 
 def test_compare(xie):
@@ -152,7 +167,9 @@ def test_compare_places_a_nan(xie):
         minus_one = float_image(flo, [[0]], 1, -1)
         nan = flo.arithmetic(minus_one, A.Gamma, constant=0.5)
         results = flo.compare(nan, op, constant=1), flo.compare(nan, op, minus_one), flo.compare(minus_one, op, nan)
-        check(xie, flo, flo.band_combine(*results), np.reshape([with_constant, with_source, with_source], (3, 1, 1)), op)
+        check(
+            xie, flo, flo.band_combine(*results), np.reshape([with_constant, with_source, with_source], (3, 1, 1)), op
+        )
 
 
 def test_blend_truncates_clamps_and_weights_all_bands_by_the_first_of_the_plane(xie):

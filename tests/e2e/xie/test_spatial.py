@@ -69,12 +69,14 @@ def average(pixels, levels, coefficients, constant):
     a, shear, c, d, tx, ty = coefficients
 
     def covered(origin, steps, size):
-        first, last = max(int(origin + sum(min(s, 0) for s in steps)), 0), min(int(origin + sum(max(s, 0) for s in steps)), size - 1)
+        first = max(int(origin + sum(min(s, 0) for s in steps)), 0)
+        last = min(int(origin + sum(max(s, 0) for s in steps)), size - 1)
         return slice(first, max(last + (last <= first), 0))
 
     result = np.full(OUT, constant)
     for y, x in np.ndindex(OUT):
-        box = pixels[covered(c * x + d * y + ty, (c, d), len(pixels)), covered(a * x + shear * y + tx, (a, shear), pixels.shape[1])]
+        rows = covered(c * x + d * y + ty, (c, d), len(pixels))
+        box = pixels[rows, covered(a * x + shear * y + tx, (a, shear), pixels.shape[1])]
         if box.size:
             result[y, x] = 8 * box.sum() // 7 >= box.size if levels == 2 else box.sum() // box.size
     bounds = (ty + bound(OUT[1] * c, 0) + bound(d, 0) for bound in (min, max))
@@ -83,7 +85,9 @@ def average(pixels, levels, coefficients, constant):
 
 def resample(xie, pixels, levels, coefficients, technique, constant):
     flo = Flo()
-    return xie.compute(flo, flo.geometry(flo.image(pixels, levels), *OUT[::-1], coefficients, technique, constant), OUT, piece=9000)
+    return xie.compute(
+        flo, flo.geometry(flo.image(pixels, levels), *OUT[::-1], coefficients, technique, constant), OUT, piece=9000
+    )
 
 
 @pytest.mark.parametrize("levels", [2, 256, 1 << 20])
@@ -91,7 +95,8 @@ def test_geometry_matches_the_models(xie, levels):
     pixels, constant = noise(levels, SOURCE) | (levels == 2) * noise(2, SOURCE, seed=1), min(18, levels - 1)
     for name, coefficients in MAPS.items():
         nearest, bilinear, antialias = (
-            resample(xie, pixels, levels, coefficients, technique, 17.5) for technique in (b.DEFAULT, b.BILINEAR, b.ANTIALIAS)
+            resample(xie, pixels, levels, coefficients, technique, 17.5)
+            for technique in (b.DEFAULT, b.BILINEAR, b.ANTIALIAS)
         )
         np.testing.assert_array_equal(nearest, sample(pixels, levels, coefficients, constant, False), name)
         np.testing.assert_array_equal(antialias, average(pixels, levels, coefficients, constant), name)
@@ -119,7 +124,8 @@ def test_gaussian_sums_its_window_without_normalising(xie):
 
 def test_geometry_takes_floats_and_leaves_out_bands(xie):
     pixels = noise(256, (3, 20, 20))
-    for technique, expected in (b.DEFAULT, pixels[:, :18:2, :18:2]), (b.ANTIALIAS, pixels[:, :18, :18].reshape(3, 9, 2, 9, 2).mean((2, 4))):
+    blocks = pixels[:, :18, :18].reshape(3, 9, 2, 9, 2)
+    for technique, expected in (b.DEFAULT, blocks[:, :, 0, :, 0]), (b.ANTIALIAS, blocks.mean((2, 4))):
         flo = Flo()
         result = flo.geometry(float_image(flo, pixels), 9, 11, (2, 0, 0, 2, 0, 0), technique, -3.25)
         result = flo.paste_up(9, 10, [(result, 0, 0), (flo.geometry(result, 9, 1, (1, 0, 0, 1, 0, 10)), 0, 9)])
@@ -142,7 +148,9 @@ def test_a_bitonal_chain_gives_what_its_elements_would(xie, coding, radiometric)
     encode = b.encode_bitonal(coding, radiometric=radiometric) if coding else b.encode_single(1, pad=4)
     flo.export_photomap(flo.image(bits, 2), photomap, encode)
     xie.run(flo)
-    cases = itertools.product(["halved", "squeezed", "right edge", "flip", "turned over"], [([250, 10], 256), ([1, 0], 2), ([7, 999], 1000)])
+    cases = itertools.product(
+        ["halved", "squeezed", "right edge", "flip", "turned over"], [([250, 10], 256), ([1, 0], 2), ([7, 999], 1000)]
+    )
     for name, (table, levels) in cases:
         flo = Flo()
         point = flo.point(flo.import_photomap(photomap), flo.table(table, levels))
@@ -167,10 +175,14 @@ def test_a_client_s_fax_gives_the_same_with_the_chain_folded_and_not(xie):
 
 
 def test_convolve_takes_the_constant_outside_the_image(xie):
-    cases = [(256, 3, 0, SHAPE), (256, 5, 10, SHAPE), (5000, 7, 100, (2, 3)), (1 << 17, 1, 0, SHAPE), (256, 9, 3, (30, 4))]
+    cases = [
+        (256, 3, 0, SHAPE), (256, 5, 10, SHAPE), (5000, 7, 100, (2, 3)), (1 << 17, 1, 0, SHAPE), (256, 9, 3, (30, 4))
+    ]
     for levels, size, constant, shape in cases:
         pixels, kernel = noise(levels, shape), (noise(9, (size, size)) - 2) / 32
-        windows = np.lib.stride_tricks.sliding_window_view(np.pad(pixels, size // 2, constant_values=constant), (size, size))
+        windows = np.lib.stride_tricks.sliding_window_view(
+            np.pad(pixels, size // 2, constant_values=constant), (size, size)
+        )
         expected = level((windows * kernel).sum((2, 3)), levels)
         for domain, inside in domains() if shape == SHAPE else [(lambda flo: 0, True)]:
             flo = Flo()
@@ -178,11 +190,15 @@ def test_convolve_takes_the_constant_outside_the_image(xie):
             check(xie, flo, result, np.where(inside, expected, pixels), (levels, size), piece=5000)
     flo, tens = Flo(), np.full((3, 4, 4), 10)
     sums = np.outer([2, 3, 3, 2], [2, 3, 3, 2]) * -10
-    check_floats(xie, flo, flo.convolve(float_image(flo, tens), -np.ones((3, 3)), mask=3), np.array([sums, sums, tens[2]]), 100)
+    check_floats(
+        xie, flo, flo.convolve(float_image(flo, tens), -np.ones((3, 3)), mask=3), np.array([sums, sums, tens[2]]), 100
+    )
 
 
 def test_paste_up_lays_later_tiles_over_earlier_ones(xie):
-    places = [(-3, -70), (37, 20), (100, 33), (430, 140), (451, 0), (0, -90), (-(1 << 31), -(1 << 31)), ((1 << 31) - 1, 5)]
+    places = [
+        (-3, -70), (37, 20), (100, 33), (430, 140), (451, 0), (0, -90), (-(1 << 31), -(1 << 31)), ((1 << 31) - 1, 5)
+    ]
     for levels in 2, 256, 1000, 1 << 24:
         flo, tiles, expected = Flo(), [], np.full(SHAPE, min(3, levels - 1))
         for seed, (x, y) in enumerate(places):
@@ -195,7 +211,9 @@ def test_paste_up_lays_later_tiles_over_earlier_ones(xie):
 
 
 def test_an_empty_or_endless_output_is_refused(xie):
-    makers = [lambda flo, src, *size: flo.geometry(src, *size), lambda flo, src, *size: flo.paste_up(*size, [(src, 0, 0)])]
+    makers = [
+        lambda flo, src, *size: flo.geometry(src, *size), lambda flo, src, *size: flo.paste_up(*size, [(src, 0, 0)])
+    ]
     sizes = [((0, 5), Code.Value), ((5, 0), Code.Value), ((1 << 31, 1), Code.Alloc), ((60000, 0xFFFFFFFF), Code.Alloc)]
     for make, (size, code) in itertools.product(makers, sizes):
         flo = Flo()
@@ -206,7 +224,9 @@ def test_an_empty_or_endless_output_is_refused(xie):
 def test_hostile_numbers_give_the_same_result_or_error_on_every_run(xie):
     random = np.random.default_rng(1)
     nan, infinity = b"\x7f\xc0\0\0", b"\x7f\x80\0\0"
-    numbers = [nan, infinity, b"\xff\x80\0\0", 3e38, -3e38, 2.0**31, -(2.0**40), 65536, 1e-38, -0.0, 0, 0, 1, 1, -1, 0.5, -7.5]
+    numbers = [
+        nan, infinity, b"\xff\x80\0\0", 3e38, -3e38, 2.0**31, -(2.0**40), 65536, 1e-38, -0.0, 0, 0, 1, 1, -1, 0.5, -7.5
+    ]
 
     def some(count):
         return [numbers[index] for index in random.integers(len(numbers), size=count)]
@@ -225,7 +245,9 @@ def test_hostile_numbers_give_the_same_result_or_error_on_every_run(xie):
         lambda flo, src: flo.constrain(src, 200, b.clip_scale(some(3), some(3), (0, 199, 5), (199, 0, 5))),
         lambda flo, src: flo.band_extract(src, 256, some(3), *some(1)),
         lambda flo, src: flo.match_histogram(flo.band_select(src, 0), b.hyperbolic(*some(1))),
-        lambda flo, src: flo.match_histogram(flo.band_select(src, 0), b.gaussian_histogram(*some(2)), flo.region((1, 1, 9, 9))),
+        lambda flo, src: flo.match_histogram(
+            flo.band_select(src, 0), b.gaussian_histogram(*some(2)), flo.region((1, 1, 9, 9))
+        ),
         lambda flo, src: flo.convert_from_rgb(src, b.cie(b.CIELAB, matrix())),
         lambda flo, src: flo.convert_from_rgb(src, b.ycbcr(256, some(3), some(3))),
         lambda flo, src: flo.convert_to_rgb(src, b.ycc(300, some(3), *some(1), b.CLIP_RGB)),
