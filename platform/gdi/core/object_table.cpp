@@ -8,8 +8,8 @@ namespace {
 
 constexpr size_t kHandleCount = 0x10000;
 constexpr size_t kFirstFreeHandle = kDefaultPalette.value + 1;
-// Clients can make bitmaps without end; drawing must still find handles for its pens and brushes.
-constexpr size_t kKeptFromBitmaps = 1024;
+// Clients can have bitmaps, patterns and palettes made without end, and drawing must go on all the same.
+constexpr size_t kKeptForDrawing = 1024;
 // A freed handle waits behind this many others, so that a stale copy of it stays dead for a good while.
 constexpr size_t kReuseDelay = 256;
 
@@ -25,6 +25,11 @@ Table& TheTable() {
 }
 
 uint16_t StockHandle(int which) { return static_cast<uint16_t>(which + 1); }
+
+bool IsDrawingTool(const Object& object) {
+  if (const auto* brush = std::get_if<std::shared_ptr<Brush>>(&object)) return (*brush)->kind == Brush::Kind::Solid;
+  return !std::holds_alternative<std::shared_ptr<Bitmap>>(object) && !std::holds_alternative<std::shared_ptr<Palette>>(object);
+}
 
 template <class T>
 void PutStock(uint16_t handle, T object) {
@@ -51,7 +56,7 @@ void ResetObjectTable() {
 uint16_t AddObject(Object object) {
   Table& table = TheTable();
   const size_t room = kHandleCount - kFirstFreeHandle - GdiObjectCount();
-  if (room <= (std::holds_alternative<std::shared_ptr<Bitmap>>(object) ? kKeptFromBitmaps : 0)) return 0;
+  if (room <= (IsDrawingTool(object) ? 0 : kKeptForDrawing)) return 0;
   if (table.freed.size() <= kReuseDelay && table.objects.size() < kHandleCount) {
     table.objects.push_back(std::move(object));
     return static_cast<uint16_t>(table.objects.size() - 1);
