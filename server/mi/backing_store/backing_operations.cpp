@@ -4,6 +4,7 @@
 #include <tuple>
 #include <vector>
 
+#include "server/dix/display_hooks.h"
 #include "server/mi/backing_store/backing_gc.h"
 #include "server/mi/backing_store/saved_areas.h"
 #include "server/mi/backing_store/window_store.h"
@@ -144,7 +145,9 @@ void CopyToBothSides(const DoubleDrawing& store, WindowRec& window, GCRec& gc, S
 std::optional<RegionRec> miBSDoCopy(const DoubleDrawing& store, WindowRec& window, GCRec& gc, const CopyGeometry& copy,
                                     Mask plane) {
   const RegionRec source(ClampedBox(copy.srcX, copy.srcY, copy.srcX + copy.width, copy.srcY + copy.height));
-  const RegionRec visible = Intersection(source, Translated(window.clipList, -window.x, -window.y));
+  // What other programs' windows cover must be read from the pixmap too, and before the copy overwrites it there.
+  const RegionRec onShow = Difference(window.clipList, winCoveredRegion(window));
+  const RegionRec visible = Intersection(source, Translated(onShow, -window.x, -window.y));
   const RegionRec hidden = Difference(source, visible);
   const RegionRec saved = Intersection(hidden, StoreOf(window)->SavedRegion);
   if (saved.empty()) return std::nullopt;
