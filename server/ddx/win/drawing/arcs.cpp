@@ -9,6 +9,7 @@
 #include "server/ddx/win/drawing/gdi_lists.h"
 #include "server/ddx/win/drawing/lines.h"
 #include "server/mi/drawing.h"
+#include "server/mi/spans/geometry.h"
 
 namespace quorix {
 namespace {
@@ -16,8 +17,6 @@ namespace {
 using win16::POINT;
 using ArcCall = bool(win16::HDC, const win16::RECT&, POINT start, POINT end);
 
-// Angles are in 64ths of a degree.
-constexpr int kQuarterTurn = 90 * 64, kFullTurn = 4 * kQuarterTurn;
 constexpr int kSineScale = 16384, kSineStep = 16;
 
 // For an angle of up to a quarter turn.
@@ -35,9 +34,9 @@ int winFixedSine(int angle) {
 }
 
 int winSin64(int angle) {
-  angle = (angle % kFullTurn + kFullTurn) % kFullTurn;
-  const int inHalf = angle % (2 * kQuarterTurn);
-  return (angle == inHalf ? 1 : -1) * winFixedSine(std::min(inHalf, 2 * kQuarterTurn - inHalf));
+  angle = NormalAngle(angle);
+  const int inHalf = angle % kHalfTurn;
+  return (angle == inHalf ? 1 : -1) * winFixedSine(std::min(inHalf, kHalfTurn - inHalf));
 }
 
 int winCos64(int angle) { return winSin64(kQuarterTurn - angle); }
@@ -58,7 +57,7 @@ int64_t Turn(const wire::Arc& arc, POINT from, POINT to) {
 }
 
 void winDrawArc(win16::HDC hdc, const wire::Arc& arc, ArcCall* draw) {
-  const int extent = std::min(std::abs(int{arc.angle2}), kFullTurn);
+  const int extent = std::abs(ExtentOf(arc));
   const int first = arc.angle2 < 0 ? arc.angle1 - extent : arc.angle1;
   const POINT start = RadialPoint(arc, first);
   POINT end = RadialPoint(arc, first + extent);

@@ -118,7 +118,6 @@ win16::HDC winGetWindowDC(WindowRec& window) {
   const win16::HWND hwnd = winHwndOfWindow(window);
   const win16::HDC hdc = GetDC(hwnd);
   const win16::POINT origin = ScreenToClient(hwnd, {window.x, window.y});
-  window.winDrawableOrigin = {Saturate<int16_t>(origin.x), Saturate<int16_t>(origin.y)};
   SetViewportOrgEx(hdc, origin.x, origin.y);
   winWindowDCRec.aim(origin, false);
   return hdc;

@@ -43,8 +43,6 @@ void MeasureDisplay(win16::HDC hdc) {
   winScreenMask = (Pixel{1} << winScreenDepth) - 1;
   winPaletteDevice = !winTrueColor && GetDeviceCaps(hdc, win16::RASTERCAPS) & win16::RC_PALETTE;
   winPaletteSize = winTrueColor ? 0 : GetDeviceCaps(hdc, winPaletteDevice ? win16::SIZEPALETTE : win16::NUMCOLORS);
-  winScreenRight = GetDeviceCaps(hdc, win16::HORZRES) - 1;
-  winScreenBottom = GetDeviceCaps(hdc, win16::VERTRES) - 1;
   winCursorWidth = GetSystemMetrics(win16::SM_CXCURSOR);
   winCursorHeight = GetSystemMetrics(win16::SM_CYCURSOR);
 }
@@ -67,8 +65,8 @@ VisualRec MakeVisual() {
 }
 
 void Describe(ScreenRec& screen, win16::HDC hdc) {
-  screen.width = Saturate<uint16_t>(winScreenRight + 1);
-  screen.height = Saturate<uint16_t>(winScreenBottom + 1);
+  screen.width = Saturate<uint16_t>(GetDeviceCaps(hdc, win16::HORZRES));
+  screen.height = Saturate<uint16_t>(GetDeviceCaps(hdc, win16::VERTRES));
   screen.mmWidth = Saturate<uint16_t>(GetDeviceCaps(hdc, win16::HORZSIZE));
   screen.mmHeight = Saturate<uint16_t>(GetDeviceCaps(hdc, win16::VERTSIZE));
   screen.rootDepth = static_cast<uint8_t>(winScreenDepth);

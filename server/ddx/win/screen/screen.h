@@ -14,9 +14,6 @@ inline int winScreenDepth = 0;
 inline Pixel winScreenMask = 0;
 inline int winPaletteSize = 0;  // 0 in true colour.
 
-// The last column and the last row.
-inline int winScreenRight = 0, winScreenBottom = 0;
-
 }  // namespace quorix
 
 #endif  // QUORIX_SERVER_DDX_WIN_SCREEN_SCREEN_H
