@@ -28,7 +28,8 @@ uint16_t StockHandle(int which) { return static_cast<uint16_t>(which + 1); }
 
 bool IsDrawingTool(const Object& object) {
   if (const auto* brush = std::get_if<std::shared_ptr<Brush>>(&object)) return (*brush)->kind == Brush::Kind::Solid;
-  return !std::holds_alternative<std::shared_ptr<Bitmap>>(object) && !std::holds_alternative<std::shared_ptr<Palette>>(object);
+  return !std::holds_alternative<std::shared_ptr<Bitmap>>(object) &&
+         !std::holds_alternative<std::shared_ptr<Palette>>(object);
 }
 
 template <class T>

@@ -1,0 +1,154 @@
+"""Random requests whose pixels the protocol fixes. Each is sent with a pen, and applied to the model as well."""
+
+import numpy as np
+from Xlib import X
+
+from drawing import model
+from drawing.model import box, pack_bits, placed
+from harness import Op
+
+COMPASS = [(dx, dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1) if dx or dy]
+
+
+def send_points(pen, opcode, points, shape=None):
+    mode = pen.choose([X.CoordModeOrigin, X.CoordModePrevious])
+    tail = pen.pack("hh", np.diff([(0, 0), *points], axis=0) if mode == X.CoordModePrevious else points)
+    if shape is None:
+        pen.send(opcode, data=mode, tail=tail)
+    else:
+        pen.send(opcode, "BB2x", shape, mode, tail=tail)
+
+
+def set_line(pen, width, cap, join=X.JoinMiter, style=X.LineSolid):
+    pen.set({X.GCLineWidth: width, X.GCLineStyle: style, X.GCCapStyle: cap, X.GCJoinStyle: join})
+
+
+def compass_path(pen, legs):
+    """Corners and pixels of a path that is level, upright or diagonal, where thin lines leave a device no choice."""
+    pixels = [pen.point()]
+    corners = pixels[:]
+    for _ in range(legs):
+        (x, y), (dx, dy) = pixels[-1], pen.choose(COMPASS)
+        pixels += [(x + dx * step, y + dy * step) for step in range(1, pen.number(2, 30))]
+        corners.append(pixels[-1])
+    return corners, pixels[:-1] if pen[X.GCCapStyle] == X.CapNotLast or pixels[0] == pixels[-1] else pixels
+
+
+def rectangles(pen, _):
+    boxes = [pen.rectangle(), pen.rectangle(), (*pen.point(), 65535, pen.choose([3, 65535]))][: pen.number(1, 3)]
+    pen.send(Op.PolyFillRectangle, tail=pen.pack("hhHH", boxes))
+    for each in boxes:
+        pen.fill(box(*each))
+
+
+def points(pen, _):
+    places = [pen.point() for _ in range(20)]
+    send_points(pen, Op.PolyPoint, places)
+    for place in places:
+        pen.paint(box(*place, 1, 1), pen[X.GCForeground])
+
+
+def polygon(pen, _):
+    corners = [pen.point() for _ in range(pen.number(3, 8))]
+    pen.set({X.GCFillRule: pen.choose([X.EvenOddRule, X.WindingRule])})
+    send_points(pen, Op.FillPoly, corners, X.Convex if len(corners) == 3 else X.Complex)
+    pen.fill(model.polygon(corners, pen[X.GCFillRule]))
+
+
+def ellipse(pen, _):
+    bounds = pen.rectangle(smallest=2)
+    pen.set({X.GCArcMode: pen.choose([X.ArcChord, X.ArcPieSlice])})
+    angles = pen.number(-30000, 30000), pen.choose([360 * 64, -360 * 64, 32767])
+    pen.send(Op.PolyFillArc, "hhHHhh", *bounds, *angles)
+    pen.fill(model.ellipse(*bounds))
+
+
+def thin_lines(pen, _):
+    set_line(pen, 0, pen.choose([X.CapButt, X.CapNotLast]))
+    corners, pixels = compass_path(pen, pen.number(1, 3))
+    if len(corners) == 2:
+        pen.send(Op.PolySegment, tail=pen.pack("hh", corners))
+    else:
+        send_points(pen, Op.PolyLine, corners)
+    for pixel in pixels:
+        pen.fill(box(*pixel, 1, 1))
+
+
+def thin_dashes(pen, _):
+    style = pen.choose([X.LineOnOffDash, X.LineDoubleDash])
+    set_line(pen, 0, pen.choose([X.CapButt, X.CapNotLast]), style=style)
+    pen.set({X.GCFillStyle: X.FillSolid})
+    dashes, offset = pen.choose([[6, 2, 6, 2], [1, 2, 3]]), pen.number(0, 40)
+    pen.client.send(Op.SetDashes, "IHH", pen.id, offset, len(dashes), tail=bytes(dashes))
+    corners, pixels = compass_path(pen, 3)
+    send_points(pen, Op.PolyLine, corners)
+    cycle = [nth % 2 == 0 for nth, length in enumerate(dashes * 2) for _ in range(length)]
+    for step, pixel in enumerate(pixels, offset):
+        if (on := cycle[step % len(cycle)]) or style == X.LineDoubleDash:
+            pen.paint(box(*pixel, 1, 1), pen.two_colours(on))
+
+
+def outline(pen, _):
+    thickness, (x, y, width, height) = pen.choose([0, 0, 1, 2, 5]), pen.rectangle(smallest=6)
+    set_line(pen, thickness, X.CapButt)
+    pen.send(Op.PolyRectangle, "hhHH", x, y, width, height)
+    side, x, y = max(thickness, 1), x - thickness // 2, y - thickness // 2
+    pen.fill(box(x, y, width + side, height + side) & ~box(x + side, y + side, width - side, height - side))
+
+
+def round_lines(pen, _):
+    corners = [pen.point() for _ in range(pen.number(2, 4))]
+    set_line(pen, pen.number(2, 9), X.CapRound, X.JoinRound)
+    pen.set({X.GCFillStyle: X.FillSolid})
+    send_points(pen, Op.PolyLine, corners)
+    pen.fill(model.round_stroke(corners, pen[X.GCLineWidth]))
+
+
+def copy(pen, source, opcode, convert, layout="", *fields):
+    x, y, width, height = pen.rectangle()
+    to_x, to_y = x + pen.number(-9, 9), y + pen.number(-9, 9)
+    area = x, y, to_x, to_y, width, height
+    pen.client.send(opcode, "IIIhhhhHH" + layout, source.id, pen.canvas.id, pen.id, *area, *fields)
+    available = source.own(pen[X.GCSubwindowMode]) & box(x, y, width, height)
+    pen.paint(placed(available, to_x - x, to_y - y), convert(placed(source.pixels, to_x - x, to_y - y)))
+
+
+def copy_area(pen, canvases):
+    source = pen.choose([pen.canvas, pen.choose([each for each in canvases if each.depth == pen.canvas.depth])])
+    copy(pen, source, Op.CopyArea, lambda pixels: pixels)
+
+
+def copy_plane(pen, canvases):
+    source = pen.choose(canvases)
+    plane = 1 << pen.number(0, source.depth - 1)
+    copy(pen, source, Op.CopyPlane, lambda pixels: pen.two_colours(pixels & plane), "I", plane)
+
+
+def z_image(pen, _):
+    x, y, width, height = pen.rectangle(smallest=1)
+    pixels = pen.noise(width, height, pen.canvas.depth)
+    pen.client.put_pixels(pen.canvas.id, pen.id, x, y, pixels, pen.canvas.depth)
+    pen.paint(box(x, y, width, height), placed(pixels, x, y))
+
+
+def send_planes(pen, kind, depth):
+    (x, y, width, height), left_pad = pen.rectangle(smallest=1), pen.number(0, 31)
+    pixels = pen.noise(width, height, depth)
+    planes = b"".join(pack_bits(pixels >> plane & 1, left_pad) for plane in reversed(range(depth)))
+    pen.send(Op.PutImage, "HHhhBB2x", width, height, x, y, left_pad, depth, data=kind, tail=planes)
+    return box(x, y, width, height), placed(pixels, x, y)
+
+
+def bitmap_image(pen, _):
+    shape, bits = send_planes(pen, X.XYBitmap, 1)
+    pen.paint(shape, pen.two_colours(bits))
+
+
+def planar_image(pen, _):
+    pen.set({X.GCPlaneMask: pen.number(1, pen.canvas.planes)})
+    pen.paint(*send_planes(pen, X.XYPixmap, pen.canvas.depth), planes=pen[X.GCPlaneMask])
+    pen.set({X.GCPlaneMask: 0xFFFFFFFF})
+
+
+REQUESTS = [rectangles, points, polygon, ellipse, thin_lines, thin_dashes, outline, round_lines]
+REQUESTS += [copy_area, copy_plane, z_image, bitmap_image, planar_image]

@@ -1,0 +1,230 @@
+"""The core protocol's drawing rules in NumPy, kept beside a real drawable. A shape is a Boolean array indexed [y, x]."""
+
+import numpy as np
+from Xlib import X
+
+from harness import Op
+
+WIDTH, HEIGHT = 61, 47
+ROWS, COLUMNS = np.mgrid[:HEIGHT, :WIDTH]
+
+# A centre on an edge counts when the inside lies to its right, or below it where the edge is level. Looking a little
+# to the right of each centre, and far less below it, is that rule.
+SAMPLE_X, SAMPLE_Y = COLUMNS + 1e-7, ROWS + 1e-11
+
+
+def box(x, y, width, height):
+    return (x <= COLUMNS) & (COLUMNS < x + width) & (y <= ROWS) & (ROWS < y + height)
+
+
+def ellipse(x, y, width, height):
+    return ((2 * (SAMPLE_X - x) - width) / width) ** 2 + ((2 * (SAMPLE_Y - y) - height) / height) ** 2 < 1
+
+
+def polygon(points, rule):
+    winding = np.zeros((HEIGHT, WIDTH), int)
+    for (x1, y1), (x2, y2) in zip(points, points[1:] + points[:1]):
+        if y1 != y2:
+            crossed = ((y1 < SAMPLE_Y) != (y2 < SAMPLE_Y)) & (x1 + (SAMPLE_Y - y1) * (x2 - x1) / (y2 - y1) < SAMPLE_X)
+            winding += crossed * np.sign(y2 - y1)
+    return (winding if rule == X.WindingRule else winding % 2) != 0
+
+
+def round_stroke(points, width):
+    shape = box(0, 0, 0, 0)
+    for (x1, y1), (x2, y2) in zip(points, points[1:]):
+        x, y, dx, dy = SAMPLE_X - x1, SAMPLE_Y - y1, x2 - x1, y2 - y1
+        along = np.clip((x * dx + y * dy) / max(dx * dx + dy * dy, 1), 0, 1)
+        shape |= np.hypot(x - along * dx, y - along * dy) < width / 2
+    return shape
+
+
+def placed(array, x, y):
+    """The array with its corner at (x, y), and zero around it."""
+    return repeated(array, x, y) * box(x, y, *array.shape[::-1])
+
+
+def repeated(array, x, y):
+    return array[(ROWS - y) % array.shape[0], (COLUMNS - x) % array.shape[1]]
+
+
+def combine(function, source, old):
+    terms = source & old, source & ~old, ~source & old, ~source & ~old
+    return sum(term for bit, term in enumerate(terms) if function >> bit & 1)
+
+
+def picture(shape):
+    return "\n".join("".join(".#"[int(bit)] for bit in row) for row in shape)
+
+
+def pack_bits(bits, left_pad=0):
+    """Rows as the server's bitmap format has them. The padding is all ones, which must not show."""
+    padding = (0, 0), (left_pad, -(left_pad + bits.shape[1]) % 32)
+    return np.packbits(np.pad(bits.astype(bool), padding, constant_values=True), axis=1).tobytes()
+
+
+class Canvas:
+    """A drawable and what it should hold. `hidden` is what other windows cover, and `children` what its own do."""
+
+    def __init__(self, client, drawable, depth, hidden=False, children=False):
+        self.client, self.id, self.depth, self.planes = client, drawable, depth, (1 << depth) - 1
+        self.hidden, self.children = box(0, 0, 0, 0) | hidden, box(0, 0, 0, 0) | children
+        self.pixels = self.read()
+
+    @classmethod
+    def pixmap(cls, client, depth):
+        return cls(client, client.create_pixmap(WIDTH, HEIGHT, depth), depth)
+
+    @classmethod
+    def window(cls, client, x, y):
+        """One with a child, under a sibling, and away from the corner of a top-level window that is at (x, y)."""
+        top = client.create_window(x, y, 100, 80, {X.CWBackPixel: 1, X.CWOverrideRedirect: 1})
+        window = client.create_window(11, 5, WIDTH, HEIGHT, {X.CWBorderPixel: 2}, parent=top, border=2)
+        client.create_window(20, 15, 9, 7, {X.CWBackPixel: 3}, parent=window)
+        client.create_window(13 + 50, 7 + 30, 30, 8, {X.CWBackPixel: 4}, parent=top)
+        canvas = cls(client, window, client.depth, hidden=box(50, 30, 30, 8), children=box(20, 15, 9, 7))
+        canvas.on_screen = np.s_[y + 7 : y + 7 + HEIGHT, x + 13 : x + 13 + WIDTH]
+        return canvas
+
+    def read(self):
+        return self.client.get_pixels(self.id, 0, 0, WIDTH, HEIGHT).astype(np.int64)
+
+    def own(self, mode):
+        return ~self.hidden if mode == X.IncludeInferiors else ~self.hidden & ~self.children
+
+    def check(self, what):
+        wrong = self.read() != self.pixels
+        assert not wrong.any(), f"{what} at depth {self.depth} differs in\n{picture(wrong)}"
+
+
+class Pen:
+    """A GC and its state, aimed at one canvas at a time."""
+
+    # Sizes that a brush can hold, that a strip can, and that neither can.
+    PATTERN_SIZES = [(8, 8), (2, 4), (1, 1), (16, 16), (5, 3), (24, 24), (130, 3), (3, 70)]
+
+    def __init__(self, canvas, random):
+        self.client, self.canvas, self.random = canvas.client, canvas, random
+        self.id = self.client.create_gc(canvas.id, {X.GCGraphicsExposures: 0})
+        self.state, self.clip, self.tile, self.stipple = {}, None, None, None
+        for change in self._changes():
+            change()
+
+    def __getitem__(self, component):
+        return self.state[component]
+
+    def __repr__(self):
+        values = {hex(component): value for component, value in self.state.items()}
+        return f"<GC {values}, tile {self.tile.shape}, stipple {self.stipple.shape}>"
+
+    def set(self, values):
+        self.state.update(values)
+        self.client.change_gc(self.id, values)
+
+    def number(self, low, high):
+        return int(self.random.integers(low, high + 1))
+
+    def choose(self, choices):
+        return choices[self.number(0, len(choices) - 1)]
+
+    def noise(self, width, height, depth):
+        return self.random.integers(0, 1 << depth, (height, width))
+
+    def point(self):
+        return self.number(-8, WIDTH + 4), self.number(-8, HEIGHT + 4)
+
+    def rectangle(self, smallest=0):
+        return self.number(-15, WIDTH - 5), self.number(-15, HEIGHT - 5), *(self.number(smallest, 45) for _ in "wh")
+
+    def shuffle(self):
+        """Changes some of the state and keeps the rest, so that whatever the server remembers is put to the test."""
+        for change in self._changes():
+            if self.number(0, 2) == 0:
+                change()
+
+    def _changes(self):
+        def vary(component, low, high):
+            return lambda: self.set({component: self.number(low, high)})
+
+        return [
+            lambda: self.set({X.GCFunction: self.choose([X.GXcopy, self.number(0, 15), self.number(0, 15)])}),
+            vary(X.GCForeground, 0, self.canvas.planes),
+            vary(X.GCBackground, 0, self.canvas.planes),
+            vary(X.GCFillStyle, X.FillSolid, X.FillOpaqueStippled),
+            vary(X.GCSubwindowMode, X.ClipByChildren, X.IncludeInferiors),
+            *(vary(origin, -9, 9) for origin in (X.GCTileStipXOrigin, X.GCTileStipYOrigin)),
+            *(vary(origin, -9, 9) for origin in (X.GCClipXOrigin, X.GCClipYOrigin)),
+            self._change_patterns,
+            self._change_clip,
+        ]
+
+    def _set_pixmap(self, component, pixels, depth):
+        pixmap = self.client.create_pixmap(*pixels.shape[::-1], depth)
+        gc = self.client.create_gc(pixmap)
+        self.client.put_pixels(pixmap, gc, 0, 0, pixels, depth)
+        self.client.change_gc(self.id, {component: pixmap})
+        self.client.send(Op.FreeGC, "I", gc)
+        self.client.send(Op.FreePixmap, "I", pixmap)
+        return pixels
+
+    def _pattern(self, depth):
+        block = self.noise(*self.choose(self.PATTERN_SIZES), depth)
+        return np.tile(block, self.choose([(1, 1), (2, 2), (4, 4)]) if block.shape == (8, 8) else 1)
+
+    def _change_patterns(self):
+        self.tile = self._set_pixmap(X.GCTile, self._pattern(self.canvas.depth), self.canvas.depth)
+        self.stipple = self._set_pixmap(X.GCStipple, self._pattern(1), 1)
+
+    def _change_clip(self):
+        kind = self.choose(["none", "none", "mask", "bands"])
+        if kind == "none":
+            self.clip = None
+            self.client.change_gc(self.id, {X.GCClipMask: X.NONE})
+        elif kind == "mask":
+            self.clip = self._set_pixmap(X.GCClipMask, self.noise(50, 40, 2) > 0, 1)
+        else:
+            boxes = [(2, 1, 20, 18), (25, 4, self.number(0, 30), 14), (8, 22, 45, self.number(0, 20))]
+            self.clip = np.any([box(*each) for each in boxes], axis=0)
+            origin = self[X.GCClipXOrigin], self[X.GCClipYOrigin]
+            self.client.send(Op.SetClipRectangles, "Ihh", self.id, *origin, tail=self.pack("hhHH", boxes))
+
+    def pack(self, layout, items):
+        return b"".join(self.client.pack(layout, *item) for item in items)
+
+    def send(self, opcode, layout="", *fields, **options):
+        self.client.send(opcode, "II" + layout, self.canvas.id, self.id, *fields, **options)
+
+    def paint(self, shape, source, function=None, planes=-1):
+        """Expects `source`, a pixel or an array of them, to be drawn where the shape and the clipping allow."""
+        canvas = self.canvas
+        shape = shape & canvas.own(self[X.GCSubwindowMode])
+        if self.clip is not None:
+            shape &= placed(self.clip, self[X.GCClipXOrigin], self[X.GCClipYOrigin])
+        new = combine(self[X.GCFunction] if function is None else function, source, canvas.pixels)
+        canvas.pixels = np.where(shape, (new & planes | canvas.pixels & ~planes) & canvas.planes, canvas.pixels)
+
+    def two_colours(self, bits):
+        return np.where(bits, self[X.GCForeground], self[X.GCBackground])
+
+    def fill(self, shape):
+        """Expects the shape to be drawn in the fill style."""
+        style, origin = self[X.GCFillStyle], (self[X.GCTileStipXOrigin], self[X.GCTileStipYOrigin])
+        bits = repeated(self.stipple, *origin) != 0
+        if style == X.FillTiled:
+            self.paint(shape, repeated(self.tile, *origin))
+        elif style == X.FillOpaqueStippled:
+            self.paint(shape, self.two_colours(bits))
+        else:
+            self.paint(shape & (bits | (style == X.FillSolid)), self[X.GCForeground])
+
+
+def shuffled_pens(canvases, steps, seed):
+    """Yields a pen for each step, aimed at one of the canvases. Canvases of one depth share a GC."""
+    random = np.random.default_rng(seed)
+    pens = {canvas.depth: Pen(canvas, random) for canvas in canvases}
+    for _ in range(steps):
+        canvas = canvases[random.integers(len(canvases))]
+        pen = pens[canvas.depth]
+        pen.canvas = canvas
+        pen.shuffle()
+        yield pen

@@ -1,0 +1,105 @@
+"""Copies from windows that the X tree believes whole, but that another program's window or the screen's edge cuts."""
+
+import numpy as np
+import pytest
+from Xlib import X
+
+from harness import Op
+
+WM_SYSCOMMAND, STARTER_COMMAND = 0x112, 302
+WIDTH, HEIGHT, STEP = 800, 600, 20
+
+
+def area_of(events):
+    """How often each pixel is named by some Expose or GraphicsExpose events."""
+    counts = np.zeros((HEIGHT, WIDTH), int)
+    for x, y, width, height in (event.unpack("HHHH", 8) for event in events):
+        counts[y : y + height, x : x + width] += 1
+    return counts
+
+
+def await_exposures(client, kind):
+    events = [client.wait_event(kind)]
+    while events[-1].unpack("H", 16 if kind == X.Expose else 18) != (0,):
+        events.append(client.wait_event(kind))
+    return area_of(events)
+
+
+class CoveredWindow:
+    """A window of noise that fills the screen, with the application starter's dialog over its middle."""
+
+    def __init__(self, server, backing_store=X.NotUseful):
+        self.client, self.viewer = client, viewer = server.client(), server.viewer()
+        values = {X.CWBackPixel: 1, X.CWEventMask: X.ExposureMask, X.CWBackingStore: backing_store}
+        self.id = client.create_window(0, 0, WIDTH, HEIGHT, values)
+        self.gc = client.create_gc(self.id)
+        self.pixels = np.random.default_rng(1).integers(0x010101, 0x7F7F7F, (HEIGHT, WIDTH)) | 0x010101
+        client.put_pixels(self.id, self.gc, 0, 0, self.pixels)
+        client.events()
+        assert np.array_equal(viewer.screen(), self.pixels)
+
+        server.control("post", WM_SYSCOMMAND, STARTER_COMMAND)
+        self.cover = viewer.wait_until(self._shows_whole_cover, "the dialog") != self.pixels
+        client.events()
+
+    def _shows_whole_cover(self, screen):
+        changed = screen != self.pixels
+        return changed.any() and np.array_equal(changed, np.outer(changed.any(axis=1), changed.any(axis=0)))
+
+    def uncover(self):
+        self.viewer.press("Escape")
+
+
+def test_scrolling_under_a_dialog_moves_what_shows_and_reports_the_rest(server):
+    window = CoveredWindow(server)
+    client, cover, dialog = window.client, window.cover, window.viewer.screen()
+    client.send(Op.CopyArea, "IIIhhhhHH", window.id, window.id, window.gc, 0, STEP, 0, 0, WIDTH, HEIGHT - STEP)
+    lost = np.roll(cover, -STEP, axis=0) & ~cover
+    assert np.array_equal(await_exposures(client, X.GraphicsExpose), lost)
+
+    expected = np.where(lost, 1, np.vstack([window.pixels[STEP:], window.pixels[-STEP:]]))
+    assert np.array_equal(window.viewer.screen()[~cover], expected[~cover])
+    assert np.mean(window.viewer.screen()[cover] != dialog[cover]) < 0.001, "only a caret may change"
+
+    window.uncover()
+    assert np.array_equal(await_exposures(client, X.Expose), cover)
+    client.put_pixels(window.id, window.gc, 0, 0, window.pixels)
+    assert client.events() == []
+    assert np.array_equal(window.viewer.screen(), window.pixels)
+
+
+@pytest.mark.parametrize("scrolled", [False, True])
+def test_backing_store_brings_back_what_a_dialog_covered(server, scrolled):
+    window = CoveredWindow(server, X.Always)
+    client, expected = window.client, window.pixels
+    if scrolled:
+        client.send(Op.CopyArea, "IIIhhhhHH", window.id, window.id, window.gc, 0, STEP, 0, 0, WIDTH, HEIGHT - STEP)
+        expected = np.vstack([expected[STEP:], expected[-STEP:]])
+    client.sync()
+    window.uncover()
+    window.viewer.wait_until(lambda screen: np.array_equal(screen, expected), "the stored pixels")
+    assert [event for event in client.events() if event.type != X.NoExpose] == []
+
+
+def test_what_hangs_over_the_screens_edge_is_reported_and_not_copied(server):
+    client = server.client()
+    window = client.create_window(WIDTH - 30, HEIGHT - 20, 50, 50, {X.CWBackPixel: 7})
+    pixmap = client.create_pixmap(50, 50)
+    client.send(Op.CopyArea, "IIIhhhhHH", window, pixmap, client.create_gc(pixmap), 0, 0, 0, 0, 50, 50)
+    shown = np.pad(np.ones((20, 30), bool), ((0, 30), (0, 20)))
+    assert np.array_equal(await_exposures(client, X.GraphicsExpose)[:50, :50], ~shown)
+    assert np.array_equal(client.get_pixels(pixmap, 0, 0, 50, 50), 7 * shown)
+
+
+def test_an_outline_on_the_root_crosses_other_windows_and_comes_off_again(server):
+    client, viewer = server.client(), server.viewer()
+    client.create_window(50, 50, 100, 100, {X.CWBackPixel: 0x123456})
+    values = {X.GCFunction: X.GXxor, X.GCForeground: 0xFFFFFF, X.GCSubwindowMode: X.IncludeInferiors}
+    gc = client.create_gc(client.root, values)
+    client.sync()
+    before, outline = viewer.screen(), np.zeros((HEIGHT, WIDTH), np.uint32)
+    outline[20:101, 30:111], outline[21:100, 31:110] = 0xFFFFFF, 0
+    for expected in (before ^ outline, before):
+        client.send(Op.PolyRectangle, "IIhhHH", client.root, gc, 30, 20, 80, 80)
+        client.sync()
+        assert np.array_equal(viewer.screen()[:200, :200], expected[:200, :200])
