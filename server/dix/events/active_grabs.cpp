@@ -73,11 +73,15 @@ int ReportToGrabber(const GrabRec& grab, wire::DeviceEvent event, Mask mask) {
   return TryClientEvents(ClientOf(grab.resource), {&completed, 1}, mask, FilterOf(event.type), &grab);
 }
 
+// The grabs of a client that has left its resources behind stay listed, but nobody would ever thaw or end one.
+bool CanFire(const GrabRec& grab) {
+  return !ClientOf(grab.resource)->clientGone && (grab.confineTo == None || LookupIDByType(grab.confineTo, RT_WINDOW));
+}
+
 bool CheckPassiveGrabsOnWindow(WindowRec& window, DeviceIntRec& device, const wire::DeviceEvent& event) {
   const GrabRec press{.type = event.type, .modifiersDetail = {event.state}, .detail = {event.detail}};
-  const auto fired = std::ranges::find_if(window.passiveGrabs, [&](const GrabRec* grab) {
-    return GrabMatchesSecond(press, *grab) && (grab->confineTo == None || LookupIDByType(grab->confineTo, RT_WINDOW));
-  });
+  const auto fired = std::ranges::find_if(
+      window.passiveGrabs, [&](const GrabRec* grab) { return GrabMatchesSecond(press, *grab) && CanFire(*grab); });
   if (fired == window.passiveGrabs.end()) return false;
 
   const GrabRec& grab = **fired;

@@ -127,8 +127,9 @@ int TryClientEvents(ClientRec* client, std::span<const xEvent> events, Mask mask
 
 int DeliverEventsToWindow(WindowRec& window, std::span<const xEvent> events, Mask filter, const GrabRec* grab) {
   if (events.empty()) return 0;
-  if (filter != CantBeFiltered && (events[0].code() >= kFirstExtensionEvent || !(window.allEventMasks() & filter)))
+  if (filter != CantBeFiltered && (events[0].code() >= kFirstExtensionEvent || !(window.allEventMasks() & filter))) {
     return 0;
+  }
 
   int deliveries = 0, refusals = 0;
   OtherClients taker;

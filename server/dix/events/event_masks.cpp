@@ -93,8 +93,9 @@ void OtherClientGone(WindowRec& window, XID id) {
 void DeleteWindowFromAnyEvents(WindowRec& window, bool freeResources) {
   PointerDevice& pointer = inputInfo.pointer;
   KeyboardDevice& keyboard = inputInfo.keyboard;
-  if (pointer.grab && (pointer.grab->window == &window || pointer.grab->confineTo == window.id))
+  if (pointer.grab && (pointer.grab->window == &window || pointer.grab->confineTo == window.id)) {
     DeactivateGrab(pointer);
+  }
   if (keyboard.grab && keyboard.grab->window == &window) DeactivateGrab(keyboard);
   if (keyboard.focus.win.window == &window && window.parent) RevertFocus();
   if (pointer.motionHintWindow == &window) pointer.motionHintWindow = nullptr;

@@ -25,8 +25,9 @@ class FocusMove {
   }
 
   void down(WindowRec& from, WindowRec& to) const {
-    if (PointerInside(from) && !IsParent(to, *sprite.win) && !IsParent(*sprite.win, to))
+    if (PointerInside(from) && !IsParent(to, *sprite.win) && !IsParent(*sprite.win, to)) {
       outOf(sprite.win, &from, NotifyPointer);
+    }
     send(FocusOut, NotifyInferior, from);
     into(&from, to.parent, NotifyVirtual);
     send(FocusIn, NotifyAncestor, to);

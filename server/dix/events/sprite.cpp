@@ -10,6 +10,7 @@
 #include "server/dix/events/input.h"
 #include "server/dix/server_time.h"
 #include "server/dix/window_manager_hooks.h"
+#include "server/dix/windows/visibility.h"
 
 namespace quorix {
 
@@ -24,12 +25,6 @@ DDXPointRec ClampedInto(BoxRec box, int x, int y) {
 }
 
 bool IsAt(DDXPointRec point, int x, int y) { return point.x == x && point.y == y; }
-
-bool HoldsPoint(const WindowRec& window, DDXPointRec point) {
-  if (!window.mapped) return false;
-  const BoxRec box = window.borderBox();
-  return point.x >= box.x1 && point.x < box.x2 && point.y >= box.y1 && point.y < box.y2;
-}
 
 void SyntheticMotion(DDXPointRec to) {
   ProcessInputEvent(
@@ -108,14 +103,7 @@ void PostNewCursor() {
 
 WindowRec& XYToWindow(DDXPointRec position) {
   sprite.trace.resize(1);
-  for (WindowRec* window = sprite.trace[0]->firstChild; window;) {
-    if (HoldsPoint(*window, position)) {
-      sprite.trace.push_back(window);
-      window = window->firstChild;
-    } else {
-      window = window->nextSib;
-    }
-  }
+  while (WindowRec* child = ChildAt(*sprite.trace.back(), position)) sprite.trace.push_back(child);
   return *sprite.trace.back();
 }
 

@@ -93,8 +93,9 @@ bool HoldsGrabAt(const ClientRec& client, const DeviceIntRec& device, uint32_t c
 uint8_t GrabStatus(const DeviceIntRec& device, const GrabRec& grab, TimeStamp time) {
   if (device.grab && !device.grabbedBy(grab.clientIndex())) return AlreadyGrabbed;
   const WindowRec* confining = LookupIDByType(grab.confineTo, RT_WINDOW);
-  if (!grab.window->realized || (confining && (!confining->realized || confining->borderSize.empty())))
+  if (!grab.window->realized || (confining && (!confining->realized || confining->borderSize.empty()))) {
     return GrabNotViewable;
+  }
   const bool frozen = device.sync.byOther && !OtherDevice(device).grabbedBy(grab.clientIndex());
   // When both apply, the pointer reports the freeze and the keyboard the time.
   if (frozen && !IsKeyboard(device)) return GrabFrozen;
@@ -107,8 +108,9 @@ int GrabDevice(ClientRec& client, DeviceIntRec& device, const Result<GrabRec>& g
   const TimeStamp time = ClientTimeToServerTime(clientTime);
   const uint8_t status = GrabStatus(device, *grab, time);
   if (status == GrabSuccess) {
-    if (device.grab && device.grab->confineTo != None && grab->confineTo == None)
+    if (device.grab && device.grab->confineTo != None && grab->confineTo == None) {
       ConfineCursorToWindow(RootWindow(), false);
+    }
     ActivateGrab(device, *grab, time, false);
   }
   return WriteReply(client, wire::ByteReply{.value = status});
@@ -161,8 +163,9 @@ int ProcGrabButton(ClientRec& client) {
   const auto request = client.request<wire::GrabButton>();
   if (!request) return BadLength;
   if (!AreFlags(client, {request->pointerMode, request->keyboardMode}) || !AreModifiers(client, request->modifiers) ||
-      !AreFlags(client, {request->ownerEvents}))
+      !AreFlags(client, {request->ownerEvents})) {
     return BadValue;
+  }
   if (request->eventMask & ~kPointerEventMasks) return client.fail(BadValue, request->eventMask);
   const Mask eventMask = request->eventMask | ButtonPressMask | ButtonReleaseMask;
   return AddPassiveGrab(CreatePointerGrab(client, *request, eventMask), ButtonPress, request->button,
@@ -173,8 +176,9 @@ int ProcGrabKey(ClientRec& client) {
   const auto request = client.request<wire::GrabKey>();
   if (!request) return BadLength;
   if (!AreFlags(client, {request->ownerEvents, request->pointerMode, request->keyboardMode}) ||
-      !IsKey(client, request->key) || !AreModifiers(client, request->modifiers))
+      !IsKey(client, request->key) || !AreModifiers(client, request->modifiers)) {
     return BadValue;
+  }
   return AddPassiveGrab(CreateGrab(client, *request, KeyPressMask | KeyReleaseMask), KeyPress, request->key,
                         request->modifiers);
 }

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "include/value_list.h"
 #include "server/dix/events/focus.h"
 #include "server/dix/replies.h"
 #include "server/dix/request_handlers.h"
@@ -129,8 +130,9 @@ int ProcChangeKeyboardMapping(ClientRec& client) {
   const KeyCode first = request->firstKeyCode;
   const int last = first + request->keyCodes - 1;
   if (!current.holds(first)) return client.fail(BadValue, first);
-  if (last > current.maxKeyCode || request->keySymsPerKeyCode == 0)
+  if (last > current.maxKeyCode || request->keySymsPerKeyCode == 0) {
     return client.fail(BadValue, request->keySymsPerKeyCode);
+  }
   const KeySymsRec changed{
       first, static_cast<KeyCode>(last), request->keySymsPerKeyCode, {keySyms->begin(), keySyms->end()}};
   if (!SetKeySymsMap(current, changed)) return BadAlloc;
@@ -180,7 +182,7 @@ int ProcChangeKeyboardControl(ClientRec& client) {
   ControlChange change(client, request->mask);
   Mask remaining = request->mask;
   for (const uint32_t value : *values) {
-    if (const int error = change.apply(remaining & -remaining, value)) return error;
+    if (const int error = change.apply(ValueList::LowestBit(remaining), value)) return error;
     remaining &= remaining - 1;
   }
   inputInfo.keyboard.ctrl = change.result();

@@ -11,6 +11,7 @@
 #include "server/dix/replies.h"
 #include "server/dix/request_handlers.h"
 #include "server/dix/resources.h"
+#include "server/dix/windows/visibility.h"
 
 namespace quorix {
 namespace {
@@ -21,9 +22,10 @@ constexpr int kRestoreDefault = -1;
 bool PointerIsInSource(const WindowRec& source, const wire::WarpPointer& request) {
   const int x = sprite.hotPhys.x - source.x - request.srcX;
   const int y = sprite.hotPhys.y - source.y - request.srcY;
-  if (x < 0 || y < 0 || (request.srcWidth && x >= request.srcWidth) || (request.srcHeight && y >= request.srcHeight))
+  if (x < 0 || y < 0 || (request.srcWidth && x >= request.srcWidth) || (request.srcHeight && y >= request.srcHeight)) {
     return false;
-  return source.realized && miPointInRegion(source.borderClip, sprite.hotPhys.x, sprite.hotPhys.y);
+  }
+  return PointInWindowIsVisible(source, sprite.hotPhys.x, sprite.hotPhys.y);
 }
 
 // The first button that the map names twice.
@@ -100,8 +102,9 @@ int ProcChangePointerControl(ClientRec& client) {
     return ctrl.*field >= least;
   };
   if (request->doAcceleration &&
-      !(set(&PtrCtrl::num, request->numerator, 0) && set(&PtrCtrl::den, request->denominator, 1)))
+      !(set(&PtrCtrl::num, request->numerator, 0) && set(&PtrCtrl::den, request->denominator, 1))) {
     return BadValue;
+  }
   if (request->doThreshold && !set(&PtrCtrl::threshold, request->threshold, 0)) return BadValue;
   inputInfo.pointer.ctrl = ctrl;
   return Success;

@@ -50,8 +50,9 @@ int ProcSendEvent(ClientRec& client) {
   }
   if (request->propagate > 1) return client.fail(BadValue, request->propagate);
 
-  if (event->type == SelectionNotify)
+  if (event->type == SelectionNotify) {
     RootPropertyNotifyHook(*destination, event->as<wire::SelectionNotifyEvent>().property);
+  }
   event->type |= xEvent::kSentByClient;
   Propagate(*destination, *event, request->eventMask, request->propagate ? focusWindow : destination);
   return Success;

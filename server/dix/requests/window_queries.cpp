@@ -9,6 +9,7 @@
 #include "server/dix/replies.h"
 #include "server/dix/request_handlers.h"
 #include "server/dix/window_manager_hooks.h"
+#include "server/dix/windows/visibility.h"
 #include "server/dix/windows/window_tree.h"
 
 namespace quorix {
@@ -17,15 +18,6 @@ namespace {
 uint8_t MapState(const WindowRec& window) {
   if (!window.mapped) return IsUnmapped;
   return window.realized ? IsViewable : IsUnviewable;
-}
-
-// The topmost mapped child whose border box holds the point.
-XID ChildAt(const WindowRec& parent, int x, int y) {
-  for (const WindowRec* child = parent.firstChild; child; child = child->nextSib) {
-    const BoxRec box = child->borderBox();
-    if (child->mapped && x >= box.x1 && x < box.x2 && y >= box.y1 && y < box.y2) return child->id;
-  }
-  return None;
 }
 
 }  // namespace
@@ -95,8 +87,9 @@ int ProcTranslateCoordinates(ClientRec& client) {
 
   const auto x = static_cast<int16_t>(source->x + request->x);
   const auto y = static_cast<int16_t>(source->y + request->y);
+  const WindowRec* child = ChildAt(*destination, {x, y});
   return WriteReply(client, wire::TranslateCoordinatesReply{.sameScreen = true,
-                                                            .child = ChildAt(*destination, x, y),
+                                                            .child = child ? child->id : None,
                                                             .x = static_cast<int16_t>(x - destination->x),
                                                             .y = static_cast<int16_t>(y - destination->y)});
 }

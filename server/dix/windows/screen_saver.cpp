@@ -4,6 +4,7 @@
 #include <array>
 #include <random>
 
+#include "platform/user/windows.h"
 #include "server/dix/clients.h"
 #include "server/dix/colormaps/colormaps.h"
 #include "server/dix/graphics/cursors.h"
@@ -113,6 +114,7 @@ bool TileScreenSaver(const PixelOrPixmap& background) {
   constexpr int kHotSpot = 8;
   SetWindowCursor(window, AllocCursor(BlankCursorPlane(), BlankCursorPlane(), kHotSpot, kHotSpot, {}, {}));
   MapWindow(window, *serverClient);
+  win16::UpdateWindow(window.hwnd);  // Left for later, its first paint would wipe out the logo.
   return true;
 }
 

@@ -11,6 +11,15 @@ bool PointInWindowIsVisible(const WindowRec& window, int x, int y) {
   return window.realized && miPointInRegion(window.borderClip, x, y);
 }
 
+WindowRec* ChildAt(const WindowRec& parent, DDXPointRec point) {
+  for (WindowRec* child = parent.firstChild; child; child = child->nextSib) {
+    if (!child->mapped) continue;
+    const BoxRec box = child->borderBox();
+    if (point.x >= box.x1 && point.x < box.x2 && point.y >= box.y1 && point.y < box.y2) return child;
+  }
+  return nullptr;
+}
+
 RegionRec NotClippedByChildren(const WindowRec& window) {
   if (!window.parent && ScreenSaverWindow()) return {};
   return Intersection(window.borderClip, window.winSize);

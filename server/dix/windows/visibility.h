@@ -12,6 +12,8 @@ extern bool saveDoomedAreasEnabled;
 
 // The point is in root coordinates.
 bool PointInWindowIsVisible(const WindowRec& window, int x, int y);
+// The topmost mapped child whose border box holds a point of the screen, or null.
+WindowRec* ChildAt(const WindowRec& parent, DDXPointRec point);
 
 // The visible inside, children included.
 RegionRec NotClippedByChildren(const WindowRec& window);

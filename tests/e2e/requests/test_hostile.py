@@ -48,6 +48,16 @@ def ask_the_root_for_what_needs_a_parent(client):
     client.configure(client.root, {X.CWX: 5, X.CWStackMode: X.Below})
 
 
+def move_windows_about_inside_their_frames(client):
+    for target in ("frame", "child of the frame", "root"):
+        window = client.create_window(20, 20, 50, 50)
+        frame, _ = client.tree(window)
+        inner = client.create_window(0, 0, 9, 9, parent=frame)
+        client.send(Op.ReparentWindow, "II4x", window, {"frame": frame, "root": client.root}.get(target, inner))
+        client.send(Op.DestroySubwindows, "I", frame)
+        client.errors()
+
+
 def free_colors_in_every_plane(client):
     client.send(Op.FreeColors, "II400x", client.colormap, 0xFFFFFF)
 
@@ -70,6 +80,7 @@ def test_others_are_served_after_each_attack(new_server, settings):
         adopt_the_servers_windows,
         destroy_the_savers_window,
         ask_the_root_for_what_needs_a_parent,
+        move_windows_about_inside_their_frames,
         free_colors_in_every_plane,
         nest_windows_deeply,
     ):

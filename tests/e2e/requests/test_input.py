@@ -61,16 +61,16 @@ def desk(server):
     return Desk(server)
 
 
-def grab_pointer(client, window, mask=BUTTONS, modes=(ASYNC, ASYNC), confine=X.NONE, owner_events=False, time=0):
-    return client.call(Op.GrabPointer, "IHBBIII", window, mask, *modes, confine, 0, time, data=owner_events).detail
+def grab_pointer(client, window, confine=X.NONE, time=X.CurrentTime):
+    return client.call(Op.GrabPointer, "IHBBIII", window, BUTTONS, ASYNC, ASYNC, confine, X.NONE, time).detail
 
 
 def grab_keyboard(client, window, modes=(ASYNC, ASYNC)):
     return client.call(Op.GrabKeyboard, "IIBB2x", window, X.CurrentTime, *modes).detail
 
 
-def grab_button(client, window, button=1, modifiers=X.AnyModifier, mode=ASYNC, confine=X.NONE):
-    client.send(Op.GrabButton, "IHBBIIBxH", window, X.PointerMotionMask, mode, ASYNC, confine, 0, button, modifiers)
+def grab_button(client, window, modifiers=X.AnyModifier, mode=ASYNC, confine=X.NONE):
+    client.send(Op.GrabButton, "IHBBIIBxH", window, X.PointerMotionMask, mode, ASYNC, confine, X.NONE, 1, modifiers)
     return [error.code for error in client.errors()]
 
 
@@ -186,7 +186,7 @@ def test_a_synchronous_grab_freezes_and_a_replay_hands_the_press_on(server, desk
     assert heard(manager, "event", "child") == [(X.ButtonPress, desk.top, desk.left)]
     assert heard(desk.client) == []
     allow(manager, X.ReplayPointer)
-    assert heard(desk.client, "root_x")[:3] == [(X.ButtonPress, 140), (X.MotionNotify, 143), (X.ButtonRelease, 143)]
+    assert heard(desk.client, "root_x") == [(X.ButtonPress, 140), (X.MotionNotify, 143), (X.ButtonRelease, 143)]
     assert heard(manager) == []
 
 
@@ -208,8 +208,8 @@ def test_a_grab_is_refused_with_the_reason(server, desk):
     client, rival = desk.client, server.client()
     hidden = client.create_window(0, 0, 5, 5, mapped=False)
     assert grab_pointer(client, desk.top, confine=hidden) == X.GrabNotViewable
-    now = client.call(Op.GrabKeyboard, "IIBB2x", desk.top, X.CurrentTime, SYNC, ASYNC).detail
-    assert (now, grab_keyboard(rival, desk.top), grab_pointer(rival, desk.top)) == (0, X.AlreadyGrabbed, X.GrabFrozen)
+    assert grab_keyboard(client, desk.top, (SYNC, ASYNC)) == X.GrabSuccess
+    assert (grab_keyboard(rival, desk.top), grab_pointer(rival, desk.top)) == (X.AlreadyGrabbed, X.GrabFrozen)
     client.send(Op.UngrabKeyboard, "I", X.CurrentTime)
     assert grab_pointer(client, desk.top, time=1) == X.GrabInvalidTime
     assert grab_pointer(rival, desk.top) == X.GrabSuccess
@@ -249,9 +249,13 @@ def test_a_grab_confines_the_pointer_until_its_client_closes(server, desk):
     assert heard(desk.client, "event") == [(X.ButtonPress, desk.inner), (X.ButtonRelease, desk.inner)]
 
 
-def test_a_passive_grab_whose_confining_window_is_gone_does_not_fire(server, desk):
-    grabber = server.client()
+def test_a_passive_grab_whose_confining_window_or_client_is_gone_does_not_fire(server, desk):
+    grabber, leaver = server.client(), server.client()
     assert grab_button(grabber, desk.top, confine=desk.right) == []
+    pixmap = leaver.create_pixmap(1, 1)
+    leaver.send(Op.SetCloseDownMode, data=X.RetainPermanent)
+    assert grab_button(leaver, leaver.root, mode=SYNC) == []
+    desk.client.send(Op.KillClient, "I", pixmap)
     desk.client.send(Op.DestroyWindow, "I", desk.right)
     desk.select(X.ButtonPressMask, desk.top)
     desk.click(IN_TOP)

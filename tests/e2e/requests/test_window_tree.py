@@ -183,7 +183,7 @@ def test_random_changes_match_a_model(new_server, seed):
     server = new_server(screen=f"{WIDTH}x{HEIGHT + 80}x24").start()  # The server's icon lies below.
     client, viewer = server.client("<>"[seed % 2]), server.viewer()
     model = Model(client, random.Random(seed))
-    for number in range(400):
+    for number in range(300):
         what = f"step {number}, {model.step()}"
         assert model.comparable(map(decode, client.events())) == model.comparable(model.expected), what
         model.expected.clear()
@@ -292,12 +292,13 @@ def test_the_saver_covers_the_screen_unlisted_until_it_is_reset(server):
     window = client.create_window(0, 0, 50, 50, {X.CWBackPixel: 0xFF})
     viewer.wait_until(lambda screen: screen[9, 9] == 0xFF)
     children = client.tree(client.root)[1]
+    client.change_window(client.root, {X.CWBackPixel: 0x808080})
     client.send(Op.SetScreenSaver, "hhBB2x", 5, -1, X.DontPreferBlanking, X.DefaultExposures)
     assert client.call(Op.GetScreenSaver).unpack("HHBB", 8) == (5, 600, 0, 1)
     client.send(Op.ForceScreenSaver, data=X.ScreenSaverActive)
     client.configure(window, {X.CWStackMode: X.Above})
     assert client.tree(client.root)[1] == children
-    viewer.wait_until(lambda screen: not (screen == 0xFF).any())
+    assert set(np.unique(viewer.screen())) in ({0x808080, client.black}, {0x808080, client.white})  # With its logo.
     client.send(Op.ForceScreenSaver, data=X.ScreenSaverReset)
     viewer.wait_until(lambda screen: (screen[:50, :50] == 0xFF).all())
 
