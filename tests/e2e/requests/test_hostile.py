@@ -179,10 +179,10 @@ class Vandal:
                 self.known["W"].append(self.client.tree(fields[0])[0])  # Perhaps a frame.
 
 
-@pytest.mark.parametrize("screen, settings", [("320x240x24", LOCAL_MANAGER), ("320x240x8", {})], ids=["managed", "bare"])
-def test_random_requests_amid_random_input(new_server, screen, settings, seed=6):
-    server = new_server(screen=screen, settings=settings).start()
-    viewer, chance, vandals = server.viewer(), random.Random(seed), []
+@pytest.mark.parametrize("depth, settings", [(24, LOCAL_MANAGER), (8, {})], ids=["managed", "bare"])
+def test_random_requests_amid_random_input(new_server, depth, settings):
+    server = new_server(screen=f"320x240x{depth}", settings=settings).start()
+    viewer, chance, vandals = server.viewer(), random.Random(6), []
     known = {letter: [] for letter in "WPGFCM"}
     for _ in range(10):
         vandals.append(Vandal(server.client(chance.choice("<>")), chance, known))
