@@ -1,0 +1,144 @@
+"""What the built-in window manager makes of a client's requests and hints."""
+
+import pytest
+from Xlib import X, Xatom
+
+from harness import Op
+from harness.session import BLUE, GREEN, ICONIC, NORMAL, RED, Box, extent
+
+# Where a client lies in its frame, and by how much the frame is larger.
+THICK_OFFSET, THICK_EXTRA = (4, 26), (8, 30)
+THIN_OFFSET, THIN_EXTRA = (1, 23), (2, 24)
+
+STARTS_ICONIC = [2, 0, ICONIC]
+MODAL = [4, 0, 0, 2]
+
+
+def hears_clicks(session, window):
+    session.client.change_window(window, {X.CWEventMask: X.ButtonPressMask})
+    session.settle()
+    session.viewer.click(*session.box(window).middle)
+    return bool(session.events(X.ButtonPress))
+
+
+def test_a_mapped_window_is_framed_and_focused(session):
+    window = session.window(50, 60, 200, 100, border=3)
+    assert session.frame(window) == (50, 60, 208, 130)
+    assert session.client.geometry(window) == (*THICK_OFFSET, 200, 100, 0)
+    assert (session.state(window), session.focus()) == ([NORMAL, X.NONE], window)
+    session.wait_shown(RED, Box(54, 86, 200, 100))
+    assert session.client.get_property(session.client.root, Xatom.WM_ICON_SIZE) == [32, 32, 32, 32, 1, 1]
+
+
+def test_a_window_at_the_origin_is_placed_by_the_desktop(session):
+    window = session.window(0, 0, 200, 100)
+    assert session.frame(window)[:2] == (27, 27)
+    session.wait_shown(RED, session.box(window))
+
+
+def test_an_override_redirect_window_is_left_alone(session):
+    window = session.window(50, 60, 200, 100, values={X.CWOverrideRedirect: True})
+    assert (session.parent(window), session.state(window)) == (session.client.root, None)
+    session.wait_shown(RED, Box(50, 60, 200, 100))
+
+
+def test_hints_choose_the_frame_and_bad_ones_are_ignored(session):
+    thick, thin = (THICK_OFFSET, THICK_EXTRA), (THIN_OFFSET, THIN_EXTRA)
+    cases = [
+        ({"_MOTIF_WM_HINTS": [1, 1 | 2, 0, 0]}, thin),
+        ({"_MOTIF_WM_HINTS": [2, 0, 2 | 32, 0]}, thin),
+        ({"_MOTIF_WM_HINTS": [2, 0, 2, 0]}, thick),
+        ({"_MOTIF_WM_HINTS": [2, 0, 0, 0]}, thick),
+        ({"_MOTIF_WM_HINTS": MODAL}, thick),
+        ({"_MOTIF_WM_HINTS": [7]}, thick),
+        ({"_MOTIF_WM_HINTS": b"\1\0\0\0\3\0\0\0"}, thick),
+        ({"WM_HINTS": [2], "WM_NORMAL_HINTS": [0x170], "WM_TRANSIENT_FOR": [], "WM_PROTOCOLS": b"abc"}, thick),
+        ({"WM_HINTS": [8, 0, 0, 0, session.client.root], "WM_TRANSIENT_FOR": [session.client.root]}, thick),
+        ({"WM_HINTS": [8, 0, 0, 0, "self"], "WM_TRANSIENT_FOR": ["self"]}, thick),
+    ]
+    for hints, (offset, extra) in cases:
+        window = session.window(50, 60, 200, 100, mapped=False)
+        for name, value in hints.items():
+            session.set_properties(window, **{name: type(value)(window if item == "self" else item for item in value)})
+        session.client.send(Op.MapWindow, "I", window)
+        assert session.frame(window) == (50, 60, 200 + extra[0], 100 + extra[1]), hints
+        session.wait_shown(RED, Box(50 + offset[0], 60 + offset[1], 200, 100))
+        assert hears_clicks(session, window), hints
+        frame = session.parent(window)
+        session.client.send(Op.DestroyWindow, "I", window)
+        assert frame not in session.client.tree(session.client.root)[1]
+        session.wait_shown(RED, None)
+
+
+@pytest.mark.parametrize("modal", [False, True], ids=["transient", "modal"])
+def test_a_dialog_shuts_others_out_while_it_shows(session, modal):
+    owner, bystander = session.window(50, 60, 200, 100), session.window(300, 60, 200, 100)
+    hints = {"_MOTIF_WM_HINTS": MODAL} if modal else {"WM_TRANSIENT_FOR": [owner]}
+    dialog = session.window(50, 300, 200, 100, **hints)
+    for request, shut in [(Op.UnmapWindow, False), (Op.MapWindow, True), (Op.DestroyWindow, False)]:
+        session.client.send(request, "I", dialog)
+        assert hears_clicks(session, owner) != shut
+        assert hears_clicks(session, bystander) != (shut and modal)
+
+    dialog = session.window(50, 300, 200, 100, WM_HINTS=STARTS_ICONIC, **hints)
+    session.client.send(Op.DestroyWindow, "I", dialog)
+    assert hears_clicks(session, owner)
+
+
+def test_the_focus_returns_to_the_owner_of_a_dialog(session):
+    session.window(300, 60, 200, 100)
+    owner = session.window(50, 60, 200, 100)
+    dialog = session.window(50, 300, 200, 100, WM_TRANSIENT_FOR=[owner])
+    session.client.send(Op.DestroyWindow, "I", dialog)
+    assert session.focus() == owner
+
+
+def test_an_iconic_client_opens_by_mapping_itself(session):
+    window = session.window(50, 60, 200, 100, WM_HINTS=STARTS_ICONIC)
+    assert (session.state(window), session.viewable(window)) == ([ICONIC, X.NONE], False)
+    session.client.send(Op.MapWindow, "I", window)
+    assert (session.state(window), session.focus()) == ([NORMAL, X.NONE], window)
+    session.wait_shown(RED, Box(54, 86, 200, 100))
+
+
+def test_configure_requests_move_size_and_stack_the_frame(session):
+    window = session.window(50, 60, 200, 100)
+    steps = [
+        ({X.CWX: 100}, (100, 86, 200, 100)),
+        ({X.CWY: 120}, (100, 120, 200, 100)),
+        ({X.CWWidth: 150, X.CWBorderWidth: 5}, (100, 120, 150, 100)),
+        ({X.CWX: 30, X.CWY: 40, X.CWWidth: 300, X.CWHeight: 200}, (30, 40, 300, 200)),
+    ]
+    for values, box in steps:
+        session.client.configure(window, values)
+        assert session.box(window) == box
+        session.wait_shown(RED, Box(*box))
+
+    cover = session.window(100, 100, 50, 50, GREEN)
+    for mode, shown in [(X.Opposite, True), (X.Below, False), (X.Above, True)]:
+        session.client.configure(cover, {X.CWStackMode: mode})
+        session.settle()
+        session.wait_shown(GREEN, session.box(cover) if shown else None)
+
+
+def test_uncovering_a_window_exposes_only_what_was_hidden(session):
+    window = session.window(50, 60, 200, 100, events=X.ExposureMask | X.EnterWindowMask | X.LeaveWindowMask)
+    session.viewer.move(70, 100)
+    cover = session.window(200, 150, 100, 100, BLUE)
+    session.events()
+    session.client.send(Op.UnmapWindow, "I", cover)
+    session.wait_shown(RED, session.box(window))
+    events = session.events(X.Expose, X.EnterNotify, X.LeaveNotify)
+    assert [(event.type, event.unpack("4H", 8)) for event in events] == [(X.Expose, (146, 64, 54, 36))]
+
+
+def test_a_closed_menu_of_the_desktop_exposes_what_it_hid(session):
+    window = session.window(10, 200, 400, 300, events=X.ExposureMask)
+    box = session.box(window)
+    session.events()
+    session.viewer.click(*session.icon(0).middle)
+    session.viewer.wait_until(lambda screen: (box.of(screen) != RED).any())
+    hidden = extent(box.of(session.viewer.screen()) != RED)
+    session.viewer.press("Escape")
+    session.wait_shown(RED, box)
+    assert [event.unpack("4H", 8) for event in session.events(X.Expose)] == [hidden]

@@ -1,0 +1,106 @@
+"""The built-in window manager standing aside for one that is a client, and taking over again."""
+
+import pytest
+from Xlib import X
+
+from harness import Op, XError, wait_for
+from harness.session import GREEN, MANAGED, RED, Box, Session
+
+
+def become_manager(server, more=0):
+    manager = server.client()
+    manager.change_window(manager.root, {X.CWEventMask: X.SubstructureRedirectMask | more})
+    manager.sync()
+    return manager
+
+
+def hand_over_and_back(session):
+    root = session.client.root
+    window = session.window(50, 60, 200, 100, border=3, values={X.CWBorderPixel: RED})
+    manager = become_manager(session.server)
+    assert (session.parent(window), session.client.geometry(window)) == (root, (50, 60, 200, 100, 3))
+    session.wait_shown(RED, Box(50, 60, 206, 106))
+
+    manager.send(Op.SetInputFocus, "II", window, X.CurrentTime, data=X.RevertToPointerRoot)
+    manager.sync()
+    session.leave_for_control_window()
+    assert session.focus() not in (window, X.PointerRoot, X.NONE)
+
+    manager.close()
+    wait_for(lambda: session.parent(window) != root)
+    session.wait_shown(RED, Box(54, 86, 200, 100))
+    assert session.focus() == window
+
+
+def test_clients_are_handed_over_and_back_in_every_generation(new_server):
+    server = new_server(settings={"WinMgt": MANAGED}, hold=False).start()
+    for generation in range(2):
+        session = Session(server)
+        hand_over_and_back(session)
+        session.client.close()
+        # The server resets only while its own manager is stopped, so the last client to leave is a manager...
+        session.wait_shown(RED, None)
+
+
+def test_a_selection_that_fails_stops_nothing(session):
+    window = session.window(50, 60, 200, 100)
+    with pytest.raises(XError) as refusal:
+        become_manager(session.server, more=1 << 30)
+    assert refusal.value.code == X.BadValue
+    assert session.parent(window) != session.client.root
+
+
+def test_mode_0_refuses_another_manager(new_session):
+    with pytest.raises(XError) as refusal:
+        become_manager(new_session(ManageMode=0).server)
+    assert refusal.value.code == X.BadAccess
+
+
+def test_an_icon_window_is_given_back_at_the_hand_over(session):
+    icon = session.window(0, 0, 50, 50, GREEN, mapped=False)
+    window = session.window(50, 60, 200, 100, WM_HINTS=[8, 0, 0, 0, icon])
+    session.click_box(window, "minimize")
+    session.wait_shown(GREEN, session.icon(1))
+    become_manager(session.server)
+    assert (session.viewable(icon), session.box(icon)[2:]) == (False, (50, 50))
+    session.wait_shown(GREEN, None)
+    session.wait_shown(RED, Box(50, 60, 200, 100))
+
+
+def test_an_input_only_window_hides_nothing(new_session):
+    session = new_session(ManageMode=1)
+    session.client.create_window(0, 0, 400, 400, kind=X.InputOnly)
+    window = session.window(50, 60, 200, 100)
+    session.client.configure(window, {X.CWStackMode: X.Below})
+    session.client.fill(window, session.client.create_gc(window, {X.GCForeground: GREEN}), (0, 0, 200, 100))
+    session.wait_shown(GREEN, Box(50, 60, 200, 100))
+
+
+def test_motion_over_other_programs_is_polled_for_a_client_manager(session):
+    manager = become_manager(session.server, more=X.PointerMotionMask)
+    session.viewer.move(*session.icon(0).middle)
+    assert manager.wait_event(X.MotionNotify).unpack("hh", 20) == session.icon(0).middle
+
+
+@pytest.mark.parametrize(
+    "marks, asked",
+    [
+        ([], (-28, 62)),
+        (["_MOTIF_WM_INFO"], (-23, 82)),
+        (["_MOTIF_WM_INFO", "_MOTIF_DRAG_WINDOW"], (-30, 82)),
+        (["_SUN_WM_PROTOCOLS"], (-24, 81)),
+    ],
+)
+def test_auto_drag_asks_the_manager_in_the_way_of_its_kind(session, marks, asked):
+    manager = become_manager(session.server)
+    session.set_properties(session.client.root, **{mark: [0] for mark in marks})
+    window = session.window(0, 0, 200, 100, border=1, mapped=False)
+    frame = manager.create_window(-50, 60, 220, 130, {X.CWEventMask: X.SubstructureRedirectMask}, border=2)
+    manager.send(Op.ChangeSaveSet, "I", window, data=X.SetModeInsert)
+    manager.send(Op.ReparentWindow, "IIhh", window, frame, 4, 19)
+    manager.send(Op.MapWindow, "I", window)
+    manager.sync()
+    session.viewer.move(0, 120)
+    request = manager.wait_event(X.ConfigureRequest)
+    assert request.unpack("II4xhh6xH", 4) == (frame, window, *asked, X.CWX | X.CWY)
+    assert session.client.geometry(frame)[:2] == (-50, 60)
