@@ -64,11 +64,7 @@ void ShowClient(WindowRec& frame, WindowRec& client) {
 }
 
 void MapFramedClient(WindowRec& frame, WindowRec& client) {
-  ConfigureWindow(frame, {{CWStackMode, Above}}, *serverClient);
-  {
-    const ScopedValue quiet(winSuppressXRestack, !IsWindowVisible(frame.hwnd));
-    RestackHwnd(frame.hwnd, HWND_TOP);
-  }
+  RestackHwnd(frame.hwnd, HWND_TOP);
   EnableWindowsBehind(frame.hwnd, false);
   if (IsIconic(frame.hwnd)) ShowWindow(frame.hwnd, SW_RESTORE);
   if (IsInIconicState(client)) DeiconifyClient(client);
@@ -180,9 +176,8 @@ void WMStackingHook(WindowRec& window, uint8_t stackMode) {
     return;
   }
   const HWND popup = winHwndOfWindow(window), active = GetActiveWindow();
-  if (!IsPopup(popup) || !XWindowFromHwnd(active) || active == popup || !IsHwndBelow(active, popup)) return;
-  const ScopedValue quiet(winSuppressXRestack, true);
-  RestackHwnd(active, popup);
+  if (IsPopup(popup) && XWindowFromHwnd(active) && active != popup && IsHwndBelow(active, popup))
+    RestackHwnd(active, popup);
 }
 
 void WMUnmapHook(WindowRec& window) {

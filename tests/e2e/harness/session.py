@@ -6,8 +6,6 @@ import numpy as np
 from Xlib import X, Xatom
 
 from .opcodes import Op
-from .protocol import XError
-from .waiting import wait_for
 
 # The built-in window manager runs until another one starts.
 MANAGED = {"ManageMode": 2}
@@ -15,6 +13,7 @@ MANAGED = {"ManageMode": 2}
 CAPTION_BOX, ICON_SIZE = 22, 36
 
 NORMAL, ICONIC = 1, 3
+TYPES = {"WM_HINTS": Xatom.WM_HINTS, "WM_NORMAL_HINTS": Xatom.WM_SIZE_HINTS, "WM_PROTOCOLS": Xatom.ATOM}
 
 RED, GREEN, BLUE = 0x0000FE, 0x00FE00, 0xFE0000
 
@@ -76,8 +75,9 @@ class Session:
 
     def set_properties(self, window, **properties):
         for name, value in properties.items():
-            kind, width = (Xatom.STRING, 8) if isinstance(value, bytes) else (Xatom.CARDINAL, 32)
+            kind, width = (Xatom.STRING, 8) if isinstance(value, bytes) else (TYPES.get(name, Xatom.CARDINAL), 32)
             self.client.set_property(window, self.client.intern(name), kind, value, width)
+        self.client.sync()
 
     def parent(self, window):
         return self.client.tree(window)[0]
@@ -98,21 +98,6 @@ class Session:
 
     def focus(self):
         return self.client.call(Op.GetInputFocus).unpack("I", 8)[0]
-
-    def named(self, name):
-        """Waits for a viewable window with this WM_NAME, at any depth."""
-
-        def search():
-            windows = [self.client.root]
-            for window in windows:
-                try:
-                    if self.client.get_property(window, Xatom.WM_NAME) == name.encode() and self.viewable(window):
-                        return window
-                    windows += self.client.tree(window)[1]
-                except XError:
-                    continue
-
-        return wait_for(search, f"the window {name}")
 
     def caption(self, window):
         frame = self.frame(window)

@@ -33,7 +33,7 @@ class TwmSession(Session):
         server = new_server(screen="1024x768x24", settings={"WinMgt": {**MANAGED, **settings}}, files={"rc": TWMRC + more})
         super().__init__(server.start())
         self.first = self.window(50, 60, 200, 100, events=X.KeyPressMask, WM_NAME=b"first", WM_NORMAL_HINTS=USER_PLACED)
-        self.twm = server.spawn("twm", "-f", server.home / "rc", stderr=subprocess.DEVNULL)
+        self.twm = server.spawn("twm", "-f", server.home / "rc", stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for(lambda: self.has_twm_frame(self.first), "twm to take over")
 
     def has_twm_frame(self, window):
@@ -80,7 +80,7 @@ def test_keys_go_to_the_window_under_the_pointer(new_server, mode, focus):
 
     for _ in range(2):
         session.viewer.click(*session.box(session.first).middle)
-        wait_for(keys_arrive, "a key press", 4)
+        wait_for(keys_arrive, "a key press")
         session.leave_for_control_window()
         session.viewer.move(600, 400)
         session.events()

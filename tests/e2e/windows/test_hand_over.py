@@ -34,12 +34,15 @@ def hand_over_and_back(session):
 
 def test_clients_are_handed_over_and_back_in_every_generation(new_server):
     server = new_server(settings={"WinMgt": MANAGED}, hold=False).start()
-    for generation in range(2):
-        session = Session(server)
-        hand_over_and_back(session)
-        session.client.close()
-        # The server resets only while its own manager is stopped, so the last client to leave is a manager...
-        session.wait_shown(RED, None)
+    first = Session(server)
+    hand_over_and_back(first)
+    # The server resets only while its own manager is stopped.
+    manager = become_manager(server)
+    first.client.close()
+    first.wait_shown(RED, None)
+    manager.close()
+    wait_for(lambda: "reset" in server.log.lower(), "the reset")
+    hand_over_and_back(Session(server))
 
 
 def test_a_selection_that_fails_stops_nothing(session):

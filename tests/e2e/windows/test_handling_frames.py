@@ -112,6 +112,15 @@ def test_an_icon_outlives_its_icon_window_and_ignores_a_pixmap_as_one(session):
     session.wait_shown(RED, Box(54, 86, 200, 100))
 
 
+def test_an_icon_window_that_outlives_its_icon_is_unmapped(session):
+    icon = session.window(0, 0, 50, 50, GREEN, mapped=False)
+    window = session.window(50, 60, 200, 100, WM_HINTS=[ICON_WINDOW_HINT, 0, 0, 0, icon])
+    minimize(session, window)
+    session.wait_shown(GREEN, session.icon(1))
+    session.client.send(Op.DestroyWindow, "I", window)
+    assert (session.viewable(icon), session.box(icon)[2:]) == (False, (50, 50))
+
+
 def test_the_client_is_told_of_closing_and_focus_by_the_protocols_it_lists(session):
     client = session.client
     delete, save, focus = map(client.intern, ["WM_DELETE_WINDOW", "WM_SAVE_YOURSELF", "WM_TAKE_FOCUS"])

@@ -64,7 +64,7 @@ def test_dragging_the_viewport_scrolls_every_frame_as_far_as_the_desktop_goes(se
     session.wait_shown(RED, Box(104, 126, 292, 170))
     session.viewer.drag((VIEW.x + 100, VIEW.y + 70), (1023, 767))
     session.settle()
-    assert session.frame(window)[:2] == (200 - 1020, 100 - 770 + 10)
+    assert session.frame(window)[:2] == (200 - (2040 - 1024), 100 - (1530 - 768))
     wait_for_mini(session, (20, 10, 30, 20))
 
 

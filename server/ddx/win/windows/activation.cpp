@@ -7,7 +7,6 @@
 #include "server/ddx/win/input/mouse.h"
 #include "server/ddx/win/program_windows.h"
 #include "server/ddx/win/screen/palettes.h"
-#include "server/ddx/win/window_settings.h"
 #include "server/ddx/win/windows/carriers.h"
 #include "server/ddx/win/windows/client_hints.h"
 #include "server/ddx/win/windows/frames.h"
@@ -15,6 +14,7 @@
 #include "server/dix/atoms.h"
 #include "server/dix/clients.h"
 #include "server/dix/display_hooks.h"
+#include "server/dix/events/focus.h"
 #include "server/dix/resources.h"
 #include "server/dix/window_manager_hooks.h"
 #include "server/dix/windows/configure.h"
@@ -29,6 +29,8 @@ namespace {
 
 using namespace win16;
 
+bool parkedFromPointer = false;
+
 WindowRec* ManagedClientOf(HWND hwnd) { return LocalWMRunning ? FramedClientOf(hwnd) : nullptr; }
 
 void OfferToKill(HWND hwnd, const WindowRec& window) {
@@ -40,10 +42,22 @@ void OfferToKill(HWND hwnd, const WindowRec& window) {
   if (remaining && ClientOf(remaining->id) != serverClient) MarkClientException(*ClientOf(remaining->id));
 }
 
+// Whether the focus is the pointer's, or would be but for the sink. No manager will then hand it to a window.
+bool FocusFollowsPointer() {
+  const Focus focus = inputInfo.keyboard.focus.win;
+  return focus.pointerRoot || (FocusSinkWindow && focus.window == FocusSinkWindow && parkedFromPointer);
+}
+
 // X clients stop receiving keys while another program is active.
 void ParkFocus() {
+  parkedFromPointer = FocusFollowsPointer() || !RemoteWMClient;
   if (!winSuppressXRestack) ConfigureWindow(*FocusSinkWindow, {{CWStackMode, Above}}, *serverClient);
   FocusWindow(*FocusSinkWindow);
+}
+
+void UnparkFocus() {
+  if (FocusFollowsPointer() && !inputInfo.keyboard.focus.win.pointerRoot)
+    SetInputFocus(*serverClient, PointerRoot, RevertToPointerRoot, CurrentTime);
 }
 
 }  // namespace
@@ -77,14 +91,15 @@ void winOnActivate(HWND hwnd, WPARAM state, HWND other) {
   if (state == WA_INACTIVE) {
     ClipboardRequestSelection();
     if (!LocalWMRunning && IsPopup(hwnd) && FocusSinkWindow) ParkFocus();
-  } else if (state == WA_ACTIVE && winLeftButtonDown && !LocalWMRunning) {
-    winRestackOverlapping(hwnd);
+  } else if (!LocalWMRunning) {
+    if (IsPopup(hwnd)) UnparkFocus();
+    if (state == WA_ACTIVE && winLeftButtonDown) winRestackOverlapping(hwnd);
   }
 }
 
-// Pop-ups are activated by whoever manages the X focus. With no manager at all, a click must do it.
+// Pop-ups are activated by whoever manages the X focus. When nobody does, a click must bring the keyboard.
 bool winActivatesOnClick(HWND hwnd) {
-  return !IsPopup(hwnd) || (windowSettings.manageMode == ManageMode::RemoteOnly && !RemoteWMClient);
+  return !IsPopup(hwnd) || (!LocalWMRunning && (!RemoteWMClient || FocusFollowsPointer()));
 }
 
 void winOnSetFocus(HWND hwnd) {

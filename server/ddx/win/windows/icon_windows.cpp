@@ -74,8 +74,9 @@ void winRestoreIconWindows() {
 void winForgetIconWindow(WindowRec& window) {
   const auto place = FindSlot(window);
   if (place == winIconTable.end()) return;
-  const IconSlot slot = winFreeIconSlot(place);
-  InvalidateRect(slot.iconicWindow->hwnd);
+  // Left mapped, the icon window would be out of sight and still cover others.
+  if (place->iconicWindow == &window) return winReturnIconWindow(window);
+  InvalidateRect(winFreeIconSlot(place).iconicWindow->hwnd);
 }
 
 }  // namespace quorix

@@ -78,12 +78,17 @@ WindowRec& ShownFor(WindowRec& frame) {
   return icon ? *icon : frame;
 }
 
+// These two move through the X stacking order without their own Windows windows.
+bool Wanders(const WindowRec& window) {
+  return &window == ExposeWindow || window.localWM.iconKind == LocalWMWindowPriv::IconKind::IsIconWindow;
+}
+
 // The frame is not always topmost: its transients stay above it, and its client may have asked to be lowered.
 void FollowZOrder(HWND restacked) {
   const WindowRec* above = nullptr;
   for (HWND hwnd = GetWindow(restacked, GW_HWNDFIRST); hwnd; hwnd = GetWindow(hwnd, GW_HWNDNEXT)) {
-    WindowRec* window = hwnd == restacked || IsWindowVisible(hwnd) ? XWindowFromHwnd(hwnd) : nullptr;
-    if (!window) continue;
+    WindowRec* window = XWindowFromHwnd(hwnd);
+    if (!window || Wanders(*window)) continue;
     if (!IsPopup(hwnd)) {
       window = &ShownFor(*window);
       const ValueList place =
