@@ -24,6 +24,15 @@ winDCCache& winSelectPixmap(const PixmapRec& pixmap) {
   return winMemDCRec;
 }
 
+// Attaches the class context to the window's carrier, with its origin at the window's corner.
+winDCCache& winGetWindowDC(WindowRec& window) {
+  const win16::HWND hwnd = winHwndOfWindow(window);
+  const win16::POINT origin = ScreenToClient(hwnd, {window.x, window.y});
+  SetViewportOrgEx(GetDC(hwnd), origin.x, origin.y);
+  winWindowDCRec.aim(origin, false);
+  return winWindowDCRec;
+}
+
 win16::HBITMAP NewBitmap(int width, int height, int depth) {
   const win16::HBITMAP bitmap = win16::CreateBitmap(width, height, 1, depth);
   if (!bitmap) throw std::bad_alloc();
@@ -96,11 +105,6 @@ void winDCCache::selectClip(const DrawableRec& drawable, const RegionRec& region
   SelectClipRegion(hdc_, win16::Region::FromBands(std::move(boxes)));
 }
 
-void winDCCache::resetClip() {
-  SelectClipRgn(hdc_, {});
-  clipKey_.reset();
-}
-
 void winCreateContexts() {
   winWindowDCRec.init(winClassDC);
   winMemDCRec.init(win16::CreateCompatibleDC());
@@ -114,22 +118,6 @@ void winDeleteContexts() {
   winMemSelectedBitmap = {};
 }
 
-win16::HDC winGetWindowDC(WindowRec& window) {
-  const win16::HWND hwnd = winHwndOfWindow(window);
-  const win16::HDC hdc = GetDC(hwnd);
-  const win16::POINT origin = ScreenToClient(hwnd, {window.x, window.y});
-  SetViewportOrgEx(hdc, origin.x, origin.y);
-  winWindowDCRec.aim(origin, false);
-  return hdc;
-}
-
-void winResetClip(win16::HDC hdc) {
-  for (winDCCache* record : {&winWindowDCRec, &winMemDCRec, &winScreenDCRec}) {
-    if (record->hdc() == hdc) return record->resetClip();
-  }
-  SelectClipRgn(hdc, {});
-}
-
 void winDeselectPixmap(win16::HBITMAP bitmap) {
   if (bitmap != winMemSelectedBitmap) return;
   SelectObject(winMemDCRec.hdc(), winMemDefaultBitmap);
@@ -138,9 +126,7 @@ void winDeselectPixmap(win16::HBITMAP bitmap) {
 
 winDCCache& winContextOf(DrawableRec& drawable) {
   WindowRec* window = AsWindow(drawable);
-  if (!window) return winSelectPixmap(static_cast<const PixmapRec&>(drawable));
-  winGetWindowDC(*window);
-  return winWindowDCRec;
+  return window ? winGetWindowDC(*window) : winSelectPixmap(static_cast<const PixmapRec&>(drawable));
 }
 
 // Reading is never clipped, so the screen's context serves every window.

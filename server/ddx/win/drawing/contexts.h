@@ -1,6 +1,6 @@
 // The three device contexts that all drawing goes through: the window class's, one for pixmaps and one on the whole
 // screen. A record beside each keeps the pen, brush and clip that are costly to make again. Every operation selects
-// what it uses, so other code may change a context freely, its clip region aside: that goes through winResetClip.
+// what it uses, so other code may change a context freely, provided that it puts the clip region back.
 
 #ifndef QUORIX_SERVER_DDX_WIN_DRAWING_CONTEXTS_H
 #define QUORIX_SERVER_DDX_WIN_DRAWING_CONTEXTS_H
@@ -38,7 +38,6 @@ class winDCCache {
   // Both take a region in root coordinates for a window.
   void selectClip(const DrawableRec& drawable, const GCRec& gc);
   void selectClip(const DrawableRec& drawable, const RegionRec& region);
-  void resetClip();
 
  private:
   struct PenKey {
@@ -65,11 +64,6 @@ class winDCCache {
 // At the start and the end of a generation.
 void winCreateContexts();
 void winDeleteContexts();
-
-// The class context, attached to the window's carrier and with its origin at the window's corner.
-win16::HDC winGetWindowDC(WindowRec& window);
-// Takes away a context's clip region.
-void winResetClip(win16::HDC hdc);
 
 // A bitmap must leave the shared memory context before it is selected elsewhere.
 void winDeselectPixmap(win16::HBITMAP bitmap);

@@ -78,8 +78,6 @@ void winPositionWindow(WindowRec& window, int, int) {
     const SIZE size = OuterSize(window);
     SetWindowPos(window.hwnd, {}, corner.x, corner.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  const POINT origin = ScreenToClient(winHwndOfWindow(window), {window.x, window.y});
-  window.winDrawableOrigin = {Saturate<int16_t>(origin.x), Saturate<int16_t>(origin.y)};
 }
 
 // An InputOnly window stays hidden too: shown, it would hide what lies under it.
