@@ -72,9 +72,7 @@ void CancelSnapshot() {
   SetCursor(selection->savedCursor);
   // Has the window under the pointer set its own cursor.
   const POINT pointer = GetCursorPos();
-  const HWND below = WindowFromPoint(pointer);
-  const POINT inside = ScreenToClient(below, pointer);
-  PostMessage(below, WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
+  PostMessage(WindowFromPoint(pointer), WM_MOUSEMOVE, 0, MAKELPARAM(pointer.x, pointer.y));
   ClipCursor(selection->savedClip);
   selection.reset();
 }

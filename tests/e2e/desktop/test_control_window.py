@@ -1,0 +1,107 @@
+"""The control menu's own commands: About, help, trace, the companions and Close."""
+
+import re
+import stat
+import struct
+
+import numpy as np
+import pytest
+
+from harness import ROOT, wait_for
+from harness.desktop import WM_CLOSE, Command, Dialog, User
+
+HELP_CONTEXT = 1428
+
+
+@pytest.fixture
+def user(new_server):
+    return User(new_server("-t").start())
+
+
+def test_every_help_context_has_a_topic():
+    contexts = re.findall(r"= (\d+),", (ROOT / "frontend/help.h").read_text())
+    topics = re.findall(r"^@(\d+) ", (ROOT / "resources/winqorix.hlp").read_text(), re.MULTILINE)
+    assert sorted(topics) == sorted(contexts) and len(contexts) == 17
+
+
+def highlight_about(user):
+    user.open_menu()
+    user.viewer.press("Down")
+    user.viewer.press("Up")
+
+
+@pytest.mark.parametrize(
+    "reach, context",
+    [
+        (highlight_about, 3180),
+        (lambda user: user.choose(Command.Starter), 3080),
+        (lambda user: user.choose(Command.XdmLogin), 3100),
+        (lambda user: user.choose(Command.Trace), 3120),
+    ],
+    ids=["menu", "starter", "xdm", "trace"],
+)
+def test_f1_shows_the_topic_of_what_is_at_hand(user, reach, context):
+    user.post(HELP_CONTEXT, context)
+    # The right half of the help window holds the topic's text.
+    wait_for(user.active_window)
+    user.server.client().sync()
+    topic = user.viewer.screen()[120:400, 400:650]
+    user.viewer.press("Escape")
+    user.await_no_dialog()
+
+    reach(user)
+    user.viewer.press("F1")
+    user.viewer.wait_until(lambda screen: np.array_equal(screen[120:400, 400:650], topic), "the topic")
+
+
+def test_about_shows_the_logo_until_it_is_dismissed(user):
+    user.open_menu()
+    user.viewer.press("a")
+    x, y = user.await_dialog(Dialog.About)(35, 70)
+    user.viewer.wait_until(lambda screen: (screen[y - 30 : y + 30, x - 30 : x + 30] == 0xFFFFFF).sum() > 500, "the logo")
+    user.viewer.press("Return")
+    user.await_no_dialog()
+
+
+def test_a_trace_runs_from_the_file_dialog_to_the_stop(user):
+    server, trace = user.server, user.server.home / "first.CAP"
+    user.open_menu()
+    user.viewer.type("tfirst\n")
+    wait_for(trace.exists)
+    server.client().intern("WHILE_TRACING")
+    user.choose(Command.Trace)
+    user.await_message('Trace Stopped. Saved in "first.CAP".')
+    server.client().intern("AFTERWARDS")
+    data = trace.read_bytes()
+    assert struct.unpack_from("<I", data) == (0xAABBCCDD,)
+    assert b"WHILE_TRACING" in data and b"AFTERWARDS" not in data
+    assert stat.S_IMODE(trace.stat().st_mode) == 0o600
+
+
+def test_a_trace_that_cannot_start_is_not_said_to_be_saved(new_server):
+    user = User(new_server("-c").start())
+    for attempts in 1, 2:
+        user.choose(Command.Trace)
+        user.viewer.type("second\n")
+        wait_for(lambda: user.server.log.count("another trace is running") == attempts)
+    assert user.server.stderr == ""
+
+
+def test_a_companion_that_cannot_run_is_named(user):
+    user.choose(Command.ControlPanel)
+    user.await_message("Internal Error: Couldn't find Quorix Control Panel in Quorix directory")
+    (user.server.home / "appdesk.exe").write_text("no program")
+    user.choose(Command.AppManager)
+    user.await_message("Couldn't start Quorix X Application Manager, error =  11")
+
+
+def test_close_asks_while_clients_are_connected(user):
+    server = user.server
+    user.open_menu()
+    user.viewer.type("c\n")  # Two items share the letter, so it only moves the highlight.
+    wait_for(lambda: "Shut down anyway?" in server.stderr)
+    user.viewer.press("Escape")
+    server.client().sync()
+    user.post(WM_CLOSE, 0)
+    user.viewer.press("Return")
+    wait_for(lambda: server.process.poll() is not None)

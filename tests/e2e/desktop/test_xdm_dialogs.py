@@ -1,0 +1,107 @@
+"""Choosing a display manager in the XDM dialogs."""
+
+import socket
+
+import pytest
+from Xlib import X
+
+from harness import Op, Refused, Xdmcp, wait_for
+from harness.desktop import Command, Dialog, User
+from harness.display_manager import COOKIE
+from harness.waiting import TIMEOUT
+
+HOST_FIELD, FIND_HOSTS, INDIRECT, CANCEL = (140, 15), (235, 157), (40, 157), (180, 185)
+
+
+@pytest.fixture
+def login(new_server, manager):
+    """The user of a server whose start-up action is the XDM login."""
+
+    def start(**startup):
+        settings = {"Startup": {"StartupOption": 1, **startup}}
+        return User(new_server(*manager.arguments, settings=settings, hold=False).start())
+
+    return start
+
+
+def checks_access(client):
+    return client.call(Op.ListHosts).detail == X.EnableAccess
+
+
+def test_a_typed_host_is_asked_and_cancel_leaves_its_session_alone(login, manager):
+    user = login()
+    user.await_dialog(Dialog.XdmLogin)
+    user.viewer.type("localhost\n")
+    user.await_dialog(Dialog.XdmStatus)
+    manager.manage()
+    session = user.server.client(auth=COOKIE)
+    user.await_no_dialog()
+
+    user.choose(Command.XdmLogin)
+    user.viewer.click(*user.await_dialog(Dialog.XdmLogin)(*CANCEL))
+    user.await_no_dialog()
+    assert checks_access(session)
+    session.close()
+    wait_for(lambda: "Quorix Server reset" in user.server.log)
+    user.await_dialog(Dialog.XdmLogin)
+
+
+def test_cancel_in_the_status_dialog_ends_the_exchange(login, manager):
+    user = login(DirectHost="127.0.0.1", RandomHost=1)
+    manager.expect(Xdmcp.Query)
+    user.await_dialog(Dialog.XdmStatus)
+    with pytest.raises(Refused):
+        user.server.client()
+    user.viewer.press("Escape")
+    user.await_no_dialog()
+    assert not checks_access(user.server.client())
+
+
+def test_the_second_of_two_hosts_with_one_name_gets_the_query(login, manager):
+    user = login(XDMOption=1)
+    at = user.await_dialog(Dialog.XdmLogin)
+    manager.expect(Xdmcp.BroadcastQuery)
+    with socket.socket(type=socket.SOCK_DGRAM) as second:
+        second.bind(("127.0.0.2", manager.socket.getsockname()[1]))
+        second.settimeout(TIMEOUT)
+        manager.be_willing(b"twin")
+        manager.be_willing(b"twin")
+        manager.be_willing(b"twin", source="127.0.0.2")
+        manager.be_willing(b"last", source="127.0.0.3")
+
+        def last_is_listed(shown):
+            user.viewer.click(*at(100, 110))
+            user.viewer.press("End")
+            return shown == "last"
+
+        user.await_field(at(*HOST_FIELD), last_is_listed)
+        user.viewer.press("Up")
+        user.viewer.press("Return")
+        assert second.recv(100)[3] == Xdmcp.Query
+    assert Xdmcp.Query not in manager.all_heard()
+
+
+def test_an_indirect_host_that_has_to_be_looked_up_gets_an_indirect_query(login, manager):
+    user = login()
+    at = user.await_dialog(Dialog.XdmLogin)
+    user.viewer.click(*at(*INDIRECT))
+    user.viewer.type("1.2.3")
+    user.viewer.click(*at(*FIND_HOSTS))
+    user.await_message("XDM Find Hosts Error: Host not found!")
+    user.viewer.type("localhost")
+    user.viewer.click(*at(*FIND_HOSTS))
+    manager.expect(Xdmcp.IndirectQuery)
+    assert manager.heard == [Xdmcp.IndirectQuery] and user.server.stderr.count("not found") == 1
+
+    manager.be_willing(b"found")
+    user.await_field(at(*HOST_FIELD), lambda shown: shown == "found")
+    user.viewer.click(*at(240, 15))
+    manager.manage()
+
+
+def test_an_unattended_login_takes_even_a_nameless_host(login, manager):
+    user = login(XDMOption=1, RandomHost=1)
+    manager.expect(Xdmcp.BroadcastQuery)
+    assert user.active_window() is None
+    manager.be_willing(b"", b"")
+    manager.manage()
