@@ -115,6 +115,8 @@ std::optional<MSG> GetMessage() {
   for (;;) {
     const auto message = PeekMessage(PM_REMOVE);
     if (!message) {
+      // A dialog may open after the main loop has taken a signal's WM_QUIT, and must not keep the program alive.
+      if (queue.terminationSeen) return std::nullopt;
       WaitMessage();
     } else if (message->message == WM_QUIT) {
       PostQuitMessage(message->wParam);

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "platform/kernel/event_loop.h"
 #include "platform/kernel/global_memory.h"
 #include "tests/platform/user/desktop_fixture.h"
 
@@ -150,6 +151,17 @@ TEST_F(Input, a_wait_ends_for_a_timer_and_a_quit_outlasts_modal_loops) {
   PostQuitMessage(0);
   EXPECT_FALSE(GetMessage());
   EXPECT_EQ(PeekMessage(PM_REMOVE)->message, WM_QUIT);
+}
+
+// In a process of its own, since the request cannot be taken back.
+TEST_F(Input, no_modal_loop_waits_once_a_signal_has_asked_for_the_end) {
+  const auto waitAfterTheQuit = [] {
+    SetTimer({}, 0, 2000);
+    RequestTermination();
+    Pump();
+    std::_Exit(GetMessage() ? EXIT_FAILURE : EXIT_SUCCESS);
+  };
+  EXPECT_EXIT(waitAfterTheQuit(), testing::ExitedWithCode(EXIT_SUCCESS), "");
 }
 
 TEST_F(Input, clipboard_text_crosses_the_console_both_ways_without_an_echo) {
