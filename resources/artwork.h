@@ -118,21 +118,21 @@ inline constexpr std::string_view kWindowIcon = R"(
 
 // The minimized panner.
 inline constexpr std::string_view kExtendedScreen = R"(
-....................................
-....................................
-....................................
 ####################################
 #ttttttttttttttttt#ssssssssssssssss#
 #ttttttttttttttttt#ssssssssssssssss#
-#tt###########tttt#ssssssssssssssss#
-#tt#bbbbbbbbb#tttt#ssssssssssssssss#
-#tt#bbbbbbbbb#tttt#ss############ss#
-#tt#wwwwwwwww#tttt#ss#bbbbbbbbbb#ss#
-#tt#wwwwwwwww#tttt#ss#bbbbbbbbbb#ss#
-#tt#wwwwwwwww#tttt#ss#wwwwwwwwww#ss#
-#tt#wwwwwwwww#tttt#ss#wwwwwwwwww#ss#
-#tt#wwwwwwwww#tttt#ss#wwwwwwwwww#ss#
-#tt###########tttt#ss#wwwwwwwwww#ss#
+#ttttttttttttttttt#ssssssssssssssss#
+#tt############ttt#ssssssssssssssss#
+#tt#bbbbbbbbbb#ttt#ssssssssssssssss#
+#tt#bbbbbbbbbb#ttt#ssssssssssssssss#
+#tt#wwwwwwwwww#ttt#ssssssssssssssss#
+#tt#wwwwwwwwww#ttt#ss############ss#
+#tt#wwwwwwwwww#ttt#ss#bbbbbbbbbb#ss#
+#tt#wwwwwwwwww#ttt#ss#bbbbbbbbbb#ss#
+#tt#wwwwwwwwww#ttt#ss#wwwwwwwwww#ss#
+#tt#wwwwwwwwww#ttt#ss#wwwwwwwwww#ss#
+#tt#wwwwwwwwww#ttt#ss#wwwwwwwwww#ss#
+#tt############ttt#ss#wwwwwwwwww#ss#
 #ttttttttttttttttt#ss#wwwwwwwwww#ss#
 #ttttttttttttttttt#ss#wwwwwwwwww#ss#
 #ttttttttttttttttt#ss#wwwwwwwwww#ss#
@@ -140,20 +140,20 @@ inline constexpr std::string_view kExtendedScreen = R"(
 #sssssssssssssssssgss#wwwwwwwwww#ss#
 #sssssssssssssssssgss#wwwwwwwwww#ss#
 #sssssssssssssssssgss#wwwwwwwwww#ss#
-#sssss##########ssgss############ss#
-#sssss#bbbbbbbb#ssgssssssssssssssss#
-#sssss#bbbbbbbb#ssgssssssssssssssss#
-#sssss#wwwwwwww#ssgssssssssssssssss#
-#sssss#wwwwwwww#ssgssssssssssssssss#
-#sssss#wwwwwwww#ssgssssssssssssssss#
-#sssss#wwwwwwww#ssgssssssssssssssss#
-#sssss##########ssgssssssssssssssss#
+#ssss###########ssgss#wwwwwwwwww#ss#
+#ssss#bbbbbbbbb#ssgss#wwwwwwwwww#ss#
+#ssss#bbbbbbbbb#ssgss############ss#
+#ssss#wwwwwwwww#ssgssssssssssssssss#
+#ssss#wwwwwwwww#ssgssssssssssssssss#
+#ssss#wwwwwwwww#ssgssssssssssssssss#
+#ssss#wwwwwwwww#ssgssssssssssssssss#
+#ssss#wwwwwwwww#ssgssssssssssssssss#
+#ssss#wwwwwwwww#ssgssssssssssssssss#
+#ssss###########ssgssssssssssssssss#
+#sssssssssssssssssgssssssssssssssss#
 #sssssssssssssssssgssssssssssssssss#
 #sssssssssssssssssgssssssssssssssss#
 ####################################
-....................................
-....................................
-....................................
 )";
 
 inline constexpr std::string_view kEnlargeButton = R"(

@@ -58,7 +58,8 @@ TEST_F(AppList, the_menu_gets_the_marked_entries_up_to_the_first_without_a_title
 
 TEST_F(AppList, a_new_item_reads_back_and_its_password_is_kept_from_others) {
   WriteNewAppItem({"host", "user", " \"pass;word\" ", "run 'it'", RshProtocolChoice::RexecOnly, RshOutputMode::Never});
-  EXPECT_THAT(ReadAppEntry(0), FieldsAre("host", "user", " \"pass;word\" ", "run 'it'", RshProtocolChoice::RexecOnly, RshOutputMode::Never));
+  EXPECT_THAT(ReadAppEntry(0), FieldsAre("host", "user", " \"pass;word\" ", "run 'it'", RshProtocolChoice::RexecOnly,
+                                         RshOutputMode::Never));
   EXPECT_THAT(win16::ReadFile(home / "dudozida.ini"), Optional(Not(HasSubstr("word"))));
   using std::filesystem::perms;
   EXPECT_EQ(status(home / "dudozida.ini").permissions(), perms::owner_read | perms::owner_write);

@@ -48,7 +48,8 @@ class Settings : public TemporaryHome {
 
 TEST_F(Settings, missing_and_empty_values_give_the_defaults) {
   read("[WinMgt]\nRootWinMode=\n[Fonts]\nDirPath=\n");
-  EXPECT_THAT(windowSettings, FieldsAre(false, 0, true, true, 20, RootWinMode::Transparent, ManageMode::LocalUntilRemote, 0));
+  EXPECT_THAT(windowSettings,
+              FieldsAre(false, 0, true, true, 20, RootWinMode::Transparent, ManageMode::LocalUntilRemote, 0));
   EXPECT_THAT(pannerSettings, FieldsAre(false, 10));
   EXPECT_EQ(commandLine.startupAction, StartApplication);
   EXPECT_EQ(fontSettings.dirPath, home);
@@ -59,10 +60,12 @@ TEST_F(Settings, missing_and_empty_values_give_the_defaults) {
 }
 
 TEST_F(Settings, each_value_keeps_its_own_width_and_no_number_is_zero) {
-  read("[Mouse]\nEmulation=65536\nInterval=65591\n"
-       "[WinMgt]\nExtScrEnable=256\nExtScrScale=abc\nBigWinRestrict=65536\nAutoDragEnable=yes\nManageMode=257\n"
-       "[Startup]\nStartupOption=3\n");
-  EXPECT_THAT(windowSettings, FieldsAre(false, 1, false, false, 20, RootWinMode::Transparent, ManageMode::RemoteOnly, 0));
+  read(
+      "[Mouse]\nEmulation=65536\nInterval=65591\n"
+      "[WinMgt]\nExtScrEnable=256\nExtScrScale=abc\nBigWinRestrict=65536\nAutoDragEnable=yes\nManageMode=257\n"
+      "[Startup]\nStartupOption=3\n");
+  EXPECT_THAT(windowSettings,
+              FieldsAre(false, 1, false, false, 20, RootWinMode::Transparent, ManageMode::RemoteOnly, 0));
   EXPECT_THAT(pannerSettings, FieldsAre(false, kSmallestZoom));
   EXPECT_EQ(commandLine.startupAction, SerialLogin);
 
@@ -82,7 +85,9 @@ class ControlPanel : public testing::Test {
   }
 
   HSZ name(std::string_view text) const { return DdeCreateStringHandle(client, text); }
-  HCONV connect(std::string_view topic = "SetDesk") const { return DdeConnect(client, name("QuorixCtrl"), name(topic)); }
+  HCONV connect(std::string_view topic = "SetDesk") const {
+    return DdeConnect(client, name("QuorixCtrl"), name(topic));
+  }
   bool poke(HCONV conversation, std::string_view item, std::vector<uint8_t> data) const {
     return DdePoke(conversation, name(item), data);
   }

@@ -85,7 +85,9 @@ TEST_F(Snapshot, a_drag_puts_its_rectangle_on_the_clipboard_and_leaves_no_band) 
 TEST_F(Snapshot, a_selection_that_is_given_up_leaves_screen_and_clipboard_alone) {
   const std::function<void()> endings[] = {
       [] { Tap(keysym::kEscape); },
-      [] { InjectPointer({kFrom.x + 5, kTo.y}, {}); },
+      [] {
+        InjectPointer({kFrom.x + 5, kTo.y}, {});
+      },
       [] {
         for (int tick = 0; tick < 200; ++tick) {
           AdvanceTickCount(110);
@@ -116,7 +118,8 @@ TEST_F(Snapshot, a_selection_that_is_given_up_leaves_screen_and_clipboard_alone)
 
 TEST_F(Snapshot, the_area_and_the_border_are_checked_and_confine_the_pointer) {
   EXPECT_EQ(BeginSnapshot(window, {.within = RECT{0, 0, 16385, 9}}), SnapshotStart::BadRectangle);
-  EXPECT_EQ(BeginSnapshot(window, {.within = RECT{300, 0, 400, 9}, .withinClientArea = true}), SnapshotStart::EmptyArea);
+  EXPECT_EQ(BeginSnapshot(window, {.within = RECT{300, 0, 400, 9}, .withinClientArea = true}),
+            SnapshotStart::EmptyArea);
   EXPECT_EQ(BeginSnapshot({}, {.withinClientArea = true}), SnapshotStart::NoWindow);
   EXPECT_EQ(BeginSnapshot(window, {.borderWidth = 33}), SnapshotStart::BadBorderWidth);
 

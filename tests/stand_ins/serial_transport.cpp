@@ -27,6 +27,7 @@ int events() { return 0; }
 int reset_net() { return std::fputs("transport: reset\n", stderr); }
 
 int message_proc() {
-  return std::fprintf(stderr, "transport: %d %d %d %s\n", block->count, block->extra1, block->extra2, reinterpret_cast<const char*>(block->extra3));
+  return std::fprintf(stderr, "transport: %d %d %d %s\n", block->count, block->extra1, block->extra2,
+                      reinterpret_cast<const char*>(block->extra3));
 }
 }

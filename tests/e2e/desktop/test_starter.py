@@ -12,6 +12,7 @@ from harness.desktop import Command, Dialog, User
 from harness.waiting import TIMEOUT, receive
 
 RSH, REXEC = 514, 512
+RESERVED_PORTS = range(1020, 1024)
 RSH_THEN_REXEC, REXEC_THEN_RSH, RSH_ONLY, REXEC_ONLY = range(4)
 IF_RECEIVED, ALWAYS, NEVER = range(3)
 START_APP, RELOAD_APPS = 1425, 1426
@@ -36,15 +37,15 @@ class Host:
 
     def __init__(self, sockets):
         self._sockets = sockets
-        self._bound = {port: self._bind() for port in (RSH, REXEC, *range(1019, 1024))}
+        self._bound = {port: self._bind() for port in (RSH, REXEC, *RESERVED_PORTS)}
         self.ports = {port: bound.getsockname()[1] for port, bound in self._bound.items()}
+        for port in RESERVED_PORTS:
+            self._bound.pop(port).close()
         self.arguments = [word for port, real in self.ports.items() for word in ("--port", f"{port}={real}")]
 
     def _bind(self):
-        """Keeps other tests off the port, and still lets the server use it."""
         bound = self._sockets.enter_context(socket.socket())
         bound.bind(("127.0.0.1", 0))
-        bound.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         bound.settimeout(TIMEOUT)
         return bound
 
@@ -202,8 +203,9 @@ def test_cancelling_the_password_prompt_goes_on_with_rsh(start, host):
 
 def test_a_bad_host_and_a_busy_port_are_named(start, host):
     start(Host="1.2.3", Protocol=RSH_ONLY).await_message('Quorix could not resolve the host name "1.2.3". The host name')
-    host.listen(RSH, 1022)
-    start().await_message("Quorix Application Starter Network error: network listen failed.")
+    host.listen(RSH)
+    with socket.create_server(("127.0.0.1", host.ports[1022])):
+        start().await_message("Quorix Application Starter Network error: network listen failed.")
 
 
 def test_the_dialog_insists_on_a_command_and_starts_what_was_typed(start, host):
