@@ -1,4 +1,4 @@
-"""The core protocol's drawing rules in NumPy, kept beside a real drawable. A shape is a Boolean array indexed [y, x]."""
+"""The core protocol's drawing rules in NumPy, beside a real drawable. A shape is a Boolean array indexed [y, x]."""
 
 import numpy as np
 from Xlib import X

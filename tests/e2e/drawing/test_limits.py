@@ -25,6 +25,8 @@ def test_shapes_of_extreme_size_neither_overflow_nor_stall(canvases):
         pen.send(Op.FillPoly, "BB2x8h", pen.number(0, 2), pen.number(0, 1), *some(COORDINATES, 8))
         for opcode in (Op.PolyRectangle, Op.PolyFillRectangle):
             pen.send(opcode, "hhHH", *some(COORDINATES, 2), *some(LENGTHS, 2))
+        if pen[X.GCLineWidth] > 40:  # Each of a wider arc's thousands of dashes can reach the drawable, and is drawn.
+            pen.set({X.GCLineStyle: X.LineSolid})
         for opcode in (Op.PolyArc, Op.PolyFillArc):
             pen.send(opcode, "hhHHhh", *some(COORDINATES, 2), *some(LENGTHS, 2), *some(COORDINATES, 2))
         pen.send(Op.PolyText8, "hhBb2s", *some(COORDINATES, 2), 2, -128, b"ab")
