@@ -42,8 +42,7 @@ def test_the_first_settings_file_names_every_setting_that_is_read():
 
 @pytest.mark.parametrize("value", ["abc", "-1", "99999999999999999999", "%s%n;" * 900], ids=["word", "minus", "huge", "long"])
 def test_a_file_full_of_nonsense_starts_the_server_and_survives_writing_back(new_server, value):
-    # The server cannot start without its own fonts.
-    lines = re.sub(r"(?m)^(?!DirPath)(\w+)=.*", rf"\1={value}", FIRST_SETTINGS).splitlines()
+    lines = re.sub(r"(?m)^(\w+)=.*", rf"\1={value}", FIRST_SETTINGS).splitlines()
     lines += ["[unclosed", "=", "no value", "\x01\xff"]
     server = new_server(files={"winQorix.ini": "\n".join(lines) + "\n"}).start()
     server.client().create_window(10, 10, 100, 100)
