@@ -9,7 +9,8 @@ run_packages=(
 check_packages=(
   "${run_packages[@]}"
   clang-14 clang-format-14 libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev python3-pytest python3-xlib python3-numpy chromium chromium-driver
+  libgtest-dev libgmock-dev libbenchmark-dev python3-pytest python3-xlib python3-numpy
+  chromium chromium-driver chromium-sandbox
   libstb-dev libtiff-tools
   x11-apps x11-utils twm xclip tk
 )
