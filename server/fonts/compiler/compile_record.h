@@ -14,6 +14,7 @@
 
 #include "include/basics.h"
 #include "include/font.h"
+#include "server/os/memory.h"
 
 namespace quorix {
 
@@ -22,6 +23,12 @@ constexpr int kCodesPerRow = 256;
 constexpr size_t kMaxCountedText = 255;
 // A source with more properties is refused.
 constexpr size_t kMaxSourceProperties = 8183;
+
+// A source is refused, too, when one of its lists would not fit in a block of the server's allocator.
+template <class List>
+bool FitsInBlock(const List& list) {
+  return list.size() * sizeof(list[0]) <= kLargestBlock;
+}
 
 struct SourceProperty {
   std::string name;

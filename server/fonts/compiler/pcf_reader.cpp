@@ -67,7 +67,7 @@ std::optional<Table> FindTable(Bytes file, TableType type) {
   ByteReader contents(file);
   if (contents.text(kMagic.size()) != kMagic) return std::nullopt;
   const auto entries = contents.list<TableEntry>(contents.read<uint32_t>().value_or(0));
-  if (!entries) return std::nullopt;
+  if (!entries || !FitsInBlock(*entries)) return std::nullopt;
   const auto entry = std::ranges::find(*entries, type, &TableEntry::type);
   if (entry == entries->end() || !contents.seek(entry->offset)) return std::nullopt;
 
@@ -98,7 +98,7 @@ std::optional<std::vector<SourceProperty>> ReadProperties(Bytes file) {
   auto entries = in.section(count * kEntrySize);
   in.skipPadding();
   const auto strings = in.text(in.read<uint32_t>().value_or(0));
-  if (in.failed() || count > kMaxSourceProperties) return std::nullopt;
+  if (in.failed() || count > kMaxSourceProperties || !FitsInBlock(*strings)) return std::nullopt;
 
   std::vector<SourceProperty> props;
   size_t textSize = 0;
@@ -159,7 +159,7 @@ std::optional<Bitmaps> ReadBitmaps(Bytes file) {
   auto offsets = in.list<uint32_t>(in.read<uint32_t>().value_or(0));
   const auto sizes = in.read<std::array<uint32_t, 4>>();
   const auto data = in.bytes(sizes ? (*sizes)[format.padIndex()] : 0);
-  if (in.failed()) return std::nullopt;
+  if (in.failed() || !FitsInBlock(*offsets)) return std::nullopt;
 
   Bitmaps bitmaps{std::move(*offsets), {data->begin(), data->end()}, size_t{1} << format.padIndex()};
   if (!format.highBitFirst()) InvertBitOrder(bitmaps.data);

@@ -39,7 +39,7 @@ bool ReadProperties(ByteReader& in, std::vector<SourceProperty>& props) {
   const size_t dataSize = in.read<uint32_t>().value_or(0);
   const auto offsets = in.list<xfs::PropertyOffset>(count);
   const auto data = in.bytes(dataSize);
-  if (in.failed() || count > kMaxSourceProperties) return false;
+  if (in.failed() || !FitsInBlock(*offsets) || !FitsInBlock(*data)) return false;
 
   const auto textOf = [](Bytes bytes) { return std::string(AsText(bytes).substr(0, kMaxCountedText)); };
   for (const xfs::PropertyOffset& offset : *offsets) {

@@ -1,0 +1,127 @@
+"""BDF, PCF and compiled files, sound and broken, as a client sees them."""
+
+import random
+import struct
+
+import numpy as np
+from Xlib import X
+
+from fonts.font_client import FontClient
+from fonts.formats import Font, Glyph, bdf, full_name, noisy_glyphs, pcf
+from harness import Op
+
+PCF_LAYOUTS = [
+    (">", "big", 1, 1, False),
+    ("<", "little", 4, 4, True),
+    ("<", "big", 4, 2, False),
+    (">", "little", 8, 4, True),
+    ("<", "big", 2, 1, True),
+]
+
+
+def test_every_kind_of_source_gives_its_own_metrics_and_pixels(start, folder, order):
+    sources = [Font(full_name(f"kind{seed}"), noisy_glyphs(seed)) for seed in range(1 + len(PCF_LAYOUTS))]
+    (folder / "text.bdf").write_bytes(bdf(sources[0]).replace(b"\n", b"\r\n"))
+    for number, layout in enumerate(PCF_LAYOUTS, 1):
+        (folder / f"binary{number}.pcf").write_bytes(pcf(sources[number], *layout))
+    fonts = FontClient(start(), order)
+    for source in sources:
+        ((name, info),) = fonts.infos(source.name)
+        assert name == source.name
+        fonts.check_info(info, source)
+        fonts.check(fonts.open(source.name), source)
+
+
+def test_fonts_whose_names_differ_only_slightly_keep_their_own_glyphs(start, folder):
+    names = [full_name("twin", "iso8859-13"), full_name("twin", "iso8859-15")]
+    names += [full_name("twin", slant="i"), full_name("twin", slant="o")]
+    sources = [Font.small(name, seed) for seed, name in enumerate(names)]
+    for number, source in enumerate(sources):
+        (folder / f"twin{number}.bdf").write_bytes(bdf(source))
+    for _ in "compiling", "compiled":
+        fonts = FontClient(start())
+        for font, source in [(fonts.open(source.name), source) for source in sources]:
+            fonts.check(font, source)
+
+
+def test_text_may_use_more_rows_than_there_are_row_handles(start, folder):
+    glyphs = {row << 8 | 0x44: noisy_glyphs(row)[0x41] for row in range(256)}
+    (folder / "rows.bdf").write_bytes(bdf(Font("rows", glyphs)))
+    fonts = FontClient(start())
+    font = fonts.open("rows")
+    for code in [*glyphs, *glyphs][::3]:
+        ink = fonts.draw(font, Op.PolyText16, [code])[11:18, 10:15]
+        assert np.array_equal(ink == ink.max(), glyphs[code].bits), hex(code)
+
+
+def test_a_pcf_file_holds_at_most_16383_glyphs(start, folder):
+    dot = Glyph(2, 0, 0, np.ones((1, 1), bool))
+    for count in 16383, 16384:
+        (folder / f"{count}.pcf").write_bytes(pcf(Font(f"dots{count}", dict.fromkeys(range(count), dot))))
+    fonts = FontClient(start())
+    assert [fonts.try_open("dots16383"), fonts.try_open("dots16384")] == [0, X.BadName]
+
+
+def test_a_broken_file_gives_an_error_and_a_log_line_and_stays_as_it_is(start, folder):
+    def spoiled(name, old, new):
+        return bdf(Font.small(name)).replace(old, new, 1)
+
+    def with_word(name, table, offset, value):
+        data = bytearray(pcf(Font.small(name), "<", "little"))
+        struct.pack_into("<I", data, struct.unpack_from("<I", data, 20 + 16 * table)[0] + offset, value)
+        return data
+
+    files = {
+        "cut.bdf": bdf(Font.small("cut")).rpartition(b"STARTCHAR")[0],
+        "negative.bdf": spoiled("negative", b"BBX 5 7", b"BBX -5 7"),
+        "huge.bdf": spoiled("huge", b"BBX 5 7", b"BBX 30000 30000"),
+        "tall.bdf": spoiled("tall", b"BBX 5 7 0 0", b"BBX 5 7 0 32000"),
+        "unknown.bdf": spoiled("unknown", b"SWIDTH", b"SWIDE"),
+        "many.bdf": spoiled("many", b"STARTPROPERTIES ", b"STARTPROPERTIES 90"),
+        "short.pcf": pcf(Font.small("short"))[:-20],
+        "string.pcf": with_word("string", 0, 8, 0x7FFFFFFF),
+        "metrics.pcf": with_word("metrics", 2, 4, 0xFFFFFFFF),
+        "bitmap.pcf": with_word("bitmap", 3, 12, 0xFFFFFF00),
+        "range.pcf": with_word("range", 4, 4, 0xFFFF0000),
+        "empty.fon": b"",
+    }
+    for name, content in files.items():
+        (folder / name).write_bytes(content)
+    server = start()
+    fonts = FontClient(server)
+    assert fonts.infos() == []
+    for name, content in files.items():
+        assert fonts.try_open(name.partition(".")[0]) == X.BadName, name
+        assert str(folder / name) in server.log
+        assert (folder / name).read_bytes() == content
+    assert {path.name for path in folder.iterdir()} == {*files, "fonts.dir"}
+    fonts.open("fixed")
+
+
+def test_files_damaged_at_random_open_and_draw_or_are_refused(start, folder):
+    source = Font("victim", noisy_glyphs(0, [0x20, 0x41, 0x42, 0x44]) | {0x141: noisy_glyphs(1)[0x47]})
+    (folder / "victim.bdf").write_bytes(bdf(source))
+    fonts = FontClient(start())
+    fonts.close(fonts.open("victim"))
+    originals = {"bdf": bdf(source), "pcf": pcf(source), "fon": (folder / "victim.fon").read_bytes()}
+    chance = random.Random(1)
+    for kind, original in originals.items():
+        outcomes = set()
+        for step in range(120):
+            data = bytearray(original[: chance.randrange(len(original))] if step % 10 == 0 else original)
+            for at in chance.sample(range(len(data)), min(len(data), 3)):
+                data[at] = chance.choice(b"-0189 \n" if kind == "bdf" else b"\0\1\x7f\x80\xff")
+            for path in folder.iterdir():
+                path.unlink()
+            (folder / f"victim.{kind}").write_bytes(data)
+            assert fonts.set_path(folder) == 0
+            fonts.infos()
+            font = fonts.begin_open("victim")
+            outcomes.add(error := fonts.error())
+            if not error:
+                fonts.query(font)
+                for opcode in Op.PolyText16, Op.ImageText16:
+                    fonts.draw(font, opcode, [*source.glyphs, 0x43, 0x4141])
+                fonts.close(font)
+        assert outcomes == {0, X.BadName}, kind
+    fonts.open("fixed")
