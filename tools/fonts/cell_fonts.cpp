@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <span>
 
 #include "platform/kernel/text.h"
 #include "tools/fonts/charsets.h"
@@ -74,9 +75,19 @@ constexpr HandDrawn kFixedLetters[] = {
     {U'~', 5, ".#... #.#.# ...#."},
 };
 
-std::optional<Glyph> HandDrawnLetter(char32_t character) {
-  const auto* letter = std::ranges::find(kFixedLetters, character, &HandDrawn::character);
-  if (letter == std::end(kFixedLetters)) return std::nullopt;
+// Thickening would leave these alike.
+constexpr HandDrawn kBoldFixedLetters[] = {
+    {U'M', 8, "#...# ##.## ##### ##### ##.## ##.## ##.## ##.##"},
+    {U'N', 8, "##..# ##..# ###.# ###.# #.### #.### #..## #..##"},
+    {U'W', 8, "##.## ##.## ##.## ##.## ##### ##### ##.## #...#"},
+    {U'm', 6, "####. ##### #.#.# #.#.# #.#.# #.#.#"},
+    {U'w', 6, "#...# #.#.# #.#.# ##### ##### .#.#."},
+    {U'%', 8, "##... ##.## ...## ..##. .##.. ##... ##.## ...##"},
+};
+
+std::optional<Glyph> HandDrawnLetter(std::span<const HandDrawn> letters, char32_t character) {
+  const auto letter = std::ranges::find(letters, character, &HandDrawn::character);
+  if (letter == letters.end()) return std::nullopt;
   const auto rows = win16::SplitWords(letter->rows);
   Picture ink(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
   for (int y = 0; y < ink.height(); ++y) {
@@ -144,8 +155,7 @@ class CellRenderer {
       if (isNew) entry->second = draw(character);
       if (entry->second) font.glyphs[code] = glyphOf(*entry->second);
     }
-    const std::string registry = charset.registry.substr(0, charset.registry.find('.'));
-    return {shortName() + "-" + win16::ToLower(registry + "-" + charset.encoding), font};
+    return {shortName() + charset.fileSuffix(), font};
   }
 
   std::string shortName() const {
@@ -164,13 +174,21 @@ class CellRenderer {
     return cell;
   }
 
-  std::optional<Picture> draw(char32_t character) const {
-    if (auto lines = DrawLineCharacter(character, size_.width, size_.height)) return lines;
-    auto glyph = &size_ == &kFixedSize ? HandDrawnLetter(character) : std::nullopt;
+  std::optional<Glyph> shapeOf(char32_t character) const {
+    const bool isFixed = &size_ == &kFixedSize;
+    if (auto bold = isFixed && bold_ ? HandDrawnLetter(kBoldFixedLetters, character) : std::nullopt) return bold;
+    auto glyph = isFixed ? HandDrawnLetter(kFixedLetters, character) : std::nullopt;
     if (!glyph) glyph = face_.render(character);
     if (!glyph) return std::nullopt;
     Squeeze(*glyph, ascent(), size_.descent);
     if (thickened_) Thicken(glyph->picture);
+    return glyph;
+  }
+
+  std::optional<Picture> draw(char32_t character) const {
+    if (auto lines = DrawLineCharacter(character, size_.width, size_.height)) return lines;
+    const auto glyph = shapeOf(character);
+    if (!glyph) return std::nullopt;
 
     // What still sticks out of the cell is moved in, as far as there is room.
     const Picture& ink = glyph->picture;
@@ -194,7 +212,7 @@ std::vector<ShippedFont> MakeCellFonts(const std::filesystem::path& dejaVuFolder
     for (const bool bold : {false, true}) {
       const bool isFixed = fonts.empty();
       CellRenderer renderer(dejaVuFolder, size, bold);
-      fonts.push_back(renderer.make(Latin1()));
+      fonts.push_back(renderer.make(WithTerminalGraphics(Latin1())));
       fonts.back().aliases = {renderer.shortName()};
       fonts.push_back(renderer.make(Unicode()));
       if (!isFixed) continue;

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/kernel/text.h"
+
 namespace quorix::tools {
 namespace {
 
@@ -91,6 +93,11 @@ Charset WithAscii(std::string registry, std::string encoding) {
 
 }  // namespace
 
+std::string Charset::fileSuffix() const {
+  if (registry == "ISO8859" && encoding == "1") return "";
+  return win16::ToLower("_" + registry.substr(0, registry.find('.')) + "-" + encoding);
+}
+
 Charset Latin1() {
   Charset charset = WithAscii("ISO8859", "1");
   AddRange(charset, 0xA0, 0xFF);
@@ -113,6 +120,11 @@ Charset Symbols() {
          U"€ϒ′≤⁄∞ƒ♣♦♥♠↔←↑→↓°±″≥×∝∂•÷≠≡≈…⏐⎯↵"
          U"ℵℑℜ℘⊗⊕∅∩∪⊃⊇⊄⊂⊆∈∉∠∇®©™∏√⋅¬∧∨⇔⇐⇑⇒⇓"
          U"◊⟨®©™∑⎛⎜⎝⎡⎢⎣⎧⎨⎩⎪\0⟩∫⌠⎮⌡⎞⎟⎠⎤⎥⎦⎫⎬⎭"sv);
+  return charset;
+}
+
+Charset WithTerminalGraphics(Charset charset) {
+  AddRun(charset, 1, U"◆▒␉␌␍␊°±␤␋┘┐┌└┼⎺⎻─⎼⎽├┤┴┬│≤≥π≠£·"sv);
   return charset;
 }
 

@@ -1,4 +1,5 @@
 #include <array>
+#include <string_view>
 
 #include "platform/kernel/text.h"
 #include "tools/fonts/charsets.h"
@@ -7,6 +8,8 @@
 
 namespace quorix::tools {
 namespace {
+
+using namespace std::string_view_literals;
 
 // At 75 dots to the inch these are the pixel sizes as well. A pattern opens the first that fits, so 12 leads.
 constexpr std::array kPointSizes{12, 14, 10, 18, 8, 24};
@@ -40,6 +43,12 @@ constexpr Style kStyles[] = {
     {"Mono", "Bold", "O", "M", "LiberationMono-BoldItalic.ttf", "courier", kCourierWidths},
 };
 constexpr Style kSymbolStyle{"Symbol", "Medium", "R", "P", "DejaVuSans.ttf", "symbol", {74, 85, 61, 107, 51, 142}};
+
+// Window managers and toolkits build font sets from these by default, so they come in every character set.
+bool IsUsedInFontSets(const Style& style, int points) {
+  if (style.family != "Sans"sv || style.slant != "R"sv) return false;
+  return points == 12 || (points == 10 && style.weight == "Bold"sv);
+}
 
 // Hints round some advances up and others down, which a monospaced font cannot have.
 void RenderGlyphs(BitmapFont& font, const OutlineFace& face, const Charset& charset) {
@@ -82,7 +91,7 @@ ShippedFont MakeFont(const std::filesystem::path& folder, const Style& style, si
   habitual.averageWidth = style.habitualWidths[sizeIndex];
   const std::string stem =
       std::string(style.family) + "-" + style.weight + "-" + style.slant + "-" + std::to_string(points);
-  return {win16::ToLower(stem), font, {win16::ToLower(habitual.name())}};
+  return {win16::ToLower(stem) + charset.fileSuffix(), font, {win16::ToLower(habitual.name())}};
 }
 
 }  // namespace
@@ -92,7 +101,13 @@ std::vector<ShippedFont> MakeFamilyFonts(const std::filesystem::path& dejaVuFold
   std::vector<ShippedFont> fonts;
   for (const Style& style : kStyles) {
     for (size_t size = 0; size < kPointSizes.size(); ++size) {
-      fonts.push_back(MakeFont(liberationFolder, style, size, Latin1(), kLiberationNotice));
+      const auto add = [&](const Charset& charset) {
+        fonts.push_back(MakeFont(liberationFolder, style, size, charset, kLiberationNotice));
+      };
+      add(Latin1());
+      if (!IsUsedInFontSets(style, kPointSizes[size])) continue;
+      add(Unicode());
+      for (const Charset& charset : FontSetCharsets()) add(charset);
     }
   }
   for (size_t size = 0; size < kPointSizes.size(); ++size) {

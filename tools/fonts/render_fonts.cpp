@@ -16,9 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::pair<const char*, const char*> kAliasesByFile[] = {
-    {"fixed", "6x13-iso8859-1"},
+    {"fixed", "6x13"},
     {"variable", "sans-bold-r-12"},
-    {"nil2", "5x7-iso8859-1"},
+    {"nil2", "5x7"},
 };
 
 void WriteFile(const fs::path& path, std::string_view text) {
