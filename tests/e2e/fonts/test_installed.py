@@ -58,9 +58,10 @@ def test_truetype_fonts_come_in_any_size(start):
 def test_their_properties_outlast_a_server_reset(start):
     server = start(GDIRaster=1, hold=False)
     names = []
-    for padding in range(2):
+    for new_atoms in [], ["ONE", "TWO"]:
         fonts = FontClient(server)
-        fonts.client.intern("PADDING" * padding or "FONT")
+        for name in new_atoms:
+            fonts.client.intern(name)
         names.append(fonts.name_of("-ms windows raster-*"))
         fonts.client.leave()
     assert names[0] == names[1] and names[0].startswith("-MS Windows Raster-")

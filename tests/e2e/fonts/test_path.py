@@ -66,7 +66,7 @@ def test_a_tree_gives_the_same_fonts_when_fresh_when_compiled_and_when_cached(st
         for _ in "before opening", "after":
             assert set(fonts.names()) == {*full_names, "lost"}
             assert {name: fonts.text_property(info, "FONT") for name, info in fonts.infos()} == full_names
-            assert [(len(fonts.names(most=n)), len(fonts.infos(most=n))) for n in (0, 1, 4)] == [(0, 0), (1, 1), (4, 4)]
+            assert all(len(fonts.names(most=n)) == len(fonts.infos(most=n)) == n for n in (0, 1, 4))
             assert {name: fonts.name_of(name) for name in full_names} == full_names
         assert fonts.name_of("*-D?ep-*") == deep
         server.stop()
@@ -103,7 +103,8 @@ def test_long_listings_arrive_whole_and_long_names_are_refused(start, folder, or
     (folder / "fonts.ali").write_text("".join(f"{name} fixed\n" for name in ["y" * 256, *names]))
     fonts = FontClient(start(), order)
     assert fonts.names() == names
-    assert [fonts.try_open(name) for name in ("y" * 256, "*y" * 511, "z" * 1024, "")] == [0, X.BadName, X.BadAlloc, X.BadName]
+    for name, error in {"y" * 256: 0, "*y" * 511: X.BadName, "z" * 1024: X.BadAlloc, "": X.BadName}.items():
+        assert fonts.try_open(name) == error, len(name)
     for listing in fonts.names, fonts.infos:
         with pytest.raises(XError) as raised:
             listing("*" * 2000)

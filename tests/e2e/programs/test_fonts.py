@@ -1,0 +1,100 @@
+"""Programs find the fonts that they ask for by habit among those we ship."""
+
+import re
+import subprocess
+
+import numpy as np
+import pytest
+
+from fonts.font_client import INK, FontClient
+from harness import Op, wait_for
+
+# Not ours to prevent: the server offers no such extension.
+UNAVOIDABLE = re.compile(r'Xlib: +extension "\w+" missing.*\n')
+
+TK_PROGRAM = """
+foreach font {TkDefaultFont TkFixedFont {helvetica 12 bold} {times 18 italic} {courier 10}} {
+  pack [label .label[incr count] -font $font -text "The quick brown fox"]
+}
+"""
+
+BOLD_TEXT = ["-e", "sh", "-c", r"printf '\033[1mtext'; read line"]
+PROGRAMS = [
+    ["xterm", *BOLD_TEXT],
+    ["xterm", "-fn", "9x15", *BOLD_TEXT],
+    ["xcalc"],
+    ["xmessage", "Some text"],
+    ["xfd", "-fn", "variable"],
+    ["wish", "program.tcl"],
+]
+
+HABITUAL_NAMES = {
+    "variable": "-Quorix-Sans-Bold-R-Normal--12-",
+    "8x13bold": "-Misc-Fixed-Bold-R-Normal--13-120-75-75-C-80-",
+    "-misc-fixed-medium-r-*--13-*": "-Misc-Fixed-Medium-R-SemiCondensed--13-",
+    "-*-fixed-*-*-*-*-20-*": "-Misc-Fixed-Medium-R-Normal--20-",
+    "-*-sans-bold-r-*--10-*": "-Quorix-Sans-Bold-R-Normal--10-",
+    "-*-helvetica-medium-r-*-*-*-120-*": "-Quorix-Sans-Medium-R-Normal--12-",
+    "-adobe-times-bold-o-normal--24-*": "-Quorix-Serif-Bold-I-Normal--24-",
+    "*courier-medium-r*-140-*": "-Quorix-Mono-Medium-R-Normal--14-",
+}
+
+
+@pytest.fixture(params=["C", "C.UTF-8"])
+def locale(request):
+    return request.param
+
+
+def start_program(server, locale, *command):
+    """Returns the process, and the file that takes all that it prints."""
+    output = server.home / "output"
+    environment = {**server.environment(), "LANG": locale}
+    with open(output, "w") as file:
+        options = {"env": environment, "cwd": server.home, "stdout": file, "stderr": subprocess.STDOUT}
+        return server.spawn("stdbuf", "-oL", *command, **options), output
+
+
+def test_programs_start_without_a_font_warning(new_server, locale):
+    server = new_server(files={"program.tcl": TK_PROGRAM}).start()
+    viewer = server.viewer()
+    bare = viewer.screen()
+    for command in PROGRAMS:
+        program, output = start_program(server, locale, *command)
+        wait_for(lambda: program.poll() is not None or not np.array_equal(viewer.screen(), bare), command[0])
+        assert (program.poll(), UNAVOIDABLE.sub("", output.read_text())) == (None, ""), command
+        program.kill()
+        viewer.wait_until(lambda screen: np.array_equal(screen, bare), "its window to go")
+
+
+def test_twm_finds_every_font_set_that_a_server_can_supply(server, locale):
+    client = server.client()
+    window = client.create_window(10, 10, 100, 100)
+    client.sync()
+    _, output = start_program(server, locale, "twm")
+    wait_for(lambda: client.tree(window)[0] != client.root, "a frame")
+
+    # It also makes one set of the bare name "fixed", which is a single font and so has a single character set.
+    lines = output.read_text().splitlines()
+    assert all(re.fullmatch(r"twm: warning: font for charset \S+ is lacking\.", line) for line in lines)
+    assert len(lines) == (len(set(lines)) if locale == "C.UTF-8" else 0)
+
+
+def test_names_that_leave_the_character_set_open_get_latin_1(server):
+    fonts = FontClient(server)
+    for name, start in HABITUAL_NAMES.items():
+        assert re.fullmatch(start + ".*ISO8859-1", fonts.name_of(name)), name
+
+
+def test_cell_fonts_have_the_line_drawing_that_terminals_use(server):
+    fonts = FontClient(server)
+    for name, horizontal, width in ("fixed", 18, 6), ("9x15bold", 18, 9), ("-*-fixed-*--13-*-iso10646-1", 0x2500, 6):
+        ink = fonts.draw(fonts.open(name), Op.PolyText16, [horizontal] * 3) == INK
+        assert set(ink.sum(axis=1)) == {0, 3 * width}, name
+
+
+def test_xlsfonts_describes_every_name_once(server):
+    names, described = (server.run("xlsfonts", *options) for options in ([], ["-l"]))
+    assert (names.stderr, described.stderr) == ("", "")
+    assert [line.split()[-1] for line in described.stdout.splitlines()[1:]] == names.stdout.split()
+    assert {"fixed", "cursor", "5x7", "10x20bold"} <= set(names.stdout.split())
+    assert len(set(names.stdout.split())) == len(names.stdout.split())
