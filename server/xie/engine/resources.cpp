@@ -5,18 +5,19 @@
 
 namespace quorix::xie {
 
-ColormapRec* ColorListRec::liveColormap() const {
-  ColormapRec* found = LookupIDByType(colormapId, RT_COLORMAP);
-  return found == colormap ? found : nullptr;
+ColormapRef::ColormapRef(XID id) : id_(id), colormap_(ShareResource(id, RT_COLORMAP)) {}
+
+ColormapRec* ColormapRef::get() const {
+  ColormapRec* found = LookupIDByType(id_, RT_COLORMAP);
+  return found == colormap_.lock().get() ? found : nullptr;
 }
 
 void ColorListRec::reset() {
   if (const ClientRec* owner = client.get(); owner && !cells.empty()) {
-    if (ColormapRec* map = liveColormap()) FreeColors(*map, owner->index, cells);
+    if (ColormapRec* map = colormap.get()) FreeColors(*map, owner->index, cells);
   }
   client = {};
-  colormapId = None;
-  colormap = nullptr;
+  colormap = {};
   cells.clear();
 }
 
@@ -28,7 +29,7 @@ std::shared_ptr<ROIRec> LookupROI(XID id) { return ShareResource(id, extension.t
 
 std::shared_ptr<ColorListRec> LookupColorList(XID id) {
   auto list = ShareResource(id, extension.types.colorList);
-  if (list && list->colormap && !list->liveColormap()) list->reset();
+  if (list && !list->colormap.get()) list->reset();
   return list;
 }
 

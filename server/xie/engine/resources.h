@@ -39,6 +39,21 @@ struct ROIRec {
   StoredBands stored;
 };
 
+// A colormap that can be freed at any time, and its id and even its address given to another.
+class ColormapRef {
+ public:
+  ColormapRef() = default;
+  explicit ColormapRef(XID id);
+
+  XID id() const { return id_; }
+  // Null unless the id still names the colormap that it named at first.
+  ColormapRec* get() const;
+
+ private:
+  XID id_ = 0;
+  std::weak_ptr<ColormapRec> colormap_;
+};
+
 struct ColorListRec {
   ColorListRec() = default;
   ColorListRec(const ColorListRec&) = delete;
@@ -47,13 +62,10 @@ struct ColorListRec {
 
   // Gives the cells back, if their colormap and their owner are still there, and empties the list.
   void reset();
-  // Null when the colormap that the cells came from has gone.
-  ColormapRec* liveColormap() const;
 
   bool inUse = false;  // By a ConvertToIndex.
   ClientRef client;
-  XID colormapId = 0;
-  const ColormapRec* colormap = nullptr;  // Only for comparing.
+  ColormapRef colormap;
   std::vector<Pixel> cells;
 };
 

@@ -62,7 +62,7 @@ class ConvertToIndex : public RowElement {
 
   void reset() override {
     // A list whose colormap has gone has been unbound, and the cells went with the map.
-    if (params_.colorList->colormap) params_.colorList->cells = cells();
+    if (params_.colorList->colormap.get()) params_.colorList->cells = cells();
     if (!definition().notify || !hasFailed_ || !definition().flo.endedWell()) return;
     SendFloEvent(definition(), wire::ColorAlloc{.colorList = definition().raw<wire::ConvertToIndex>().colorList,
                                                 .technique = definition().techniqueNumber,
@@ -76,7 +76,7 @@ class ConvertToIndex : public RowElement {
   // Whether lines can be converted yet.
   virtual bool prepare() { return true; }
 
-  const VisualRec& visual() const { return *params_.colormap->pVisual; }
+  const VisualRec& visual() const { return *params_.colormap.get()->pVisual; }
   std::span<ReducedBand> bands() { return bands_; }
   Pixel fill() const { return fill_; }
 
@@ -85,7 +85,7 @@ class ConvertToIndex : public RowElement {
     if (hasFailed_) return {};
     const Rgb color{bands_.front().intensity(red), bands_[bands_.size() / 2].intensity(green),
                     bands_.back().intensity(blue)};
-    const auto cell = AllocColor(*params_.colormap, color, definition().flo.runClient.get()->index);
+    const auto cell = AllocColor(*params_.colormap.get(), color, definition().flo.runClient.get()->index);
     hasFailed_ = !cell;
     if (hasFailed_) return {};
     ++allocCount_;
@@ -100,9 +100,8 @@ class ConvertToIndex : public RowElement {
 
  private:
   void activate() override {
-    const XID id = definition().raw<wire::ConvertToIndex>().colormap;
-    if (!definition().flo.runClient.get() || LookupIDByType(id, RT_COLORMAP) != params_.colormap) {
-      throw ResourceError(FloErrorCode::Colormap, id);
+    if (!definition().flo.runClient.get() || !params_.colormap.get()) {
+      throw ResourceError(FloErrorCode::Colormap, params_.colormap.id());
     }
     if (prepare()) RowElement::activate();
   }
@@ -244,7 +243,7 @@ class DecomposedIndexer : public ConvertToIndex {
 }  // namespace
 
 ElementRuntime AnalyzeConvertToIndex(ElementDefRec& definition) {
-  const ColormapRec& colormap = *definition.params<ConvertToIndexParams>().colormap;
+  const ColormapRec& colormap = *definition.params<ConvertToIndexParams>().colormap.get();
   if (definition.inputs[0].bandCount == 1) return std::make_unique<DirectIndexer>(definition);
   if (colormap.isDecomposed()) return std::make_unique<DecomposedIndexer>(definition);
   if (ReducedBits(definition, *colormap.pVisual) <= kMostDirectBits) return std::make_unique<DirectIndexer>(definition);

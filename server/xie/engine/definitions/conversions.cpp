@@ -51,7 +51,7 @@ std::shared_ptr<ColorListRec> ClaimColorList(XID id) {
 bool PrepTechAllocAll(const InputRec& source, const ConvertToIndexParams& params) {
   size_t bits = 0;
   for (const FormatRec& band : source.bands()) bits += band.depth;
-  return params.colormap->isDynamic() && params.colorList && (source.bandCount == 1 ? bits <= 16 : bits < 32);
+  return params.colormap.get()->isDynamic() && params.colorList && (source.bandCount == 1 ? bits <= 16 : bits < 32);
 }
 
 bool PrepTechClipScale(ElementDefRec& definition) {
@@ -129,17 +129,17 @@ void PrepConvertToIndex(ElementDefRec& definition) {
   RequireMatch(AreConstrained(source.bands()) && HaveOneSize(source.bands()));
   auto& params = definition.privateParams.emplace<ConvertToIndexParams>();
   if (raw.colorList) params.colorList = ClaimColorList(raw.colorList);
-  params.colormap = &RequireColormap(raw.colormap);
+  const ColormapRec& colormap = RequireColormap(raw.colormap);
+  params.colormap = ColormapRef(raw.colormap);
 
   definition.bandCount = 1;
-  definition.outputFormats[0].levels = IndexLevels(*params.colormap, source.bandCount);
+  definition.outputFormats[0].levels = IndexLevels(colormap, source.bandCount);
   RequireMatch(SetOutputsFromLevels(definition));
   if (!PrepTechAllocAll(source, params)) throw definition.techniqueError();
 
   ColorListRec& list = *params.colorList;
   list.reset();
   list.client = definition.flo.runClient;
-  list.colormapId = raw.colormap;
   list.colormap = params.colormap;
 }
 

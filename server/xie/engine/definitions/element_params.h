@@ -44,13 +44,12 @@ struct ColorSpaceParams {
   GamutTechnique gamut = GamutTechnique::None;  // To RGB alone.
 };
 
-// A colormap is good while the element is being constructed. It can go between two activations: look its id up again.
 struct ConvertFromIndexParams {
-  ColormapRec* colormap = nullptr;
+  ColormapRec* colormap = nullptr;  // Good only while the element is being constructed.
 };
 
 struct ConvertToIndexParams {
-  ColormapRec* colormap = nullptr;
+  ColormapRef colormap;  // It can go between two activations.
   // Emptied and bound to the colormap and the run client. The element adds the cells that it allocates, and the
   // engine gives them back if the run fails.
   std::shared_ptr<ColorListRec> colorList;

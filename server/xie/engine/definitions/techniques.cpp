@@ -151,8 +151,7 @@ const TechniqueRec* FindTechnique(TechniqueGroup group, uint16_t number) {
 }
 
 bool ObeysLengthRule(const TechniqueRec& technique, wire::TechniqueChoice choice) {
-  // A client that asks for the default cannot know which parameters it takes.
-  if (choice.length == 0 && (technique.rule == Optional || choice.number == 0)) return true;
+  if (choice.length == 0 && technique.rule == Optional) return true;
   return technique.rule == Minimum ? choice.length >= technique.length : choice.length == technique.length;
 }
 

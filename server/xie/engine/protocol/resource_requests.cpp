@@ -76,7 +76,7 @@ int ProcXieQueryColorList(ClientRec& client) {
   if (!request) return BadLength;
   const auto list = LookupColorList(request->id);
   if (!list) return SendXieResourceError(client, ErrorCode::ColorList, request->id);
-  return WriteReply(client, wire::QueryColorListReply{.colormap = list->colormapId}, list->cells);
+  return WriteReply(client, wire::QueryColorListReply{.colormap = list->colormap.id()}, list->cells);
 }
 
 int ProcXieQueryPhotomap(ClientRec& client) {
