@@ -33,16 +33,6 @@ void BitsToBytes(Bytes bits, Line out, size_t count, uint8_t zeroValue, uint8_t 
   for (; x < count; ++x) out[x] = LoadPixel<Bit>(bits, x) ? oneValue : zeroValue;
 }
 
-void BytesToBits(Bytes bytes, Line out, size_t count, uint8_t threshold) {
-  const auto words = Pixels<uint32_t>(out);
-  for (size_t x = 0; x < count; x += 32) {
-    const size_t length = std::min<size_t>(32, count - x);
-    uint32_t word = 0;
-    for (size_t bit = 0; bit < length; ++bit) word |= uint32_t{bytes[x + bit] >= threshold} << bit;
-    words[x / 32] = word;
-  }
-}
-
 void ClearBitRun(Line row, size_t count, size_t start) {
   ForEachRunWord(count, start, [words = Pixels<uint32_t>(row)](size_t i, uint32_t mask) { words[i] &= ~mask; });
 }
@@ -53,18 +43,6 @@ void SetBitRun(Line row, size_t count, size_t start) {
 
 void InvertBitRun(Line row, size_t count, size_t start) {
   ForEachRunWord(count, start, [words = Pixels<uint32_t>(row)](size_t i, uint32_t mask) { words[i] ^= mask; });
-}
-
-void CopyBitSegment(Line out, Bytes source, size_t count, size_t start) {
-  const auto to = Pixels<uint32_t>(out);
-  const auto from = Pixels<uint32_t>(source);
-  ForEachRunWord(count, start, [=](size_t i, uint32_t mask) { to[i] = (to[i] & ~mask) | (from[i] & mask); });
-}
-
-void CopySegment(const FormatRec& format, Line out, Bytes source, size_t count, size_t start) {
-  if (format.dataClass == DataClass::Bit) return CopyBitSegment(out, source, count, start);
-  const size_t size = format.stride / 8;
-  std::ranges::copy(source.subspan(start * size, count * size), out.subspan(start * size).begin());
 }
 
 }  // namespace quorix::xie

@@ -25,9 +25,6 @@ void ReverseBits(Bytes source, Line out);
 // Writes exactly `count` bytes.
 void BitsToBytes(Bytes bits, Line out, size_t count, uint8_t zeroValue, uint8_t oneValue);
 
-// A byte of at least `threshold` gives a 1. Writes whole words, with 0 bits after the last pixel.
-void BytesToBits(Bytes bytes, Line out, size_t count, uint8_t threshold);
-
 // Calls change(word index, mask) for each word that a run of bits touches.
 template <class Change>
 void ForEachRunWord(size_t count, size_t start, Change change) {
@@ -43,10 +40,6 @@ void ForEachRunWord(size_t count, size_t start, Change change) {
 void ClearBitRun(Line row, size_t count, size_t start);
 void SetBitRun(Line row, size_t count, size_t start);
 void InvertBitRun(Line row, size_t count, size_t start);
-void CopyBitSegment(Line out, Bytes source, size_t count, size_t start);
-
-// Copies pixels of any canonic format.
-void CopySegment(const FormatRec& format, Line out, Bytes source, size_t count, size_t start);
 
 }  // namespace quorix::xie
 

@@ -7,7 +7,7 @@ from Xlib import X
 from harness import Op
 from xie import builder as b
 from xie.builder import Flo
-from xie.connection import Code, Event, Xie
+from xie.connection import Code, Event, Request, Xie
 
 
 def noise(depth, shape):
@@ -94,3 +94,52 @@ def test_a_gc_that_is_freed_in_the_middle_of_a_run_is_noticed(xie):
     xie.client.send(Op.FreeGC, "I", gc)
     xie.put(name, 1, b"x")
     assert [(error.code, error.value) for error in xie.errors()] == [(Code.GC, gc)]
+
+
+def import_window(xie, window, width, height):
+    """The pixels, with a fill value of 7, and the rectangles reported as obscured."""
+    flo = Flo()
+    pixels = xie.compute(flo, flo.import_drawable(window, 0, 0, width, height, fill=7, notify=True), (height, width))
+    return pixels, [event.unpack("hhHH", 24) for event in xie.events(Event.ImportObscured)]
+
+
+@pytest.mark.parametrize("backing_store", [X.NotUseful, X.WhenMapped])
+@pytest.mark.parametrize("nested", [False, True])
+def test_what_backing_store_kept_is_neither_filled_nor_reported(xie, nested, backing_store):
+    client, pixels = xie.client, noise(24, (90, 100))
+    parent = client.create_window(5, 6, 300, 300) if nested else None
+    window = client.create_window(20, 30, 100, 90, {X.CWBackingStore: backing_store}, parent=parent)
+    client.put_pixels(window, client.create_gc(window), 0, 0, pixels)
+    client.create_window(80, 70, 100, 100, {X.CWBackPixel: 0}, parent=parent)
+    lost = [] if backing_store else [(60, 40, 40, 50)]
+    for x, y, _, _ in lost:
+        pixels[y:, x:] = 7
+    imported, reports = import_window(xie, window, 100, 90)
+    assert reports == lost and (imported == pixels).all()
+
+
+def test_what_lies_off_the_screen_is_filled_and_a_failed_run_reports_none_of_it(xie):
+    client, pixels = xie.client, noise(24, (40, 50))
+    window = client.create_window(-20, 10, 50, 40)
+    client.put_pixels(window, client.create_gc(window), 0, 0, pixels)
+    pixels[:, :20] = 7
+    imported, reports = import_window(xie, window, 50, 40)
+    assert reports == [(0, 0, 20, 40)] and (imported == pixels).all()
+
+    flo = Flo()
+    flo.export_client_photo(flo.import_drawable(window, 0, 0, 50, 40, notify=True), b.encode_single(32))
+    xie.send(Request.Abort, "II", *xie.immediate(flo))
+    assert xie.events(Event.ImportObscured) == []
+
+
+def test_an_image_reaches_the_screen_through_the_function_and_clip_of_the_gc(server, xie):
+    client, pixels = xie.client, noise(24, (120, 100))
+    window = client.create_window(30, 40, 100, 120, {X.CWBackPixel: 0x0F0F0F})
+    gc = client.create_gc(window, {X.GCFunction: X.GXxor})
+    client.send(Op.SetClipRectangles, "IhhhhHH", gc, 0, 0, 10, 20, 50, 90)
+    flo = Flo()
+    flo.export_drawable(flo.image(pixels, 1 << 24), window, gc)
+    xie.run(flo)
+    expected = np.full(pixels.shape, 0x0F0F0F)
+    expected[20:110, 10:60] ^= pixels[20:110, 10:60]
+    server.viewer().wait_until(lambda screen: (screen[40:160, 30:130] == expected).all())

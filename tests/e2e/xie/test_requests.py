@@ -273,3 +273,29 @@ def test_a_long_chain_of_elements_runs(xie):
     for _ in range(1000):
         last = flo.band_select(flo.band_combine(last, last, last), 1)
     assert xie.compute(flo, last, (1, 1)) == 7
+
+
+def test_requests_that_find_a_flo_in_the_wrong_state(xie):
+    def errors():
+        return [(error.code, error.phototag, error.type) for error in xie.errors()]
+
+    name = xie.store(echo_flo())
+    for request in Request.Abort, Request.Await:
+        xie.send(request, "II", *name)
+    xie.send(Request.ModifyPhotoflo, "IHH", name[1], 2, 0)
+    assert errors() == []
+    xie.send(Request.ModifyPhotoflo, "IHH", name[1], 2, 2)
+    xie.put(name, 1, b"ab")
+    xie.put((0, 1), 1, b"ab")
+    assert errors() == [(Code.Element, 2, 0), (Code.Access, 0, 0), (Code.ID, 0, 0)]
+
+    running = xie.immediate(echo_flo(), notify=True)
+    xie.send(Request.ExecuteImmediate, "IIH2x", *running, 0)
+    assert errors() == [(Code.ID, 0, 0)] and xie.query(running)[0] == ACTIVE
+
+    # Destroying ends a run without a word.
+    xie.execute(name, notify=True)
+    xie.send(Request.DestroyPhotoflo, "I", name[1])
+    xie.send(Request.DestroyPhotospace, "I", xie.photospace)
+    assert errors() == [] and outcomes(xie) == []
+    assert xie.query(name)[0] == xie.query(running)[0] == NONEXISTENT

@@ -129,3 +129,12 @@ def test_only_pixels_inside_the_domain_change_and_other_consumers_see_none_of_it
         assert (xie.compute(flo, inverse, pixels.shape) == expected).all(), (dx, dy)
         flo = Flo()
         assert (xie.compute(flo, flo.import_photomap(photomap), pixels.shape) == pixels).all()
+
+
+def test_export_events_count_entries_and_name_the_band_that_holds_them(either_xie):
+    xie, flo = either_xie, Flo()
+    table = flo.export_client_lut(flo.table([[1], [1, 2], [1, 2, 3]]), bands=3, band_order=b.MS, notify=b.NEW_DATA)
+    region = flo.export_client_roi(flo.region((0, 0, 10, 10), (5, 5, 10, 10)), notify=b.FIRST_DATA)
+    xie.run(flo)
+    events = [(event.detail, *event.unpack("H2x3I", 16)) for event in xie.events(Event.ExportAvailable)]
+    assert events == [(2, table, 1, 0, 0), (1, table, 2, 0, 0), (0, table, 3, 0, 0), (0, region, 3, 0, 0)]

@@ -188,3 +188,20 @@ def test_unconstrain_keeps_every_value(xie, levels):
     flo = Flo()
     result = flo.constrain(flo.unconstrain(flo.image(pixels, levels)), levels)
     assert (xie.compute(flo, result, pixels.shape) == pixels).all()
+
+
+@pytest.mark.parametrize("width, sizes", [(3000, [6000, 6000, 3000]), (20000, [20000] * 5)])
+def test_packed_data_are_handed_out_in_whole_lines(xie, width, sizes):
+    flo = Flo()
+    export = flo.export_client_photo(flo.import_client_photo(width, 5, 256, b.decode_single(fill=MS)))
+    name = xie.immediate(flo)
+    xie.put(name, 1, bytes(5 * width))
+    assert [len(xie.get(name, export)[1]) for _ in sizes] == sizes
+
+
+def test_lines_of_more_than_65535_bits_convert(xie):
+    bits = np.random.default_rng(5).integers(2, size=(3, 70001))
+    flo = Flo()
+    image = flo.import_client_photo(70001, 3, 2, b.decode_single(1, MS, pad=0), data=np.packbits(bits).tobytes())
+    tag = flo.export_client_photo(flo.point(image, flo.table([1, 0], 2)), b.encode_single(1, LS, pad=0))
+    assert xie.run(flo)[tag] == [np.packbits(1 - bits, bitorder="little").tobytes()]

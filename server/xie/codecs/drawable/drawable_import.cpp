@@ -65,14 +65,17 @@ class DrawableImport : public ElementRuntimeRec {
                           kind.bitsPerPixel == 4 ? Orientation::LSFirst : Orientation::MSFirst)) {}
 
   void reset() override {
-    if (!definition().flo.endedWell() || !findDrawable()) return;
+    if (definition().flo.endedWell() && drawableExists()) sendImportObscured();
+  }
+
+ private:
+  void sendImportObscured() const {
     for (const BoxRec& box : obscured_.boxes()) {
       SendFloEvent(definition(),
                    wire::ImportObscured{area_.drawable, box.x1, box.y1, uint16_t(box.width()), uint16_t(box.height())});
     }
   }
 
- private:
   void activate() override {
     OutputBand& out = output(0);
     const size_t rowBytes = PaddedRowBytes(area_.width, kind_.bitsPerPixel);
@@ -86,7 +89,7 @@ class DrawableImport : public ElementRuntimeRec {
     }
   }
 
-  bool findDrawable() const {
+  bool drawableExists() const {
     ClientRec* client = definition().flo.runClient.get();
     return client && LookupDrawable(area_.drawable, *client);
   }

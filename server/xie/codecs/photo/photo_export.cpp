@@ -49,6 +49,8 @@ EncodeParams BuildUncompressedDefault(const InputRec& image) {
   return params;
 }
 
+EncodeParams BuildPackBitsEncodeParams() { return {{.technique = Coding::TIFFPackBits}}; }
+
 }  // namespace
 
 ElementRuntime AnalyzeExportPhoto(ElementDefRec& definition) {
@@ -71,7 +73,7 @@ void ChooseDefaultPhotomapEncoding(ElementDefRec& definition) {
   if (params.passThrough) {
     definition.techniqueParams = BuildUncompressedDefault(image);
   } else {
-    definition.techniqueParams = EncodeParams{{.technique = Coding::TIFFPackBits}};
+    definition.techniqueParams = BuildPackBitsEncodeParams();
     definition.outputFormats[0].dataClass = DataClass::Stream;
   }
 }

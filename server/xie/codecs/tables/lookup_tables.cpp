@@ -22,7 +22,7 @@ class ClientLUTImport : public ElementRuntimeRec {
   }
 
  private:
-  struct Table {
+  struct ClientLUTBandState {
     InputBand* in;
     OutputBand* out;
     Block<uint8_t> entries;
@@ -39,7 +39,7 @@ class ClientLUTImport : public ElementRuntimeRec {
     }
   }
 
-  std::vector<Table> tables_;
+  std::vector<ClientLUTBandState> tables_;
 };
 
 class ClientLUTExport : public ElementRuntimeRec {

@@ -21,8 +21,8 @@ class UncompressedExport : public ElementRuntimeRec {
     const InputRec& image = definition.inputs[0];
     for (size_t number = 0; number < definition.bandCount; ++number) {
       FormatRec& format = definition.outputFormats[number];
-      Stream stream{&output(number),
-                    FieldsOfStream(definition.technique<EncodeParams>(), image.bands(), format, number)};
+      PhotoExportBandState stream{&output(number),
+                                  FieldsOfStream(definition.technique<EncodeParams>(), image.bands(), format, number)};
       for (const BandField& field : stream.fields) stream.inputs.push_back(&open(0, field.band));
       if (KeepsRows(definition, stream.inputs[0]->format(), format)) {
         format = stream.inputs[0]->format();
@@ -37,39 +37,39 @@ class UncompressedExport : public ElementRuntimeRec {
   }
 
  private:
-  struct Stream {
+  struct PhotoExportBandState {
     OutputBand* out;
     std::vector<BandField> fields;
     std::vector<InputBand*> inputs;
-    std::vector<uint8_t> coded;  // Between two lines, zeros but for the `remainder` bits of the first byte.
-    size_t remainder = 0;
+    std::vector<uint8_t> coded;  // Between two lines, zeros but for the `bitOffset` bits of the first byte.
+    size_t bitOffset = 0;
   };
 
   void activate() override {
-    for (Stream& stream : streams_) {
+    for (PhotoExportBandState& stream : streams_) {
       while (stream.out->isOpen() && std::ranges::all_of(stream.inputs, &InputBand::available)) packLine(stream);
       if (stream.inputs[0]->isExhausted()) {
-        stream.out->write(Bytes(stream.coded).first(stream.remainder ? 1 : 0));
+        stream.out->writeTogether(Bytes(stream.coded).first(stream.bitOffset ? 1 : 0));
         stream.out->finish();
       }
       if (!stream.out->isOpen()) std::ranges::for_each(stream.inputs, &InputBand::disable);
     }
   }
 
-  static void packLine(Stream& stream) {
+  static void packLine(PhotoExportBandState& stream) {
     for (size_t i = 0; i < stream.fields.size(); ++i) {
-      stream.fields[i].field.pack(stream.inputs[i]->line(), stream.remainder, stream.coded);
+      stream.fields[i].field.pack(stream.inputs[i]->line(), stream.bitOffset, stream.coded);
       stream.inputs[i]->advance();
     }
-    const size_t bits = stream.remainder + stream.out->format().pitch;
-    stream.out->write(Bytes(stream.coded).first(bits / 8));
+    const size_t bits = stream.bitOffset + stream.out->format().pitch;
+    stream.out->writeTogether(Bytes(stream.coded).first(bits / 8));
     const uint8_t pendingByte = stream.coded[bits / 8];
     std::ranges::fill(stream.coded, uint8_t{0});
     stream.coded[0] = pendingByte;
-    stream.remainder = bits % 8;
+    stream.bitOffset = bits % 8;
   }
 
-  std::vector<Stream> streams_;
+  std::vector<PhotoExportBandState> streams_;
 };
 
 }  // namespace

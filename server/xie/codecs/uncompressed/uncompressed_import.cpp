@@ -23,17 +23,17 @@ class UncompressedImport : public ElementRuntimeRec {
   }
 
  private:
-  struct Stream {
+  struct PhotoImportBandState {
     InputBand* in;
     std::vector<BandField> fields;
     size_t remainder = 0;  // Without a scanline pad, a line can start inside a byte.
   };
 
   void activate() override {
-    for (Stream& stream : streams_) unpackLines(stream);
+    for (PhotoImportBandState& stream : streams_) unpackLines(stream);
   }
 
-  void unpackLines(Stream& stream) {
+  void unpackLines(PhotoImportBandState& stream) {
     const auto wantsMore = [this](const BandField& field) { return output(field.band).wantsMore(); };
     while (std::ranges::all_of(stream.fields, wantsMore)) {
       const size_t bits = stream.remainder + stream.in->format().pitch;
@@ -52,7 +52,7 @@ class UncompressedImport : public ElementRuntimeRec {
     if (!output(stream.fields[0].band).isOpen()) stream.in->disable();
   }
 
-  std::vector<Stream> streams_;
+  std::vector<PhotoImportBandState> streams_;
 };
 
 }  // namespace

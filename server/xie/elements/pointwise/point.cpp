@@ -94,7 +94,7 @@ class ChainedPoint : public ElementRuntimeRec {
     while (table_.available() && image_.available()) {
       StripRec strip = image_.takeStrip();
       for (uint8_t& value : strip.values) value = Entries(table_)[value != 0];
-      output(0).forward(std::move(strip));
+      output(0).bypassStrip(std::move(strip));
     }
   }
 

@@ -93,13 +93,18 @@ void MakePasteUp(ByteReader& element, ParsedElement& parsed) {
   parsed.privateParams = PasteUpParams{std::move(*tiles)};
 }
 
+// The preference of a client that leaves the encoding to the server.
+uint8_t CopyPhotomapEncodeParams(ByteReader& params, wire::TechniqueChoice choice) {
+  if (choice.length > 1) throw TechniqueError(TechniqueGroup::Encode, choice);
+  return choice.length == 1 ? params.read<wire::EncodeServerChoice>()->preference : 0;
+}
+
 void MakeExportPhotomap(ByteReader& element, ParsedElement& parsed) {
   const auto choice = TakeRecord<wire::ExportPhotomap>(element, parsed).technique;
   NoteTechnique(element, parsed, TechniqueGroup::Encode, choice);
   auto& params = parsed.privateParams.emplace<PhotoExportParams>();
   if (Coding{choice.number} != Coding::ServerChoice) return TakeTechnique(element, parsed);
-  if (choice.length > 1) throw TechniqueError(TechniqueGroup::Encode, choice);
-  if (choice.length == 1) params.preference = element.read<wire::EncodeServerChoice>()->preference;
+  params.preference = CopyPhotomapEncodeParams(element, choice);
 }
 
 using Group = TechniqueGroup;

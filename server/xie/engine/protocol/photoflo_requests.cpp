@@ -13,12 +13,19 @@
 namespace quorix::xie {
 namespace {
 
-PhotofloRec* LookupPhotoflo(wire::FloName name) {
-  if (name.photospace == None) return LookupIDByType(name.flo, extension.types.photoflo);
+PhotofloRec* LookupImmediateFlo(wire::FloName name) {
   PhotospaceRec* photospace = LookupIDByType(name.photospace, extension.types.photospace);
   if (!photospace) return nullptr;
   const auto found = photospace->flos.find(name.flo);
   return found == photospace->flos.end() ? nullptr : &found->second;
+}
+
+PhotofloRec* LookupPhotoflo(wire::FloName name) {
+  return name.photospace == None ? LookupIDByType(name.flo, extension.types.photoflo) : LookupImmediateFlo(name);
+}
+
+void FreeImmediateFlo(wire::FloName name) {
+  LookupIDByType(name.photospace, extension.types.photospace)->flos.erase(name.flo);
 }
 
 // Ends a run, unless the flo is still waiting for its client. An immediate photoflo is gone afterwards.
@@ -28,7 +35,7 @@ int PhotofloDone(ClientRec& client, PhotofloRec& flo) {
   DebriefPhotoflo(flo);
   if (flo.error) SendFloErrorToBoth(client, flo);
   if (flo.notify) SendPhotofloDone(flo);
-  if (flo.photospace != None) LookupIDByType(flo.photospace, extension.types.photospace)->flos.erase(XID{flo.id});
+  if (flo.photospace != None) FreeImmediateFlo({flo.photospace, flo.id});
   return client.noClientException;
 }
 

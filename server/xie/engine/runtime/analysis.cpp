@@ -42,6 +42,12 @@ void FoldBitonalChain(ElementDefRec& point, std::vector<Analyzer>& analyzers) {
   analyzers[geometry.order] = AnalyzeGeometryChained;
 }
 
+void OptimizePhotoflo(PhotofloRec& flo, std::vector<Analyzer>& analyzers) {
+  for (ElementDefRec* element : flo.elementList) {
+    if (element->type == ElementType::Point) FoldBitonalChain(*element, analyzers);
+  }
+}
+
 // A line must fit one block. This comes before the element sizes anything by its width.
 void CheckLineSizes(ElementDefRec& element) {
   if (!OutputIsRead(element)) return;
@@ -55,9 +61,7 @@ void CheckLineSizes(ElementDefRec& element) {
 bool AnalyzePhotoflo(PhotofloRec& flo) {
   std::vector<Analyzer> analyzers;
   for (const ElementDefRec* element : flo.elementList) analyzers.push_back(KindOf(element->type).analyze);
-  for (ElementDefRec* element : flo.elementList) {
-    if (element->type == ElementType::Point) FoldBitonalChain(*element, analyzers);
-  }
+  OptimizePhotoflo(flo, analyzers);
   for (ElementDefRec* element : flo.elementList) {
     const auto analyze = [&] {
       CheckLineSizes(*element);

@@ -65,7 +65,7 @@ void InputBand::disable() {
   isFinal_ = true;
 }
 
-void Channel::send(StripRec strip) {
+void Channel::forwardStrip(StripRec strip) {
   if (strip.lineCount == 0) return;
   strip.firstLine = endLine_;
   endLine_ = strip.endLine();
@@ -97,30 +97,37 @@ void OutputBand::advance() {
   ++filling_.lineCount;
   ++currentLine_;
   if (isComplete()) return finish();
-  if ((filling_.lineCount + 1) * pitch > filling_.data.size()) flush();
+  if ((filling_.lineCount + 1) * pitch > filling_.data.size()) putBandData();
 }
 
 void OutputBand::write(Bytes bytes) {
   while (isOpen_ && !bytes.empty()) {
     if (!filling_.buffer) filling_ = MakeStrip(kStandardStripSize);
     const size_t count = std::min(bytes.size(), kStandardStripSize - filling_.lineCount);
-    std::copy_n(bytes.data(), count, &filling_.data[filling_.lineCount]);
+    append(bytes.first(count));
     bytes = bytes.subspan(count);
-    filling_.lineCount += count;
-    currentLine_ += count;
-    if (filling_.lineCount == kStandardStripSize) flush();
+    if (filling_.lineCount == kStandardStripSize) putBandData();
   }
+}
+
+void OutputBand::writeTogether(Bytes bytes) {
+  if (!isOpen_) return;
+  if (filling_.lineCount + bytes.size() > filling_.data.size()) {
+    putBandData();
+    filling_ = MakeStrip(RoundUp(bytes.size(), kStandardStripSize));
+  }
+  append(bytes);
 }
 
 void OutputBand::writeWhole(Bytes bytes) {
   CheckContiguousSize(bytes.size());
-  forward(CopyToStrip(bytes));
+  bypassStrip(CopyToStrip(bytes));
   finish();
 }
 
-void OutputBand::forward(StripRec strip) {
+void OutputBand::bypassStrip(StripRec strip) {
   if (!isOpen_) return;
-  flush();
+  putBandData();
   strip.firstLine = currentLine_;
   currentLine_ = strip.endLine();
   send(std::move(strip));
@@ -129,7 +136,7 @@ void OutputBand::forward(StripRec strip) {
 
 void OutputBand::finish() {
   if (!isOpen_) return;
-  flush();
+  putBandData();
   holdsBack_ = false;
   for (StripRec& strip : std::exchange(heldBack_, {})) send(std::move(strip));
   ElementDefRec& definition = writer_.definition();
@@ -145,7 +152,13 @@ void OutputBand::disable() {
   channel_.end();
 }
 
-void OutputBand::flush() {
+void OutputBand::append(Bytes bytes) {
+  std::ranges::copy(bytes, filling_.data.subspan(filling_.lineCount).begin());
+  filling_.lineCount += bytes.size();
+  currentLine_ += bytes.size();
+}
+
+void OutputBand::putBandData() {
   if (filling_.lineCount == 0) return;
   filling_.firstLine = currentLine_ - filling_.lineCount;
   send(std::exchange(filling_, {}));
@@ -157,7 +170,7 @@ void OutputBand::send(StripRec strip) {
   } else if (writer_.definition().isExport()) {
     HoldExportData(writer_.definition(), number_, std::move(strip));
   } else {
-    channel_.send(std::move(strip));
+    channel_.forwardStrip(std::move(strip));
     isPaused_ = true;
   }
 }

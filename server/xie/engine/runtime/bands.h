@@ -74,7 +74,7 @@ class InputBand {
 class Channel {
  public:
   void addReader(InputBand& reader) { readers_.push_back(&reader); }
-  void send(StripRec strip);
+  void forwardStrip(StripRec strip);
   void end();
 
  private:
@@ -105,6 +105,8 @@ class OutputBand {
 
   // For coded data: appends bytes, which leave in standard strips. Ignored once the band has closed.
   void write(Bytes bytes);
+  // The same, but keeps the bytes in one strip, which is larger than the standard if they need that.
+  void writeTogether(Bytes bytes);
   // Lets nothing out until finish().
   void holdBack() { holdsBack_ = true; }
 
@@ -112,7 +114,7 @@ class OutputBand {
   void writeWhole(Bytes bytes);
 
   // Sends the lines of an input strip on without copying them.
-  void forward(StripRec strip);
+  void bypassStrip(StripRec strip);
 
   // Sends what is left and closes the band.
   void finish();
@@ -122,7 +124,8 @@ class OutputBand {
  private:
   friend class ElementRuntimeRec;
 
-  void flush();
+  void append(Bytes bytes);
+  void putBandData();
   void send(StripRec strip);
   bool isComplete() const;
 

@@ -10,7 +10,7 @@ namespace quorix::xie {
 void InputClientData(ElementDefRec& element, size_t band, StripRec data, bool final) {
   if (!Selects(element.expectedBands, band)) return;
   Channel& feed = element.runtime->feed(band);
-  feed.send(std::move(data));
+  feed.forwardStrip(std::move(data));
   if (!final) return;
   element.expectedBands &= ~(1 << band);
   feed.end();

@@ -39,7 +39,7 @@ void ElementRuntimeRec::run() {
   for (OutputBand& band : outputs_) band.isPaused_ = false;
   if (!isDone()) activate();
   for (const Bypass& bypass : bypasses_) {
-    while (bypass.from->available()) bypass.to->forward(bypass.from->takeStrip());
+    while (bypass.from->available()) bypass.to->bypassStrip(bypass.from->takeStrip());
     if (bypass.from->isFinal()) bypass.to->finish();
   }
   if (isDone()) {

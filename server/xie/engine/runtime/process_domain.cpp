@@ -19,10 +19,10 @@ bool ProcessDomain::startLine(size_t y) {
   if (!input_) return true;
   runs_.clear();
   const int64_t domainY = static_cast<int64_t>(y) - placement_.offsetY;
-  return input_->format().dataClass == DataClass::ROI ? startLineROI(domainY) : startLineControlPlane(domainY);
+  return input_->format().dataClass == DataClass::ROI ? startLineROIDomain(domainY) : startLineControlPlane(domainY);
 }
 
-bool ProcessDomain::startLineROI(int64_t y) {
+bool ProcessDomain::startLineROIDomain(int64_t y) {
   if (rectangles_.empty()) {
     if (input_->whole().empty()) return false;
     rectangles_ = RunListToRects(input_->whole());

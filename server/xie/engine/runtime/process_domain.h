@@ -29,7 +29,7 @@ class ProcessDomain {
   bool coversLine() const { return runs_.size() == 1 && runs_[0].count == width_; }
 
  private:
-  bool startLineROI(int64_t y);
+  bool startLineROIDomain(int64_t y);
   bool startLineControlPlane(int64_t y);
   void addRun(int64_t domainX, int64_t count);
 

@@ -7,7 +7,7 @@
 namespace quorix::xie {
 namespace {
 
-struct RunListHeader {
+struct ROIRunListHeader {
   int32_t x, y;
   uint32_t width, height;
   uint32_t rectangleCount;
@@ -30,7 +30,7 @@ struct Interval {
   bool operator==(const Interval&) const = default;
 };
 
-struct Area {
+struct RoiBox {
   Interval columns, lines;
 };
 
@@ -41,30 +41,48 @@ struct Band {
 
 Interval Extent(int32_t start, uint32_t length) { return {start, Saturate<int32_t>(int64_t{start} + length)}; }
 
-// `areas` ascend by their left edges.
-std::vector<Interval> RunsOnLine(std::span<const Area> areas, int64_t y) {
+RoiBox RectToRoiBox(const wire::Rectangle& rectangle) {
+  return {Extent(rectangle.x, rectangle.width), Extent(rectangle.y, rectangle.height)};
+}
+
+// `boxes` ascend by their left edges.
+std::vector<Interval> RoiRegionUnionBand(std::span<const RoiBox> boxes) {
   std::vector<Interval> runs;
-  for (const Area& area : areas) {
-    if (y < area.lines.begin || y >= area.lines.end) continue;
-    if (runs.empty() || area.columns.begin > runs.back().end) runs.push_back(area.columns);
-    runs.back().end = std::max(runs.back().end, area.columns.end);
+  for (const RoiBox& box : boxes) {
+    if (runs.empty() || box.columns.begin > runs.back().end) runs.push_back(box.columns);
+    runs.back().end = std::max(runs.back().end, box.columns.end);
   }
   return runs;
 }
 
-size_t ListedSize(const Band& band) { return sizeof(BandRecord) + band.runs.size() * sizeof(RunRecord); }
-
-std::vector<Band> UniteAreas(std::vector<Area> areas) {
-  std::ranges::sort(areas, {}, [](const Area& area) { return area.columns.begin; });
+// The lines at which a box starts or ends, ascending.
+std::vector<int64_t> EdgesOf(std::span<const RoiBox> boxes) {
   std::vector<int64_t> edges;
-  for (const Area& area : areas) edges.insert(edges.end(), {area.lines.begin, area.lines.end});
+  for (const RoiBox& box : boxes) edges.insert(edges.end(), {box.lines.begin, box.lines.end});
   std::ranges::sort(edges);
   edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  return edges;
+}
+
+size_t ListedSize(const Band& band) { return sizeof(BandRecord) + band.runs.size() * sizeof(RunRecord); }
+
+// Sweeps down from edge to edge, looking only at the boxes that the current band crosses.
+std::vector<Band> UniteBoxes(std::vector<RoiBox> boxes) {
+  const auto left = [](const RoiBox& box) { return box.columns.begin; };
+  std::ranges::sort(boxes, {}, [](const RoiBox& box) { return std::pair(box.lines.begin, box.columns.begin); });
+  const std::vector<int64_t> edges = EdgesOf(boxes);
 
   std::vector<Band> bands;
-  size_t size = sizeof(RunListHeader);
+  std::vector<RoiBox> crossed;
+  auto next = boxes.begin();
+  size_t size = sizeof(ROIRunListHeader);
   for (size_t i = 1; i < edges.size(); ++i) {
-    Band band{{edges[i - 1], edges[i]}, RunsOnLine(areas, edges[i - 1])};
+    const int64_t y = edges[i - 1];
+    std::erase_if(crossed, [y](const RoiBox& box) { return box.lines.end == y; });
+    for (; next != boxes.end() && next->lines.begin == y; ++next) {
+      crossed.insert(std::ranges::upper_bound(crossed, left(*next), {}, left), *next);
+    }
+    Band band{{y, edges[i]}, RoiRegionUnionBand(crossed)};
     if (band.runs.empty()) continue;
     if (!bands.empty() && bands.back().lines.end == band.lines.begin && bands.back().runs == band.runs) {
       bands.back().lines.end = band.lines.end;
@@ -76,9 +94,9 @@ std::vector<Band> UniteAreas(std::vector<Area> areas) {
   return bands;
 }
 
-RunListHeader Summarize(std::span<const Band> bands) {
+ROIRunListHeader Summarize(std::span<const Band> bands) {
   Interval columns = bands.front().runs.front();
-  RunListHeader header{.end = sizeof(RunListHeader)};
+  ROIRunListHeader header{.end = sizeof(ROIRunListHeader)};
   for (const Band& band : bands) {
     columns = {std::min(columns.begin, band.runs.front().begin), std::max(columns.end, band.runs.back().end)};
     header.rectangleCount += band.runs.size();
@@ -94,15 +112,15 @@ RunListHeader Summarize(std::span<const Band> bands) {
 }  // namespace
 
 std::vector<uint8_t> BuildROIFromRects(std::span<const wire::Rectangle> rectangles) {
-  std::vector<Area> areas;
+  std::vector<RoiBox> boxes;
   for (const wire::Rectangle& rectangle : rectangles) {
-    const Area area{Extent(rectangle.x, rectangle.width), Extent(rectangle.y, rectangle.height)};
-    if (area.columns.begin < area.columns.end && area.lines.begin < area.lines.end) areas.push_back(area);
+    const RoiBox box = RectToRoiBox(rectangle);
+    if (box.columns.begin < box.columns.end && box.lines.begin < box.lines.end) boxes.push_back(box);
   }
-  std::vector<Band> bands = UniteAreas(std::move(areas));
+  std::vector<Band> bands = UniteBoxes(std::move(boxes));
   if (bands.empty()) bands.push_back({{0, 0}, {Interval{0, 0}}});
 
-  const RunListHeader header = Summarize(bands);
+  const ROIRunListHeader header = Summarize(bands);
   ByteWriter list;
   list.write(header);
   for (const Band& band : bands) {
@@ -119,7 +137,7 @@ std::vector<uint8_t> BuildROIFromRects(std::span<const wire::Rectangle> rectangl
 
 std::vector<wire::Rectangle> RunListToRects(Bytes runList) {
   ByteReader reader(runList);
-  const auto header = reader.read<RunListHeader>().value();
+  const auto header = reader.read<ROIRunListHeader>().value();
   std::vector<wire::Rectangle> rectangles;
   rectangles.reserve(header.rectangleCount);
   while (const auto band = reader.read<BandRecord>()) {

@@ -30,7 +30,7 @@ void RunLengthWriter::flush() {
   strip.values = values_;
   ends_.clear();
   changes_.clear();
-  band_.forward(std::move(strip));
+  band_.bypassStrip(std::move(strip));
 }
 
 }  // namespace quorix::xie

@@ -24,7 +24,7 @@ void StartElement(ElementDefRec& element) {
   }
   for (size_t band = 0; band < bandCount; ++band) {
     Channel& feed = element.runtime->feed(band);
-    for (StripRec& strip : std::exchange(element.heldStrips[band], {})) feed.send(std::move(strip));
+    for (StripRec& strip : std::exchange(element.heldStrips[band], {})) feed.forwardStrip(std::move(strip));
     feed.end();
   }
 }
