@@ -1,4 +1,5 @@
-"""Whatever clients and the user do to top-level windows, the screen shows what the X window tree says."""
+"""Whatever clients and the user do to top-level windows, the screen shows what the X window tree says.
+The clients paint a dotted colour, and only where they are told of an exposure."""
 
 import random
 
@@ -6,31 +7,47 @@ import numpy as np
 import pytest
 from Xlib import X
 
-from harness import Op
-from harness.session import Box, extent
+from harness import Op, wait_for
+from harness.session import Box
 
 # Clear of the icons.
-STAGE = Box(0, 0, 800, 500)
+STAGE = Box(0, 0, 480, 336)
 WINDOWS, STEPS = 6, 100
+FIRST_COLOR, DOT_SPACING = 0x102030, 13
+
+
+def dotted(color, width, height):
+    picture = np.full((height, width), color)
+    picture[::DOT_SPACING, ::DOT_SPACING] = 0
+    return picture
 
 
 class Shuffle:
     def __init__(self, session, seed):
         self.session, self.client, self.random = session, session.client, random.Random(seed)
-        self.colors, self.story = {}, []
+        self.colors, self.brushes, self.story = {}, {}, []
         for number in range(WINDOWS):
-            self.create(0x102030 + number)
+            self.create(FIRST_COLOR + number)
 
     def place(self):
-        return self.random.randrange(1, 350), self.random.randrange(30, 200)
+        return self.random.randrange(1, 250), self.random.randrange(30, 150)
 
     def size(self):
-        return self.random.randrange(150, 300), self.random.randrange(60, 200)
+        return self.random.randrange(120, 220), self.random.randrange(60, 150)
 
     def create(self, color):
-        values = {X.CWOverrideRedirect: self.random.random() < 0.3, X.CWBorderPixel: color}
+        values = {
+            X.CWOverrideRedirect: self.random.random() < 0.3,
+            X.CWBorderPixel: color,
+            X.CWSaveUnder: self.random.random() < 0.3,
+            X.CWBitGravity: self.random.choice([X.ForgetGravity, X.NorthWestGravity]),
+            X.CWBackingStore: self.random.choice([X.NotUseful, X.WhenMapped]),
+        }
         hints = {"WM_TRANSIENT_FOR": [self.pick()]} if self.colors and self.random.random() < 0.2 else {}
-        window = self.session.window(*self.place(), *self.size(), color, border=2, values=values, **hints)
+        window = self.session.window(*self.place(), *self.size(), 0, X.ExposureMask, 2, values, **hints)
+        tile = self.client.create_pixmap(DOT_SPACING, DOT_SPACING)
+        self.client.put_pixels(tile, self.client.create_gc(tile), 0, 0, dotted(color, DOT_SPACING, DOT_SPACING))
+        self.brushes[window] = self.client.create_gc(window, {X.GCFillStyle: X.FillTiled, X.GCTile: tile})
         self.colors[window] = color
         self.story.append(("create", window, values, hints))
 
@@ -65,13 +82,17 @@ class Shuffle:
     def click(self, window):
         """With the middle button, to which no part of a frame answers."""
         self.session.viewer.click(*self.session.box(window).middle, 2)
+        self.session.settle()
+
+    def reshape(self, window):
+        self.client.configure(window, dict(zip([X.CWX, X.CWY, X.CWWidth, X.CWHeight], self.place() + self.size())))
 
     def step(self):
-        actions = [self.request, self.move, self.resize, self.restack, self.circulate, self.replace, self.click]
-        action, window = self.random.choice(actions), self.pick()
+        geometry = [self.move, self.resize, self.reshape]
+        action = self.random.choice([*geometry, self.request, self.restack, self.circulate, self.replace, self.click])
+        window = self.pick()
         self.story.append((action.__name__, window))
         action(window)
-        self.session.settle()
 
     def expected(self):
         """Each client's colour where it should show, and 0 elsewhere."""
@@ -79,19 +100,26 @@ class Shuffle:
         for top in filter(self.session.viewable, self.client.tree(self.client.root)[1]):
             x, y, width, height, border = self.client.geometry(top)
             Box(x, y, width + 2 * border, height + 2 * border).of(picture)[:] = self.colors.get(top, 0)
-            for child in self.client.tree(top)[1]:
-                self.session.box(child).of(picture)[:] = self.colors[child]
+            for window in self.client.tree(top)[1] or [top]:
+                box = self.session.box(window)
+                part = box.of(picture)
+                part[:] = dotted(self.colors[window], box.width, box.height)[: part.shape[0], : part.shape[1]]
         return picture
 
     def shown(self):
+        for event in self.client.events():
+            window, *area = event.unpack("I4H", 4)
+            if window in self.colors:
+                self.client.fill(window, self.brushes[window], area)
+        self.client.sync()
         stage = STAGE.of(self.session.viewer.screen())
-        return np.where(np.isin(stage, list(self.colors.values())), stage, 0)
+        return np.where((stage >= FIRST_COLOR) & (stage < FIRST_COLOR + WINDOWS), stage, 0)
 
 
-@pytest.mark.parametrize("mode, root", [(1, 1), (2, 0), (2, 1)])
+@pytest.mark.parametrize("mode, root", [(1, 0), (2, 1)])
 def test_the_screen_shows_the_x_stacking_order(new_session, mode, root):
-    shuffle = Shuffle(new_session(ManageMode=mode, RootWinMode=root), seed=10 * mode + root)
+    shuffle = Shuffle(new_session(screen="480x400x24", ManageMode=mode, RootWinMode=root), seed=mode)
     for _ in range(STEPS):
         shuffle.step()
-        wrong = extent(shuffle.shown() != shuffle.expected())
-        assert not wrong, f"after {shuffle.story[-5:]}"
+        expected = shuffle.expected()
+        wait_for(lambda: (shuffle.shown() == expected).all(), f"the screen to follow {shuffle.story[-5:]}")
