@@ -10,6 +10,7 @@
 #include "server/dix/windows/layout/save_unders.h"
 #include "server/dix/windows/layout/stacking.h"
 #include "server/dix/windows/mapping.h"
+#include "server/dix/windows/visibility.h"
 #include "server/dix/windows/window_tree.h"
 
 namespace quorix {
@@ -101,6 +102,8 @@ void SendConfigureNotify(WindowRec& window, const WindowChanges& changes, const 
 }
 
 void ApplyGeometry(WindowRec& window, const WindowChanges& changes, WindowRec* nextSib) {
+  // Windows moves a top-level window's pixels first, so what that covers is gone before it could be saved.
+  const ScopedValue saving(saveDoomedAreasEnabled, saveDoomedAreasEnabled && !window.hwnd);
   const bool setsBorder = changes.mask & CWBorderWidth;
   const uint16_t oldBorderWidth = window.borderWidth;
   if (Resizes(window, changes)) {

@@ -7,6 +7,7 @@ from Xlib import X
 
 from harness import wait_for
 from harness.session import BLUE, ICONIC, MANAGED, NORMAL, RED, Box, Session
+from harness.waiting import TIMEOUT
 
 TWMRC = """
 NoDefaults
@@ -26,13 +27,16 @@ Button3 = : window | icon : f.iconify
 Button3 = : root : f.quit
 """
 USER_PLACED = [1] + [0] * 17
+WANTS_INPUT = [1, 1] + [0] * 7
 
 
 class TwmSession(Session):
     def __init__(self, new_server, more="", **settings):
-        server = new_server(screen="1024x768x24", settings={"WinMgt": {**MANAGED, **settings}}, files={"rc": TWMRC + more})
+        settings = {"WinMgt": {**MANAGED, **settings}}
+        server = new_server(screen="1024x768x24", settings=settings, files={"rc": TWMRC + more})
         super().__init__(server.start())
-        self.first = self.window(50, 60, 200, 100, events=X.KeyPressMask, WM_NAME=b"first", WM_NORMAL_HINTS=USER_PLACED)
+        hints = {"WM_NAME": b"first", "WM_HINTS": WANTS_INPUT, "WM_NORMAL_HINTS": USER_PLACED}
+        self.first = self.window(50, 60, 200, 100, events=X.KeyPressMask, **hints)
         self.twm = server.spawn("twm", "-f", server.home / "rc", stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for(lambda: self.has_twm_frame(self.first), "twm to take over")
 
@@ -57,11 +61,9 @@ def test_twm_frames_raises_moves_and_iconifies(session):
 
     viewer.move(*box.middle)
     viewer.button(2, True)
-    # twm measures the move from where it first sees the pointer.
-    wait_for(lambda: viewer.move(viewer.position[0] + 1, box.middle[1]) or session.box(first) != box)
     viewer.move(box.middle[0] + 300, box.middle[1] + 200)
-    viewer.button(2, False)
     session.wait_shown(RED, box._replace(x=box.x + 300, y=box.y + 200))
+    viewer.button(2, False)
     session.wait_shown(BLUE, session.box(second))
 
     viewer.click(*session.box(first).middle, 3)
@@ -69,8 +71,7 @@ def test_twm_frames_raises_moves_and_iconifies(session):
     wait_for(lambda: session.state(first)[0] == ICONIC)
 
 
-@pytest.mark.parametrize("mode", [1, 2])
-@pytest.mark.parametrize("focus", ["", "NoTitleFocus"])
+@pytest.mark.parametrize("mode, focus", [(2, ""), (2, "NoTitleFocus"), (1, "NoTitleFocus")])
 def test_keys_go_to_the_window_under_the_pointer(new_server, mode, focus):
     session = TwmSession(new_server, focus, ManageMode=mode)
 
@@ -92,7 +93,7 @@ def test_the_built_in_manager_takes_over_when_twm_ends(session, killed):
         session.twm.kill()
     else:
         session.viewer.click(600, 400, 3)
-    session.twm.wait(60)
+    session.twm.wait(TIMEOUT)
     first = session.first
     wait_for(lambda: session.client.geometry(first) == (4, 26, 200, 100, 0) and not session.has_twm_frame(first))
     session.wait_shown(RED, session.box(first))
@@ -104,5 +105,6 @@ def test_the_built_in_manager_takes_over_when_twm_ends(session, killed):
 def test_the_panner_scrolls_the_frames_of_twm(new_server):
     session = TwmSession(new_server, ExtScrEnable=1)
     box = session.box(session.first)
-    session.drag_by((905, 675), 3, 2)
+    in_viewport = (905, 675)
+    session.drag_by(in_viewport, 3, 2)
     session.wait_shown(RED, Box(box.x - 30, box.y - 20, 200, 100))

@@ -78,7 +78,8 @@ def test_a_held_back_press_outlasts_a_tremble_and_keeps_its_time_and_place(new_s
     assert session.events(X.MotionNotify, X.ButtonPress) == []
     session.viewer.move(113, 100)
     press, motion = session.events(X.MotionNotify, X.ButtonPress)
-    assert (press.type, press.unpack("I", 4), press.unpack("hh", 20)) == (X.ButtonPress, start.unpack("I", 4), (100, 100))
+    assert (press.type, press.unpack("hh", 20)) == (X.ButtonPress, (100, 100))
+    assert press.unpack("I", 4) == start.unpack("I", 4)
     assert motion.unpack("hh", 20) == (113, 100)
 
 

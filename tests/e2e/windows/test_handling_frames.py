@@ -156,7 +156,8 @@ def test_a_frame_slides_in_from_the_edge_where_the_pointer_rests(new_session):
     session.events()
     session.viewer.move(1023, 120)
     wait_for(lambda: session.frame(window).x == -257)
-    assert [event.unpack("h", 16)[0] - 4 for event in session.events(X.ConfigureNotify)] == [*range(-20, -257, -20), -257]
+    steps = [event.unpack("h", 16)[0] - 4 for event in session.events(X.ConfigureNotify)]
+    assert steps == [*range(-20, -257, -20), -257]
     session.wait_shown(RED, Box(0, 86, 1019, 100))
     session.viewer.move(0, 120)
     wait_for(lambda: session.frame(window).x == 0)

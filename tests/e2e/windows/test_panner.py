@@ -3,6 +3,7 @@
 import pytest
 from Xlib import X
 
+from harness import Op
 from harness.session import RED, Box, extent
 
 WHITE = 0xFFFFFF
@@ -97,6 +98,18 @@ def test_a_smaller_panner_pulls_windows_in_and_then_scrolls_nowhere(session):
     assert session.frame(window)[:2] == (920, 100)
     session.drag_by((VIEW.x + 20, VIEW.y + 60), 30, 10)
     assert session.frame(window)[:2] == (920, 100)
+
+
+def test_always_on_top_keeps_the_panner_over_frames_until_it_is_chosen_again(session):
+    for on_top in [True, False]:
+        session.viewer.click(VIEW.x + 60, VIEW.y - 44, 3)
+        session.viewer.press("t")
+        session.settle()
+        window = session.window(VIEW.x + 110, VIEW.y + 80, 60, 30)
+        session.settle()
+        session.wait_shown(RED, None if on_top else session.box(window))
+        session.client.send(Op.DestroyWindow, "I", window)
+        session.settle()
 
 
 def test_a_zoom_of_0_is_taken_as_8(new_session):

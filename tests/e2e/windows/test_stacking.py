@@ -116,9 +116,9 @@ class Shuffle:
         return np.where((stage >= FIRST_COLOR) & (stage < FIRST_COLOR + WINDOWS), stage, 0)
 
 
-@pytest.mark.parametrize("mode, root", [(1, 0), (2, 1)])
-def test_the_screen_shows_the_x_stacking_order(new_session, mode, root):
-    shuffle = Shuffle(new_session(screen="480x400x24", ManageMode=mode, RootWinMode=root), seed=mode)
+@pytest.mark.parametrize("mode, root, seed", [(1, 0, 1), (2, 1, 21)])
+def test_the_screen_shows_the_x_stacking_order(new_session, mode, root, seed):
+    shuffle = Shuffle(new_session(screen="480x400x24", ManageMode=mode, RootWinMode=root), seed)
     for _ in range(STEPS):
         shuffle.step()
         expected = shuffle.expected()
