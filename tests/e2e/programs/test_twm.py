@@ -61,8 +61,16 @@ def test_twm_frames_raises_moves_and_iconifies(session):
 
     viewer.move(*box.middle)
     viewer.button(2, True)
-    viewer.move(box.middle[0] + 300, box.middle[1] + 200)
-    session.wait_shown(RED, box._replace(x=box.x + 300, y=box.y + 200))
+    target = box._replace(x=box.x + 300, y=box.y + 200)
+
+    def arrives():
+        """twm hears no motion until it has grabbed the pointer."""
+        viewer.move(target.middle[0] + 1, target.middle[1])
+        viewer.move(*target.middle)
+        return session.box(first) != box
+
+    wait_for(arrives)
+    session.wait_shown(RED, target)
     viewer.button(2, False)
     session.wait_shown(BLUE, session.box(second))
 

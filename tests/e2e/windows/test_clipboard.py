@@ -70,7 +70,8 @@ def test_copied_text_takes_both_selections_and_answers_text_targets(session):
 
 def test_text_that_a_target_cannot_hold_is_refused(session):
     window = own(session)
-    for text, target, expected in [("é", "UTF8_STRING", None), ("é", "STRING", b"\xe9"), ("x" * 70000, "STRING", None)]:
+    cases = [("é", "UTF8_STRING", None), ("é", "STRING", b"\xe9"), ("x" * 70000, "STRING", None)]
+    for text, target, expected in cases:
         session.viewer.copy(text)
         session.settle()
         assert convert(session, window, target) == expected
