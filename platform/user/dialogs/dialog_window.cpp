@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/user/console.h"
 #include "platform/user/dialogs/controls/control.h"
 #include "platform/user/dialogs/dialog_keys.h"
 
@@ -138,6 +139,17 @@ void FilterAndDispatch(const MSG& message) {
   DispatchMessage(message);
 }
 
+// The program stands still under this loop, so it must not outlast the user.
+void AwaitResult(const Dialog& dialog) {
+  const UINT viewerTimer = SetTimer({}, 0, kViewerCheckMs);
+  while (!dialog.result() && IsWindow(dialog.window()) && SomeoneIsWatching()) {
+    const auto message = GetMessage();
+    if (!message) break;
+    FilterAndDispatch(*message);
+  }
+  KillTimer({}, viewerTimer);
+}
+
 }  // namespace
 
 void RegisterDialogClass() { Control::Register<MakeControl<Dialog>>(kDialogClass); }
@@ -171,11 +183,7 @@ int RunDialog(const DialogTemplate& design, HWND owner, DLGPROC procedure, Modal
     const InputBlock block(dialog->window(), owner, modality);
     ReleaseCapture();
     ShowWindow(dialog->window(), SW_SHOW);
-    while (!dialog->result() && IsWindow(dialog->window())) {
-      const auto message = GetMessage();
-      if (!message) break;
-      FilterAndDispatch(*message);
-    }
+    AwaitResult(*dialog);
   }
   if (GetActiveWindow() == dialog->window() && IsWindowVisible(activeBefore)) SetActiveWindow(activeBefore);
   DestroyWindow(dialog->window());

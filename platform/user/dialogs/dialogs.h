@@ -43,7 +43,8 @@ constexpr uint32_t DS_MODALFRAME = 0x0080;
 // To WM_INITDIALOG, true asks for the focus to go to the first control.
 using DLGPROC = std::function<bool(HWND dialog, unsigned message, WPARAM wParam, LPARAM lParam)>;
 
-// Returns what EndDialog was given; IDCANCEL when the program is told to quit first; -1 without such a template.
+// Returns what EndDialog was given; IDCANCEL when nobody is watching any more or the program is told to quit first;
+// -1 without such a template.
 int DialogBox(HINSTANCE instance, std::string_view templateName, HWND owner, DLGPROC procedure);
 void EndDialog(HWND dialog, int result);
 // `parameter` is the lParam of WM_INITDIALOG.

@@ -14,7 +14,6 @@ namespace {
 
 constexpr unsigned kIconMask = 0x00F0;
 constexpr int kIconId = 20, kTextId = 21;
-constexpr UINT kViewerTimer = 1;
 
 // In dialog units.
 constexpr int kMargin = 10, kButtonWidth = 50, kButtonHeight = 14, kButtonGap = 6, kWidestText = 260;
@@ -84,17 +83,12 @@ void PaintIcon(HWND place, unsigned icon) {
 bool BoxProcedure(HWND box, UINT message, WPARAM wParam, unsigned style) {
   switch (message) {
     case WM_INITDIALOG:
-      SetTimer(box, kViewerTimer, kViewerCheckMs);
       return true;
     case WM_SETFOCUS:
       SetFocus(GetDlgItem(box, DefaultAnswer(style)));
       return true;
     case WM_PAINT:
       if (style & kIconMask) PaintIcon(GetDlgItem(box, kIconId), style & kIconMask);
-      return true;
-    case WM_TIMER:
-      // Walking away from a question is not consent.
-      if (!SomeoneIsWatching()) EndDialog(box, IDCANCEL);
       return true;
     case WM_COMMAND:
       EndDialog(box, wParam);

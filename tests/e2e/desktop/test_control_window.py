@@ -9,6 +9,7 @@ import pytest
 
 from harness import ROOT, wait_for
 from harness.desktop import WM_CLOSE, Command, Dialog, User
+from harness.session import MANAGED, Session
 
 HELP_CONTEXT = 1428
 
@@ -63,6 +64,14 @@ def test_about_shows_the_logo_until_it_is_dismissed(user):
     user.await_no_dialog()
 
 
+def test_a_modal_dialog_goes_with_the_last_viewer_so_that_clients_are_served_again(user):
+    user.choose(Command.About)
+    user.await_dialog(Dialog.About)
+    user.viewer.close()
+    user.server.client().sync()
+    User(user.server).await_no_dialog()
+
+
 def test_a_trace_runs_from_the_file_dialog_to_the_stop(user):
     server, trace = user.server, user.server.home / "first.CAP"
     user.open_menu()
@@ -93,6 +102,17 @@ def test_a_companion_that_cannot_run_is_named(user):
     (user.server.home / "appdesk.exe").write_text("no program")
     user.choose(Command.AppManager)
     user.await_message("Couldn't start Quorix X Application Manager, error =  11")
+
+
+def test_a_companion_that_shows_its_window_is_centred_and_not_started_again(new_server):
+    session = Session(new_server(settings={"WinMgt": MANAGED}).start())
+    window = session.window(10, 10, 200, 100, WM_NAME=b"Quorix X Application Manager")
+    user = User(session.server)
+    user.choose(Command.Starter)
+    user.viewer.type("host")
+    user.viewer.click(*user.await_dialog(Dialog.Starter)(140, 145))
+    wait_for(lambda: session.frame(window).middle == (400, 300))
+    assert session.server.stderr == ""
 
 
 def test_close_asks_while_clients_are_connected(user):
