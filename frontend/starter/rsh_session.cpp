@@ -51,7 +51,7 @@ std::optional<Daemon> SecondDaemon(RshProtocolChoice choice) {
 
 void Close(int& socket) { NetDrvClose(std::exchange(socket, kNoSocket)); }
 
-// A start is owned by the callbacks that it waits for, so it ends with its last lookup or socket.
+// A start is owned by the callbacks that it waits for, so it ends with its last lookup, prompt or socket.
 class RshSession : public std::enable_shared_from_this<RshSession> {
  public:
   explicit RshSession(Launch launch)
@@ -69,6 +69,8 @@ class RshSession : public std::enable_shared_from_this<RshSession> {
  private:
   void lookUpHost();
   void onLookupEvent(NetEvent event, IpAddress address);
+  void onHostFound(IpAddress address);
+  void onPassword(std::optional<std::string> password);
   void connect();
   void watch(int socket);
   void onConnected(int socket);
@@ -113,27 +115,30 @@ void RshSession::lookUpHost() {
   }
   host_ = lookup->host;
   if (!lookup->address) return output(ResString(StringId::HostLookupInProgress) + "\n");
-  address_ = *lookup->address;
-  connect();
+  onHostFound(*lookup->address);
 }
 
 void RshSession::onLookupEvent(NetEvent event, IpAddress address) {
-  if (event == NetEvent::LookupDone) {
-    address_ = address;
-    return connect();
-  }
+  if (event == NetEvent::LookupDone) return onHostFound(address);
   collectDriverMessages();
   if (event != NetEvent::LookupFailed) return;
   output(ResString(StringId::HostLookupFailed) + "\n");
   reportLookupFailure();
 }
 
+void RshSession::onHostFound(IpAddress address) {
+  address_ = address;
+  if (daemon_ == Daemon::Rsh || !launch_.password.empty()) return connect();
+  AskPassword(std::bind_front(&RshSession::onPassword, shared_from_this()));
+}
+
+void RshSession::onPassword(std::optional<std::string> password) {
+  if (!password) return attemptFailed();
+  launch_.password = std::move(*password);
+  connect();
+}
+
 void RshSession::connect() {
-  if (daemon_ == Daemon::Rexec && launch_.password.empty()) {
-    auto password = AskPassword();
-    if (!password) return attemptFailed();
-    launch_.password = std::move(*password);
-  }
   awaitingReply_ = true;
   setStatus(StringId::AttemptingConnection);
   main_ = NetDrvOpen(host_, launch_.host, static_cast<int>(daemon_), TakeConnectingPort(), kLowestReservedPort);
@@ -224,7 +229,8 @@ void RshSession::onClosed(int socket) {
     Close(socket == listener_ ? listener_ : backChannel_);
   }
   if (main_ != kNoSocket || backChannel_ != kNoSocket) return;
-  status_ == StringId::ConnectionFailed ? attemptFailed() : setStatus(StringId::ApplicationCompleted);
+  if (status_ == StringId::ConnectionFailed) return attemptFailed();
+  setStatus(StringId::ApplicationCompleted);
 }
 
 void RshSession::closeSockets() {

@@ -1,12 +1,15 @@
 #include "frontend/starter/session_windows.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "frontend/program.h"
 #include "frontend/starter/launch.h"
 #include "include/dialog_ids.h"
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/process.h"
+#include "platform/user/console.h"
 #include "platform/user/dialogs/controls.h"
 #include "platform/user/dialogs/dialogs.h"
 #include "platform/user/windows.h"
@@ -21,6 +24,7 @@ namespace {
 constexpr LPARAM kEndOfText = MAKELPARAM(32767, 65535);
 
 std::vector<HWND> outputWindows;
+PasswordCallback postponedQuestion;
 
 HFONT RshDataBoxFont() {
   static const HFONT font = CreateFontIndirect({
@@ -62,6 +66,21 @@ bool ReqPasswordDlgProc(HWND dialog, UINT message, WPARAM wParam, std::optional<
   return true;
 }
 
+std::optional<std::string> RunPasswordPrompt() {
+  std::optional<std::string> password;
+  DialogBox(ProgramInstance, password_box::kTemplate, winControlHwnd,
+            [&](HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+              return ReqPasswordDlgProc(dialog, message, wParam, password);
+            });
+  return password;
+}
+
+void AskIfWatched(HWND, UINT, UINT timer, uint32_t) {
+  if (!SomeoneIsWatching()) return;
+  KillTimer({}, timer);
+  AskPassword(std::exchange(postponedQuestion, nullptr));
+}
+
 }  // namespace
 
 HWND OpenOutputWindow(std::function<void()> onClosed) {
@@ -96,13 +115,12 @@ bool IsOutputWindowMessage(const MSG& message) {
   return target != outputWindows.end() && IsDialogMessage(*target, message);
 }
 
-std::optional<std::string> AskPassword() {
-  std::optional<std::string> password;
-  DialogBox(ProgramInstance, password_box::kTemplate, winControlHwnd,
-            [&](HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-              return ReqPasswordDlgProc(dialog, message, wParam, password);
-            });
-  return password;
+void AskPassword(PasswordCallback onAnswer) {
+  if (SomeoneIsWatching()) return onAnswer(RunPasswordPrompt());
+  // Every server reset may repeat a start, and the user must not come back to a pile of prompts.
+  if (const auto older = std::exchange(postponedQuestion, std::move(onAnswer))) return older(std::nullopt);
+  ReportToTerminal("a remote start needs a password, and will ask for it when a viewer connects");
+  SetTimer({}, 0, kViewerCheckMs, AskIfWatched);
 }
 
 void ShowStarterError(HWND owner, std::string_view text) {

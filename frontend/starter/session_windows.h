@@ -18,8 +18,10 @@ void AppendOutput(win16::HWND window, std::string_view text);
 void ShowOutputStatus(win16::HWND window, std::string_view status);
 bool IsOutputWindowMessage(const win16::MSG& message);
 
-// Modal. Nothing when the user cancels.
-std::optional<std::string> AskPassword();
+// The prompt is modal, so while nobody is watching it is put off until somebody is, and the server goes on. A later
+// question cancels one that has been put off. `onAnswer` gets nothing for a cancel.
+using PasswordCallback = std::function<void(std::optional<std::string> password)>;
+void AskPassword(PasswordCallback onAnswer);
 
 void ShowStarterError(win16::HWND owner, std::string_view text);
 

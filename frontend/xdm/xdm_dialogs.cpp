@@ -86,7 +86,8 @@ void OnConnect() {
     startupSettings.indirectHost = {.name = relay};
   }
   const std::string name = HostField(kHost);
-  box.chosen&& box.chosen->name == name ? ConnectToListedHost(*box.chosen) : ConnectToHost(name);
+  if (box.chosen && box.chosen->name == name) return ConnectToListedHost(*box.chosen);
+  ConnectToHost(name);
 }
 
 void OnCancel() {

@@ -8,7 +8,7 @@ import struct
 import pytest
 
 from harness import wait_for
-from harness.desktop import Command, Dialog, User
+from harness.desktop import UNKNOWN_HOST, Command, Dialog, User
 from harness.waiting import TIMEOUT, receive
 
 RSH, REXEC = 514, 512
@@ -201,7 +201,26 @@ def test_cancelling_the_password_prompt_goes_on_with_rsh(start, host):
     assert not host.was_called(REXEC)
 
 
+def test_the_password_prompt_waits_for_a_viewer_while_clients_are_served(new_server, host):
+    host.listen(REXEC)
+    files = {"dudozida.ini": app_list(Protocol=REXEC_ONLY)}
+    server = new_server(*host.arguments, "SAIBQJ876", "12", files=files).start()
+    assert "needs a password" in server.stderr and FAILURE not in server.stderr
+    server.control("post", START_APP, 0, 12)
+    wait_for(lambda: FAILURE in server.stderr, "the newer start to cancel the older")
+    server.client().sync()
+
+    user = User(server)
+    user.await_dialog(Dialog.Password)
+    user.viewer.type("secret\n")
+    assert host.serve(REXEC)[2] == ["ann", "secret", "run it"]
+    user.await_no_dialog()
+
+
 def test_a_bad_host_and_a_busy_port_are_named(start, host):
+    user = start(Host=UNKNOWN_HOST)
+    user.await_message(f'could not resolve the host name "{UNKNOWN_HOST}"')
+    await_output(user, "Connection failed")
     start(Host="1.2.3", Protocol=RSH_ONLY).await_message('Quorix could not resolve the host name "1.2.3". The host name')
     host.listen(RSH)
     with socket.create_server(("127.0.0.1", host.ports[1022])):
@@ -241,6 +260,7 @@ def test_an_item_handed_to_the_manager_can_be_listed_and_started_from_the_menu(n
 
     path = server.home / "dudozida.ini"
     assert "Title=New Item" in path.read_text() and "secret" not in path.read_text()
+    assert path.stat().st_mode & 0o777 == 0o600
     path.write_text(path.read_text().replace("[App0]", "[APPS_HEADER]\nNum_of_apps=1\n7=App1\n[App1]\nMenuItem=1\nID=7"))
     user.post(RELOAD_APPS, 0)
     user.open_menu()

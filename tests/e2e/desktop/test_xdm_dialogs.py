@@ -6,7 +6,7 @@ import pytest
 from Xlib import X
 
 from harness import Op, Refused, Xdmcp, wait_for
-from harness.desktop import Command, Dialog, User
+from harness.desktop import UNKNOWN_HOST, Command, Dialog, User
 from harness.display_manager import COOKIE
 from harness.waiting import TIMEOUT
 
@@ -31,6 +31,8 @@ def checks_access(client):
 def test_a_typed_host_is_asked_and_cancel_leaves_its_session_alone(login, manager):
     user = login()
     user.await_dialog(Dialog.XdmLogin)
+    user.viewer.type(UNKNOWN_HOST + "\n")
+    user.await_message("XDM Login Error: Host not found!")
     user.viewer.type("localhost\n")
     user.await_dialog(Dialog.XdmStatus)
     manager.manage()

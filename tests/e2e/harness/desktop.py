@@ -10,6 +10,9 @@ WM_CLOSE, WM_SYSCOMMAND = 0x10, 0x112
 ACTIVE_FRAME = 40 | 72 << 8 | 112 << 16
 ICON_COLUMNS = 100
 
+# Too long for one label, so the system's resolver gives up on it without asking a name server.
+UNKNOWN_HOST = "x" * 70
+
 
 class Command(IntEnum):
     """Of the control menu."""
