@@ -56,7 +56,7 @@ DialogTemplate AboutBox() {
                     "extended screen.",
                     75, 61, 170, 3),
               Label("X protocol version 11, XIE version 5.0", 75, 96, 170),
-              Label("The serial-line login and transport are the work of their own authors.", 75, 116, 170, 2,
+              Label("The serial-line login and transport libraries are supplied separately.", 75, 116, 170, 2,
                     kAcknowledgement),
               Button("OK", IDOK, 102, 155, 50, BS_DEFPUSHBUTTON),
           }};
