@@ -1,5 +1,6 @@
 #include "server/mi/arcs/arc_body.h"
 
+#include <bit>
 #include <vector>
 
 #include "server/mi/arcs/arc_math.h"
@@ -12,7 +13,12 @@ namespace {
 // Bit q stands for the quadrant from 90q degrees.
 using Quadrants = unsigned;
 constexpr Quadrants kFirstQuadrant = 0b0001;
+constexpr Quadrants kLeftQuadrants = 0b0110;
 constexpr Quadrants kLowerQuadrants = 0b1100;
+
+constexpr int kFewestRowsHalved = 16;
+// Where some rows of a sweep lie with respect to the columns that are wanted.
+enum class Course { Beside, Within, Mixed };
 
 constexpr bool IsLeft(int quadrant) { return quadrant == 1 || quadrant == 2; }
 constexpr bool IsLower(int quadrant) { return quadrant >= 2; }
@@ -66,20 +72,25 @@ QuadrantBand TakeSweep(std::vector<QuadrantBand>& bands) {
 
 class ArcBody {
  public:
-  ArcBody(SpanGroup& out, const wire::Arc& arc, int lineWidth)
-      : out_(out), arc_(arc), lineWidth_(lineWidth), ellipse_(arc.width * 0.5, arc.height * 0.5, lineWidth) {}
+  ArcBody(SpanGroup& out, const wire::Arc& arc, int lineWidth, BoxRec wanted)
+      : out_(out), arc_(arc), lineWidth_(lineWidth), ellipse_(arc.width * 0.5, arc.height * 0.5, lineWidth), wanted_(wanted) {}
 
   void drawQuadrant(QuadrantBand sweep) {
     SweepOutline outline(ellipse_, sweep.a0 * kDegreesPerUnit, sweep.a1 * kDegreesPerUnit);
     const double half = ellipse_.h - std::floor(ellipse_.h);
-    const Interval heights = outline.rows();
-    const double last = std::floor(heights.max - half) + half;
-    for (double y = nextInSight(ceilToInt(heights.min - half) + half); y <= last; y = nextInSight(y + 1)) {
-      // A row exactly on the sweep's lowest point is a bottom edge in the upper quadrants, and those are left out.
-      const Quadrants mask = y == heights.min ? sweep.mask & kLowerQuadrants : sweep.mask;
-      const SweptRow row = outline.arcSpan(y);
-      span(mask, y, row.first);
-      if (row.second) span(mask, y, *row.second);
+    const Interval rows{ceilToInt(outline.rows().min - half) + half, floorToInt(outline.rows().max - half) + half};
+    const auto draw = [&](Interval wanted) {
+      drawRows(outline, sweep.mask, {std::max(rows.min, wanted.min), std::min(rows.max, wanted.max)});
+    };
+
+    const double middle = arc_.y + ellipse_.h;
+    const Interval upper{middle - (wanted_.y2 - 1), middle - wanted_.y1}, lower{-upper.max, -upper.min};
+    const bool inUpper = sweep.mask & ~kLowerQuadrants, inLower = sweep.mask & kLowerQuadrants;
+    if (inUpper && inLower && upper.meets(lower)) {
+      draw({std::min(upper.min, lower.min), std::max(upper.max, lower.max)});
+    } else {
+      if (inUpper) draw(upper);
+      if (inLower) draw(lower);
     }
     if (sweep.a1 == kQuarterTurn && (sweep.mask & kFirstQuadrant)) settleTopPixels();
   }
@@ -88,20 +99,43 @@ class ArcBody {
   int64_t column(double x) const { return ceilToInt(x + ellipse_.w) + arc_.x; }
   int64_t row(double y) const { return ceilToInt(ellipse_.h - y) + arc_.y; }
 
-  // The first height from y upward whose row, above the centre or below, is within the bounds.
-  double nextInSight(double y) const {
-    const double middle = arc_.y + ellipse_.h;
-    const double above = middle - out_.bounds().y1;
-    const double below = out_.bounds().y2 - 1 - middle;
-    double next = INFINITY;
-    if (y <= above) next = std::max(y, -below);
-    if (y <= below) next = std::min(next, std::max(y, -above));
-    return next;
+  void drawRows(SweepOutline& outline, Quadrants mask, Interval heights) {
+    if (const double count = heights.max - heights.min + 1; count > kFewestRowsHalved) {
+      const Course course = courseOver(outline, mask, heights);
+      if (course == Course::Beside) return;
+      if (course == Course::Mixed) {
+        const double middle = heights.min + floorToInt(count / 2);
+        drawRows(outline, mask, {heights.min, middle - 1});
+        return drawRows(outline, mask, {middle, heights.max});
+      }
+    }
+    const double lowest = outline.rows().min;
+    for (double y = heights.min; y <= heights.max; ++y) {
+      // A row exactly on the sweep's lowest point is a bottom edge in the upper quadrants, and those are left out.
+      const Quadrants quadrants = y == lowest ? mask & kLowerQuadrants : mask;
+      const SweptRow row = outline.arcSpan(y);
+      span(quadrants, y, row.first);
+      if (row.second) span(quadrants, y, *row.second);
+    }
+  }
+
+  // A short dash of a very wide arc is a needle. It crosses most rows far beside the wanted columns.
+  Course courseOver(SweepOutline& outline, Quadrants mask, Interval heights) const {
+    if (!outline.isStraightOver(heights)) return Course::Mixed;
+    const Interval first = outline.arcSpan(heights.min).extent(), last = outline.arcSpan(heights.max).extent();
+    const Interval swept{std::min(first.min, last.min), std::max(first.max, last.max)};
+    const double middle = arc_.x + ellipse_.w;
+    const Interval right{wanted_.x1 - 1 - middle, wanted_.x2 + 1 - middle}, left{-right.max, -right.min};
+    const auto isWanted = [&](Interval x) {
+      return ((mask & kLeftQuadrants) && x.meets(left)) || ((mask & ~kLeftQuadrants) && x.meets(right));
+    };
+    if (!isWanted(swept)) return Course::Beside;
+    return isWanted(first) && isWanted(last) ? Course::Within : Course::Mixed;
   }
 
   void span(Quadrants mask, double y, Interval x) {
-    for (int quadrant = 0; quadrant < 4; ++quadrant) {
-      if (!(mask >> quadrant & 1)) continue;
+    for (; mask != 0; mask &= mask - 1) {
+      const int quadrant = std::countr_zero(mask);
       const Interval mirrored = IsLeft(quadrant) ? Interval{-x.max, -x.min} : x;
       out_.add(row(IsLower(quadrant) ? -y : y), column(mirrored.min), column(mirrored.max));
     }
@@ -118,6 +152,7 @@ class ArcBody {
   const wire::Arc& arc_;
   int lineWidth_;
   OffsetEllipse ellipse_;
+  BoxRec wanted_;
 };
 
 // From the first quadrant with y upward, to the given one with y downward.
@@ -142,9 +177,9 @@ ArcFaceRec FlatArcFace(const wire::Arc& arc, int lineWidth, ArcEnd end) {
 
 }  // namespace
 
-void drawArc(SpanGroup& out, const wire::Arc& arc, int lineWidth) {
+void drawArc(SpanGroup& out, const wire::Arc& arc, int lineWidth, BoxRec wanted) {
   if (!MayBeSeen(out, arc, lineWidth)) return;
-  ArcBody body(out, arc, lineWidth);
+  ArcBody body(out, arc, lineWidth, wanted);
   for (auto bands = BandsOf(AngleRange(arc)); !bands.empty();) body.drawQuadrant(TakeSweep(bands));
 }
 

@@ -19,7 +19,9 @@ enum class ArcEnd { Start, End };
 constexpr bool IsFlat(const wire::Arc& arc) { return arc.width == 0 || arc.height == 0; }
 
 // In all of these the line width is at least 1.
-void drawArc(SpanGroup& out, const wire::Arc& arc, int lineWidth);
+
+// What lies outside `wanted` may be left out.
+void drawArc(SpanGroup& out, const wire::Arc& arc, int lineWidth, BoxRec wanted);
 void drawZeroArc(SpanSink& out, const wire::Arc& arc, int lineWidth);
 ArcFaceRec FaceOf(const wire::Arc& arc, int lineWidth, ArcEnd end);
 

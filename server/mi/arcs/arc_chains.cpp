@@ -86,14 +86,15 @@ class ChainPainter {
         dashStart_(gc),
         dash_(gc),
         bodies_(DrawableBounds(drawable)),
-        ends_(bodies_.bounds()) {
+        ends_(bodies_.bounds()),
+        caps_(ends_, lineWidth_, gc.capStyle) {
     if (gc.lineStyle != LineSolid) dashStart_.miStepDash(gc.dashOffset);
   }
 
   void draw(std::span<const wire::Arc> arcs) {
     const size_t start = FirstArc(arcs);
     std::optional<EndPieces> chain;
-    for (size_t count = 0; count < arcs.size(); ++count) {
+    for (size_t count = 0; count < arcs.size() && !isFinished(); ++count) {
       const size_t index = (start + count) % arcs.size();
       const wire::Arc& arc = arcs[index];
       const bool runsOn = RunsOn(arcs, index);
@@ -102,18 +103,20 @@ class ChainPainter {
       const EndPieces pieces = gc_.lineStyle == LineSolid ? drawSolid(arc) : drawDashes(arc, !chain && !runsOn);
       if (chain) link(chain->last, pieces.first);
       chain = {chain ? chain->first : pieces.first, pieces.last};
+      caps_.finish();
       if (runsOn) continue;
       capChain(*chain, IsFullTurn(arc));
-      flush();
+      endChain();
       chain.reset();
     }
-    if (!chain) return;
-    link(chain->last, chain->first);
-    flush();
+    if (chain) link(chain->last, chain->first);
+    endChain();
+    ends_.fill(drawable_, gc_);
   }
 
  private:
   DashPhase dashPhase() const { return dash_.inGap() ? DashPhase::Odd : DashPhase::Even; }
+  bool isFinished() const { return ends_.full() && !ShowsDoubleDrawing(gc_.alu); }
   bool isInked(const Piece& piece) const { return doubled_ || piece.phase == DashPhase::Even; }
   bool adds(DashPhase phase) const { return phase == phase_ && !bodies_.full() && !ends_.full(); }
 
@@ -137,7 +140,7 @@ class ChainPainter {
 
     const int start = NormalAngle(arc.angle1);
     const int end = start + ExtentOf(arc);
-    for (int from = start, to = start; from != end; from = to) {
+    for (int from = start, to = start; from != end && !(alone && ends_.full()); from = to) {
       int remaining = dash_.remaining();
       to = map.computeAngleFromPath(from, end, remaining);
       pieces.last.arc.angle1 = static_cast<int16_t>(NormalAngle(from));
@@ -164,11 +167,11 @@ class ChainPainter {
   void drawBody(const Piece& piece) {
     if (!adds(piece.phase)) return;
     if (IsFlat(piece.arc)) return drawZeroArc(ends_, piece.arc, lineWidth_);
-    drawArc(bodies_, piece.arc, lineWidth_);
+    drawArc(bodies_, piece.arc, lineWidth_, Intersection(bodies_.knownGaps(), ends_.knownGaps()));
   }
 
   void cap(const Piece& piece, ArcEnd end) {
-    if (adds(piece.phase)) miArcCap(ends_, piece.arc, end, lineWidth_, gc_.capStyle);
+    if (adds(piece.phase)) caps_.miArcCap(piece.arc, end);
   }
 
   // A join between dashes of both phases takes the foreground.
@@ -186,9 +189,11 @@ class ChainPainter {
     if (!fullTurn || !isInked(chain.first)) cap(chain.last, ArcEnd::End);
   }
 
-  void flush() {
-    bodies_.absorb(ends_);
-    bodies_.fill(drawable_, gc_);
+  // Chains are drawn apart only where that shows. Otherwise each skips what those before it cover.
+  void endChain() {
+    caps_.finish();
+    ends_.absorb(bodies_);
+    if (ShowsDoubleDrawing(gc_.alu)) ends_.fill(drawable_, gc_);
   }
 
   DrawableRec& drawable_;
@@ -197,8 +202,9 @@ class ChainPainter {
   const int lineWidth_;
   const bool doubled_;
   DashCursor dashStart_, dash_;
-  // Kept apart, since an arc may take a pixel back from the bodies but not from a cap or a join.
+  // Kept apart, since an arc may take a pixel back from the bodies but not from a cap, a join or an earlier chain.
   SpanGroup bodies_, ends_;
+  ArcCaps caps_;
 };
 
 }  // namespace

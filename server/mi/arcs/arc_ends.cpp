@@ -3,13 +3,15 @@
 #include <vector>
 
 #include "server/mi/arcs/arc_math.h"
-#include "server/mi/arcs/fractional_polygons.h"
+#include "server/mi/arcs/half_disc.h"
 
 namespace quorix {
 namespace {
 
 // Between the two faces. A sharper turn is bevelled.
 constexpr double kMiterLimitDegrees = 169.0;
+// A wider round cap has too many corners to be drawn as a polygon every time.
+constexpr int kWidestPlainCap = 32;
 
 SppOrigin CentreOf(const wire::Arc& arc) { return {arc.x, arc.y, {arc.width * 0.5, arc.height * 0.5}}; }
 
@@ -47,9 +49,24 @@ void miGetArcPts(std::vector<SppPointRec>& points, SppPointRec centre, double di
   points.push_back(std::abs(extent) >= 360.0 ? points.front() : at(-start - extent) + middle);
 }
 
+SppPointRec InDrawable(SppPointRec point, const SppOrigin& origin) {
+  return {origin.x + origin.shift.x + point.x, origin.y + origin.shift.y + point.y};
+}
+
+// The direction in which a cap leaves its face, of length 1.
+SppPointRec Outward(const ArcFaceRec& face, int lineWidth) {
+  const SppPointRec half = face.clock - face.centre;
+  return {half.y * 2 / lineWidth, -half.x * 2 / lineWidth};
+}
+
+HalfDisc IdealRoundCap(const ArcFaceRec& face, int lineWidth, const SppOrigin& origin) {
+  return {InDrawable(face.centre, origin), Outward(face, lineWidth), lineWidth};
+}
+
 // A circle's points cost time whether they are seen or not.
 bool IsDiscInSight(const SpanSink& out, SppPointRec centre, int diameter, const SppOrigin& origin) {
-  return out.reachesDisc(origin.x + origin.shift.x + centre.x, origin.y + origin.shift.y + centre.y, diameter * 0.5);
+  const auto [x, y] = InDrawable(centre, origin);
+  return DiscReaches(out.bounds(), x, y, diameter * 0.5);
 }
 
 void miRoundCap(SpanSink& out, const ArcFaceRec& face, int lineWidth, const SppOrigin& origin) {
@@ -61,7 +78,12 @@ void miRoundCap(SpanSink& out, const ArcFaceRec& face, int lineWidth, const SppO
   miFillSppPoly(out, points, origin);
 }
 
-void ProjectingCap(SpanSink& out, const ArcFaceRec& face, const SppOrigin& origin) {
+void ProjectingCap(SpanGroup& out, const ArcFaceRec& face, int lineWidth, const SppOrigin& origin) {
+  const SppPointRec at = InDrawable(face.centre, origin), outward = Outward(face, lineWidth);
+  const double reach = lineWidth * 0.5 + 2;
+  if (!ExtentAlong(out.knownGaps(), at, outward).meets({-2, reach})) return;
+  if (!ExtentAlong(out.knownGaps(), at, {outward.y, -outward.x}).meets({-reach, reach})) return;
+
   const auto [corner, centre, other] = face;
   const SppPointRec points[] = {
       other,
@@ -104,9 +126,20 @@ SppPointRec MiterPoint(const Wedge& wedge) {
 
 }  // namespace
 
-void miArcCap(SpanSink& out, const wire::Arc& arc, ArcEnd end, int lineWidth, uint8_t capStyle) {
-  if (capStyle == CapRound) miRoundCap(out, FaceOf(arc, lineWidth, end), lineWidth, CentreOf(arc));
-  if (capStyle == CapProjecting) ProjectingCap(out, FaceOf(arc, lineWidth, end), CentreOf(arc));
+void ArcCaps::miArcCap(const wire::Arc& arc, ArcEnd end) {
+  if (capStyle_ != CapRound && capStyle_ != CapProjecting) return;
+  const ArcFaceRec face = FaceOf(arc, lineWidth_, end);
+  const SppOrigin origin = CentreOf(arc);
+  if (capStyle_ == CapProjecting) return ProjectingCap(out_, face, lineWidth_, origin);
+  if (lineWidth_ <= kWidestPlainCap) return miRoundCap(out_, face, lineWidth_, origin);
+  if (IdealRoundCap(face, lineWidth_, origin).addInterior(out_)) unfinished_.push_back({face, origin});
+}
+
+void ArcCaps::finish() {
+  for (const auto& [face, origin] : unfinished_) {
+    if (IdealRoundCap(face, lineWidth_, origin).mayAddTo(out_)) miRoundCap(out_, face, lineWidth_, origin);
+  }
+  unfinished_.clear();
 }
 
 void miArcJoin(SpanSink& out, const wire::Arc& first, const wire::Arc& second, int lineWidth, uint8_t joinStyle) {

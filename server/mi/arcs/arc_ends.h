@@ -3,11 +3,32 @@
 #ifndef QUORIX_SERVER_MI_ARCS_ARC_ENDS_H
 #define QUORIX_SERVER_MI_ARCS_ARC_ENDS_H
 
+#include <vector>
+
 #include "server/mi/arcs/arc_body.h"
+#include "server/mi/arcs/fractional_polygons.h"
 
 namespace quorix {
 
-void miArcCap(SpanSink& out, const wire::Arc& arc, ArcEnd end, int lineWidth, uint8_t capStyle);
+class ArcCaps {
+ public:
+  ArcCaps(SpanGroup& out, int lineWidth, uint8_t capStyle) : out_(out), lineWidth_(lineWidth), capStyle_(capStyle) {}
+
+  void miArcCap(const wire::Arc& arc, ArcEnd end);
+  // The outlines of wide round caps wait for this, as other caps may cover them meanwhile.
+  void finish();
+
+ private:
+  struct PlacedFace {
+    ArcFaceRec face;
+    SppOrigin origin;
+  };
+
+  SpanGroup& out_;
+  int lineWidth_;
+  uint8_t capStyle_;
+  std::vector<PlacedFace> unfinished_;
+};
 
 // Joins the end of `first` to the start of `second`.
 void miArcJoin(SpanSink& out, const wire::Arc& first, const wire::Arc& second, int lineWidth, uint8_t joinStyle);

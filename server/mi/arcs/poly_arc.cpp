@@ -15,7 +15,7 @@ void DrawThinSolidArcs(DrawableRec& drawable, GCRec& gc, std::span<const wire::A
     if (IsFlat(arc)) {
       drawZeroArc(bars, arc, 1);
     } else {
-      drawArc(curves, arc, 1);
+      drawArc(curves, arc, 1, curves.bounds());
     }
   }
   bars.flush();

@@ -24,6 +24,17 @@ SweepOutline::SweepOutline(OffsetEllipse& ellipse, double startDegrees, double e
   const SppPointRec nearestTail = ellipse.pointAtHeight(std::min(std::max(tailY_, centre_.min), centre_.max));
   const auto [low, high] = std::minmax({right_.inner.y, left_.inner.y, ellipse.onEdge(ArcEdge::Inner, nearestTail).y});
   inner_ = {low, high};
+
+  constexpr double kSlack = 0.001;
+  const auto pivotHeight = [&ellipse](double y) { return y * y * y * (ellipse.h2 - ellipse.w2) / ellipse.h4; };
+  const auto [first, last] = std::minmax({pivotHeight(centre_.min), pivotHeight(centre_.max)});
+  pivoting_ = {first - kSlack, last + kSlack};
+}
+
+bool SweepOutline::isStraightOver(Interval heights) const {
+  // The ends of the end lines lie on the edges. The outer edge's two are named, as rounding may have exchanged them.
+  return !heights.meets(inner_) && !heights.meets(outer_) && !heights.holds(outer_.min) && !heights.holds(outer_.max) &&
+         (ellipse_.isCircle() || !heights.meets(pivoting_));
 }
 
 SweptRow SweepOutline::arcSpan(double y) {
@@ -95,7 +106,7 @@ SweepOutline::Crossings SweepOutline::innerXs(double y) {
 // Where no edge bounds a row, an end line does, or the curve that the sweeping line pivots along.
 double SweepOutline::hookX(double y, bool left) const {
   const OffsetEllipse& e = ellipse_;
-  if (!e.isCircle()) {
+  if (!e.isCircle() && pivoting_.holds(y)) {
     const double h2mw2 = e.h2 - e.w2;
     const double pivot = miCbrt(e.h4 * y / h2mw2);
     const double bend = pivot * pivot * h2mw2 * pivot - (e.h2 * -2.0 + 3.0 * pivot * pivot) * e.h2 * y;

@@ -10,14 +10,10 @@
 
 namespace quorix {
 
-struct Interval {
-  bool holds(double value) const { return min <= value && value <= max; }
-
-  double min, max;
-};
-
 // What a sweep covers of one row: one stretch, or two where it doubles back.
 struct SweptRow {
+  Interval extent() const { return {first.min, second.value_or(first).max}; }
+
   Interval first;
   std::optional<Interval> second;
 };
@@ -28,6 +24,9 @@ class SweepOutline {
 
   Interval rows() const { return {std::min(inner_.min, outer_.min), std::max(inner_.max, outer_.max)}; }
   SweptRow arcSpan(double y);
+
+  // Whether the same straight lines bound all of these rows, so that none reaches farther than the first and last do.
+  bool isStraightOver(Interval heights) const;
 
  private:
   // The sweeping line at one end.
@@ -58,6 +57,7 @@ class SweepOutline {
   EndLine right_, left_;
   double tailY_;
   Interval centre_, inner_, outer_;  // The heights that the ellipse and each edge take.
+  Interval pivoting_;                // Holds every height at which the sweeping line pivots.
 };
 
 }  // namespace quorix

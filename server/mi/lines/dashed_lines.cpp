@@ -99,15 +99,16 @@ bool LooksSolid(const GCRec& gc) {
 
 }  // namespace
 
+void DrawDashedPath(WidePen& pen, std::span<const DDXPointRec> path) {
+  if (LooksSolid(pen.gc())) return DrawSolidPath(pen, path);
+  DashedPath(pen, path).draw();
+}
+
 void miWideDash(DrawableRec& drawable, GCRec& gc, uint8_t mode, std::span<const DDXPointRec> points) {
   if (points.empty()) return;
   const std::vector<DDXPointRec> path = AbsolutePoints(mode, points);
   WidePen pen(drawable, gc, std::max<int>(gc.lineWidth, 1), path.size());
-  if (LooksSolid(gc)) {
-    DrawSolidPath(pen, path);
-  } else {
-    DashedPath(pen, path).draw();
-  }
+  DrawDashedPath(pen, path);
   pen.finish();
 }
 

@@ -2,6 +2,10 @@
 
 #include <array>
 #include <limits>
+#include <optional>
+#include <vector>
+
+#include "server/mi/lines/piled_caps.h"
 
 namespace quorix {
 namespace {
@@ -9,6 +13,8 @@ namespace {
 // Dashes are stepped one by one, so that their corners round alike wherever the drawable's edge falls. Only a stretch
 // out of sight longer than this is passed in one stride.
 constexpr int kLongestSteppedStretch = 1024;
+// So many round-capped dashes at most wait to be sifted together.
+constexpr size_t kLargestPile = 1024;
 
 // Corners and sides are named for a segment that runs right and down; each side starts at the corner of its name.
 enum Place { kTop, kRight, kBottom, kLeft };
@@ -41,6 +47,12 @@ struct Quad {
     sides[kLeft].k = half.x * sides[kTop].dx + half.y * sides[kTop].dy;
   }
 
+  void endAsDoes(const Quad& other) {
+    corners[kRight] = other.corners[kRight];
+    corners[kBottom] = other.corners[kBottom];
+    sides[kRight] = other.sides[kRight];
+  }
+
   // The next dash starts where this one ends.
   void startAtEnd() {
     corners[kTop] = corners[kRight];
@@ -71,6 +83,7 @@ class DashedSegment {
         k_(pen.width() * 0.5 * length_),
         onOff_(pen.gc().lineStyle == LineOnOffDash),
         cap_(onOff_ ? pen.gc().capStyle : CapButt),
+        pile_(pen.pile()),
         inSight_(stretchInSight()),
         quad_({dx_, dy_, k_}, half_),
         centre_{static_cast<double>(from.x), static_cast<double>(from.y)},
@@ -83,6 +96,7 @@ class DashedSegment {
       dash_.next();
       skipUnseenDashes();
     }
+    drawWaitingDashes();
     if (isDrawn()) drawLastDash(project.end);
 
     dash_.setRemaining(Saturate<int>(dash_.remaining() - remaining_));
@@ -129,7 +143,7 @@ class DashedSegment {
     const SppPointRec step{distance * dx_ / length_, distance * dy_ / length_};
     quad_.moveEnd(step);
     const bool seen = first_ || (travelled() <= inSight_.to && travelled() + distance >= inSight_.from);
-    if (drawn && seen) drawInnerDash(centre_ + step);
+    if (drawn && seen) addInnerDash(distance, {centre_, centre_ + step});
     remaining_ -= distance;
     centre_ = centre_ + step;
     quad_.startAtEnd();
@@ -146,25 +160,56 @@ class DashedSegment {
     dash_.setRemaining(dash_.length());
   }
 
-  void drawInnerDash(SppPointRec endCentre) {
+  void addInnerDash(int64_t length, DashCentres centres) {
+    if (cap_ == CapProjecting) return addProjectingDash(length);
+    if (cap_ != CapRound) return FillConvexPiece(ink(), quad_.corners, quad_.sides, from_);
+    if (!pile_ || first_) return drawRoundDash(quad_, centres, !first_);
+    if (!DiscReaches(pile_->knownGaps(), centres.start.x, centres.start.y, pen_.width() * 0.5 + length)) return;
+    waiting_.push_back(quad_);
+    waitingCentres_.push_back(centres);
+    if (waiting_.size() == kLargestPile) drawWaitingDashes();
+  }
+
+  // Dashes whose caps overlap make one long one.
+  void addProjectingDash(int64_t length) {
     Quad dash = quad_;
-    if (cap_ == CapProjecting) {
+    dash.moveEnd(half_);
+    if (first_ || !pile_) {
       if (!first_) dash.projectStart(half_);
-      dash.moveEnd(half_);
+      return FillConvexPiece(ink(), dash.corners, dash.sides, from_);
     }
-    FillConvexPiece(ink(), dash.corners, dash.sides, from_);
-    if (cap_ != CapRound) return;
-    if (!first_) capStart(from_);
-    capEnd(endCentre);
+    if (!waiting_.empty() && travelled() - waitingEnd_ < pen_.width() - 1) {
+      waiting_.back().endAsDoes(dash);
+    } else {
+      drawWaitingDashes();
+      dash.projectStart(half_);
+      waiting_.push_back(dash);
+    }
+    waitingEnd_ = travelled() + length;
+  }
+
+  void drawWaitingDashes() {
+    if (waiting_.empty()) return;
+    if (cap_ == CapRound) {
+      DrawPiledDashes(*pile_, waitingCentres_, pen_.width(),
+                      [this](size_t index) { drawRoundDash(waiting_[index], waitingCentres_[index], true); });
+    } else {
+      FillConvexPiece(pen_.in(Ink::Foreground), waiting_.back().corners, waiting_.back().sides, from_);
+    }
+    waiting_.clear();
+    waitingCentres_.clear();
+  }
+
+  void drawRoundDash(const Quad& dash, DashCentres centres, bool cappedAtStart) {
+    FillConvexPiece(pen_.in(Ink::Foreground), dash.corners, dash.sides, from_);
+    if (cappedAtStart) capStart(dash, from_, centres.start);
+    capEnd(dash, centres.end);
   }
 
   // Reckoned from the segment's end, so that it meets the join exactly.
   void drawLastDash(bool projectEnd) {
-    const Quad atEnd({dx_, dy_, k_}, half_);
     quad_.moveStart({static_cast<double>(-dx_), static_cast<double>(-dy_)});
-    quad_.corners[kRight] = atEnd.corners[kRight];
-    quad_.corners[kBottom] = atEnd.corners[kBottom];
-    quad_.sides[kRight] = atEnd.sides[kRight];
+    quad_.endAsDoes(Quad({dx_, dy_, k_}, half_));
     if (projectEnd) quad_.moveEnd(half_);
     if (cap_ == CapProjecting && !first_) {
       quad_.projectStart(half_);
@@ -172,18 +217,18 @@ class DashedSegment {
       quad_.sides[kLeft].k += dx_ * dx_ + dy_ * dy_;
     }
     FillConvexPiece(ink(), quad_.corners, quad_.sides, to_);
-    if (cap_ == CapRound && !first_) capStart(to_);
+    if (cap_ == CapRound && !first_) capStart(quad_, to_, centre_);
   }
 
-  void capStart(DDXPointRec origin) {
-    const double k = quad_.sides[kLeft].k;
-    const SppPointRec corner = dx_ < 0 ? -quad_.corners[kLeft] : quad_.corners[kTop];
-    DrawDashCap(pen_, {origin, corner, {dx_, dy_, dx_ < 0 ? k : -k}}, centre_);
+  void capStart(const Quad& dash, DDXPointRec origin, SppPointRec centre) {
+    const double k = dash.sides[kLeft].k;
+    const SppPointRec corner = dx_ < 0 ? -dash.corners[kLeft] : dash.corners[kTop];
+    DrawDashCap(pen_, {origin, corner, {dx_, dy_, dx_ < 0 ? k : -k}}, centre);
   }
 
-  void capEnd(SppPointRec centre) {
-    const double k = quad_.sides[kRight].k;
-    const SppPointRec corner = dx_ < 0 ? quad_.corners[kBottom] : -quad_.corners[kRight];
+  void capEnd(const Quad& dash, SppPointRec centre) {
+    const double k = dash.sides[kRight].k;
+    const SppPointRec corner = dx_ < 0 ? dash.corners[kBottom] : -dash.corners[kRight];
     DrawDashCap(pen_, {from_, corner, {-dx_, -dy_, dx_ < 0 ? k : -k}}, centre);
   }
 
@@ -196,12 +241,18 @@ class DashedSegment {
   const double k_;
   const bool onOff_;
   const uint8_t cap_;  // Of the ends of dashes within the segment.
+  SpanGroup* const pile_;
   const Stretch inSight_;
 
   Quad quad_;           // The present dash, relative to from_.
   SppPointRec centre_;  // The middle of its start.
   double remaining_;    // From there to the segment's end.
   bool first_ = true;
+
+  // Dashes not yet drawn: a pile of round ones with their centres, or one projecting one and how far along it ends.
+  std::vector<Quad> waiting_;
+  std::vector<DashCentres> waitingCentres_;
+  double waitingEnd_ = 0;
 };
 
 }  // namespace

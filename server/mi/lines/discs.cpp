@@ -173,7 +173,7 @@ class Disc {
 
 void miLineArc(WidePen& pen, Ink ink, SppPointRec centre, std::span<Cut> cuts) {
   SpanSink& out = pen.in(ink);
-  if (!out.reachesDisc(centre.x, centre.y, pen.width() * 0.5)) return;
+  if (!DiscReaches(out.bounds(), centre.x, centre.y, pen.width() * 0.5)) return;
   Disc(out, centre, pen.width(), CutsDiscs(pen) ? cuts : std::span<Cut>()).fill();
 }
 

@@ -3,22 +3,24 @@
 namespace quorix {
 namespace {
 
-bool ShowsDoubleDrawing(uint8_t function) {
-  constexpr uint8_t kFunctions[] = {GXandReverse, GXxor, GXnor, GXequiv, GXinvert, GXorReverse, GXnand};
-  return std::ranges::count(kFunctions, function) != 0;
-}
-
-// The caps of a very wide line's short dashes cover the same pixels thousands of times over.
-bool HasPiledUpCaps(const GCRec& gc) {
-  constexpr int kVeryWide = 256;
-  return gc.lineStyle == LineOnOffDash && gc.capStyle >= CapRound && gc.lineWidth > kVeryWide;
-}
+constexpr int kWide = 16;
+constexpr int kWiderThanAnyGap = 256;
 
 bool NeedsGathering(const GCRec& gc, size_t pointCount) {
-  return HasPiledUpCaps(gc) || ((pointCount >= 3 || gc.capStyle == CapRound) && ShowsDoubleDrawing(gc.alu));
+  if (!ShowsDoubleDrawing(gc.alu)) return CanGatherPaths(gc);
+  return pointCount >= 3 || gc.capStyle == CapRound || (HasPiledUpCaps(gc) && gc.lineWidth > kWiderThanAnyGap);
 }
 
 }  // namespace
+
+bool CanGatherPaths(const GCRec& gc) {
+  if (gc.lineStyle == LineDoubleDash || ShowsDoubleDrawing(gc.alu)) return false;
+  return gc.lineWidth > (gc.lineStyle == LineSolid ? kWiderThanAnyGap : kWide);
+}
+
+bool HasPiledUpCaps(const GCRec& gc) {
+  return gc.lineStyle == LineOnOffDash && gc.capStyle >= CapRound && gc.lineWidth > kWide;
+}
 
 WidePen::WidePen(DrawableRec& drawable, GCRec& gc, int lineWidth, size_t pointCount)
     : drawable_(drawable),

@@ -26,6 +26,10 @@ struct Projection {
 
 enum class Ink { Foreground, Background };
 
+// Whether the GC's paths may share one pen without changing the picture, and are wide enough to gain by it.
+bool CanGatherPaths(const GCRec& gc);
+bool HasPiledUpCaps(const GCRec& gc);
+
 class WidePen {
  public:
   WidePen(DrawableRec& drawable, GCRec& gc, int lineWidth, size_t pointCount);
@@ -35,6 +39,9 @@ class WidePen {
   BoxRec bounds() const { return direct_.bounds(); }
   // Whether the foreground is known to cover the bounds already.
   bool hasCoveredAll() const { return fgGroup_.full(); }
+
+  // The group that takes the foreground, when the line is so wide that the caps of its dashes pile up. Else null.
+  SpanGroup* pile() { return gathering_ && HasPiledUpCaps(gc_) ? &fgGroup_ : nullptr; }
 
   // Where a piece goes. Good until the next call.
   SpanSink& in(Ink ink);
@@ -62,8 +69,9 @@ void DrawRoundCap(WidePen& pen, Ink ink, const LineFaceRec& face);
 void DrawDashCap(WidePen& pen, const LineFaceRec& face, SppPointRec centre);
 void DrawDot(WidePen& pen, Ink ink, DDXPointRec centre);
 
-// A whole solid polyline.
+// Whole polylines.
 void DrawSolidPath(WidePen& pen, std::span<const DDXPointRec> path);
+void DrawDashedPath(WidePen& pen, std::span<const DDXPointRec> path);
 
 }  // namespace quorix
 

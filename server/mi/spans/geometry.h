@@ -32,10 +32,33 @@ struct SppPointRec {
   friend bool operator==(SppPointRec, SppPointRec) = default;
 };
 
+struct Interval {
+  bool holds(double value) const { return min <= value && value <= max; }
+  bool meets(Interval other) const { return min <= other.max && other.min <= max; }
+
+  double min, max;
+};
+
+// How far from a point a box lies in a direction, whose length is 1.
+inline Interval ExtentAlong(BoxRec box, SppPointRec from, SppPointRec direction) {
+  const auto [left, right] = std::minmax({(box.x1 - from.x) * direction.x, (box.x2 - from.x) * direction.x});
+  const auto [top, bottom] = std::minmax({(box.y1 - from.y) * direction.y, (box.y2 - from.y) * direction.y});
+  return {left + top, right + bottom};
+}
+
+// With a pixel to spare.
+inline bool DiscReaches(BoxRec box, double x, double y, double radius) {
+  const double dx = std::max({box.x1 - x, x - box.x2, 0.0});
+  const double dy = std::max({box.y1 - y, y - box.y2, 0.0});
+  return !box.empty() && dx * dx + dy * dy <= (radius + 1) * (radius + 1);
+}
+
 // The first pixel at or after a position. Wild values stay small enough to add to.
 inline int64_t ceilToInt(double value) {
-  constexpr double kLimit = 1e15;
-  return Saturate<int64_t>(std::ceil(std::clamp(value, -kLimit, kLimit)));
+  constexpr int64_t kLimit = 1'000'000'000'000'000;
+  if (!(std::abs(value) < kLimit)) return std::clamp(Saturate<int64_t>(value), -kLimit, kLimit);
+  const auto whole = static_cast<int64_t>(value);
+  return whole + (static_cast<double>(whole) < value);
 }
 
 inline int64_t floorToInt(double value) { return -ceilToInt(-value); }

@@ -1,6 +1,5 @@
 #include "server/mi/spans/span_output.h"
 
-#include <functional>
 #include <utility>
 
 #include "include/window.h"
@@ -10,7 +9,7 @@ namespace quorix {
 namespace {
 
 constexpr size_t kBatchSize = 200;
-constexpr size_t kSpansBeforeMerging = 8192;
+constexpr size_t kMostListedSpans = 2048;
 
 }  // namespace
 
@@ -21,6 +20,11 @@ BoxRec DrawableBounds(DrawableRec& drawable) {
   const BoxRec shown = window->borderClip.extents;
   return Intersection(
       whole, ClampedBox(shown.x1 - window->x, shown.y1 - window->y, shown.x2 - window->x, shown.y2 - window->y));
+}
+
+bool ShowsDoubleDrawing(uint8_t function) {
+  constexpr uint8_t kFunctions[] = {GXandReverse, GXxor, GXnor, GXequiv, GXinvert, GXorReverse, GXnand};
+  return std::ranges::count(kFunctions, function) != 0;
 }
 
 void SpanSink::addBox(BoxRec box) {
@@ -46,7 +50,7 @@ void SpanBatch::flush() {
   spans_.clear();
 }
 
-SpanGroup::SpanGroup(BoxRec bounds) : SpanSink(bounds, kSpansBeforeMerging) {}
+SpanGroup::SpanGroup(BoxRec bounds) : SpanSink(bounds, kMostListedSpans), whole_(bounds), gaps_(bounds) {}
 
 void SpanGroup::merge() {
   std::ranges::sort(spans_, {}, [](const Span& span) { return int64_t{span.y} << 32 | span.x; });
@@ -62,37 +66,56 @@ void SpanGroup::merge() {
   spans_.resize(kept);
 }
 
-void SpanGroup::makeRoom() {
-  merge();
-  room_ = 2 * spans_.size() + kSpansBeforeMerging;
-  const auto wholeRows = std::ranges::count(spans_, bounds().width(), &Span::width);
-  full_ = wholeRows == bounds().height();
+BoxRec SpanGroup::gaps() {
+  if (spans_.empty()) return gaps_;
+  if (!pixels_) pixels_.emplace(whole_);
+  for (const Span span : spans_) pixels_->add(span);
+  spans_.clear();
+  return gaps_ = pixels_->gaps();
 }
 
 void SpanGroup::removePixel(int64_t x, int64_t y) {
-  if (x < bounds().x1 || x >= bounds().x2 || y < bounds().y1 || y >= bounds().y2) return;
-  const auto holdsPixel = [x, y](const Span& span) { return span.y == y && span.x <= x && x < span.x + span.width; };
-  const auto rest = std::partition(spans_.begin(), spans_.end(), std::not_fn(holdsPixel));
-  const std::vector<Span> cut(rest, spans_.end());
-  spans_.erase(rest, spans_.end());
-  for (const Span span : cut) {
-    add(y, span.x, x);
-    add(y, x + 1, span.x + span.width);
-  }
-  full_ = false;
+  if (empty() || x < whole_.x1 || x >= whole_.x2 || y < whole_.y1 || y >= whole_.y2) return;
+  gaps();
+  pixels_->remove(static_cast<int>(x), static_cast<int>(y));
+  gaps_ = whole_;
 }
 
 void SpanGroup::absorb(SpanGroup& other) {
-  spans_.insert(spans_.end(), other.spans_.begin(), other.spans_.end());
-  other.spans_.clear();
-  other.full_ = false;
+  for (const Span span : other.spans_) add(span.y, span.x, span.x + span.width);
+  if (other.pixels_) {
+    if (pixels_) {
+      pixels_->add(*other.pixels_);
+    } else {
+      pixels_ = std::move(other.pixels_);
+    }
+    gaps_ = pixels_->gaps();
+  }
+  other.clear();
 }
 
 void SpanGroup::fill(DrawableRec& drawable, GCRec& gc) {
-  merge();
-  if (!spans_.empty()) gc.ops->FillSpans(drawable, gc, spans_);
+  const auto draw = [&] {
+    if (!spans_.empty()) gc.ops->FillSpans(drawable, gc, spans_);
+    spans_.clear();
+  };
+  if (pixels_) {
+    gaps();
+    for (int y = whole_.y1; y < whole_.y2; ++y) {
+      pixels_->listRow(y, spans_);
+      if (spans_.size() >= kMostListedSpans) draw();
+    }
+  } else {
+    merge();
+  }
+  draw();
+  clear();
+}
+
+void SpanGroup::clear() {
   spans_.clear();
-  full_ = false;
+  pixels_.reset();
+  gaps_ = whole_;
 }
 
 bool ForegroundSwitch::change(Pixel pixel) {

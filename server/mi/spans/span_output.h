@@ -5,14 +5,19 @@
 #define QUORIX_SERVER_MI_SPANS_SPAN_OUTPUT_H
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "include/gc.h"
+#include "server/mi/spans/pixel_set.h"
 
 namespace quorix {
 
 // In the drawable's coordinates.
 BoxRec DrawableBounds(DrawableRec& drawable);
+
+// Whether a pixel drawn twice with the function differs from one drawn once.
+bool ShowsDoubleDrawing(uint8_t function);
 
 class SpanSink {
  public:
@@ -25,12 +30,6 @@ class SpanSink {
     return !bounds_.empty() && x1 < bounds_.x2 && x2 > bounds_.x1 && y1 < bounds_.y2 && y2 > bounds_.y1;
   }
 
-  bool reachesDisc(double x, double y, double radius) const {
-    const double dx = std::max({bounds_.x1 - x, x - bounds_.x2, 0.0});
-    const double dy = std::max({bounds_.y1 - y, y - bounds_.y2, 0.0});
-    return !bounds_.empty() && dx * dx + dy * dy <= (radius + 1) * (radius + 1);
-  }
-
   // The pixels of row y from `left` up to but not including `right`.
   void add(int64_t y, int64_t left, int64_t right) {
     left = std::max<int64_t>(left, bounds_.x1);
@@ -41,6 +40,11 @@ class SpanSink {
   }
 
   virtual void addBox(BoxRec box);
+
+  // Keeps shapes to some of the rows for as long as the result lives.
+  [[nodiscard]] ScopedValue<BoxRec> narrowToRows(int top, int bottom) {
+    return ScopedValue(bounds_, Intersection(bounds_, ClampedBox(bounds_.x1, top, bounds_.x2, bottom)));
+  }
 
  protected:
   SpanSink(BoxRec bounds, size_t room) : room_(room), bounds_(bounds) {}
@@ -68,14 +72,26 @@ class SpanBatch final : public SpanSink {
   GCRec& gc_;
 };
 
-// Gathers the pieces of one shape, so that a pixel that several of them cover is drawn once.
+// Gathers the pieces of one shape, so that a pixel that several of them cover is drawn once. A few spans are kept as a
+// list; many, or any that are asked about, as a set of pixels.
 class SpanGroup final : public SpanSink {
  public:
   explicit SpanGroup(BoxRec bounds);
 
-  bool empty() const { return spans_.empty(); }
-  // Whether it is known to hold every pixel within its bounds, so that further pieces change nothing.
-  bool full() const { return full_; }
+  bool empty() const { return spans_.empty() && !pixels_; }
+  // A box round the pixels that it lacks: pieces outside change nothing. It may be out of date and so too large.
+  BoxRec knownGaps() const { return gaps_; }
+  bool full() const { return gaps_.empty(); }
+
+  // Brings the known gaps up to date.
+  BoxRec gaps();
+  // Whether adding this span would change nothing, going by the pixels that it had when last asked for its gaps.
+  bool holds(int y, int64_t left, int64_t right) const {
+    left = std::max<int64_t>(left, gaps_.x1);
+    right = std::min<int64_t>(right, gaps_.x2);
+    if (left >= right || y < gaps_.y1 || y >= gaps_.y2) return true;
+    return pixels_ && pixels_->holds({static_cast<int>(left), y, static_cast<int>(right - left)});
+  }
 
   void removePixel(int64_t x, int64_t y);
   // Takes over the other group's pixels.
@@ -84,10 +100,13 @@ class SpanGroup final : public SpanSink {
   void fill(DrawableRec& drawable, GCRec& gc);
 
  private:
-  void makeRoom() override;
+  void makeRoom() override { gaps(); }
   void merge();
+  void clear();
 
-  bool full_ = false;
+  const BoxRec whole_;  // The bounds when they are not narrowed.
+  BoxRec gaps_;
+  std::optional<PixelSet> pixels_;
 };
 
 // Changes a GC's foreground for part of a drawing.
