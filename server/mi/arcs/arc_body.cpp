@@ -73,7 +73,11 @@ QuadrantBand TakeSweep(std::vector<QuadrantBand>& bands) {
 class ArcBody {
  public:
   ArcBody(SpanGroup& out, const wire::Arc& arc, int lineWidth, BoxRec wanted)
-      : out_(out), arc_(arc), lineWidth_(lineWidth), ellipse_(arc.width * 0.5, arc.height * 0.5, lineWidth), wanted_(wanted) {}
+      : out_(out),
+        arc_(arc),
+        lineWidth_(lineWidth),
+        ellipse_(arc.width * 0.5, arc.height * 0.5, lineWidth),
+        wanted_(wanted) {}
 
   void drawQuadrant(QuadrantBand sweep) {
     SweepOutline outline(ellipse_, sweep.a0 * kDegreesPerUnit, sweep.a1 * kDegreesPerUnit);

@@ -6,7 +6,7 @@ import numpy as np
 import pytest
 from Xlib import X
 
-from harness import Op, wait_for
+from harness import Op
 from harness.events import decode, heard
 
 WIDTH, HEIGHT, BACKGROUND = 200, 150, 0x777777
@@ -24,6 +24,14 @@ def area_of(events, width, height):
     for event in events:
         counts[event.y : event.y + event.height, event.x : event.x + event.width] += 1
     return counts
+
+
+def top_level(client):
+    """Its exposure is reported, since otherwise Windows would have it painted again some time later."""
+    window = client.create_window(30, 20, WIDTH, HEIGHT, {X.CWBackPixel: 0, X.CWEventMask: X.ExposureMask})
+    client.change_window(window, {X.CWEventMask: 0})
+    client.events()
+    return window
 
 
 def copy_area(client, source, destination, gc, from_, to, size):
@@ -150,7 +158,7 @@ class Stage:
 
     def __init__(self, client, values=None, cover_values=None):
         self.client, self.picture = client, pattern(1, 60, 40)
-        self.parent = client.create_window(30, 20, WIDTH, HEIGHT, {X.CWBackPixel: 0})
+        self.parent = top_level(client)
         values = {X.CWBackPixel: BACKGROUND, X.CWEventMask: X.ExposureMask, **(values or {})}
         self.id = client.create_window(7, 9, 60, 40, values, self.parent)
         values = {X.CWBackPixel: 1, **(cover_values or {})}
@@ -190,7 +198,8 @@ def test_a_copy_reports_exactly_what_its_source_lacked(server, order):
 def test_thousands_of_lost_boxes_are_all_reported_for_a_pixmap_and_as_one_for_a_window(server):
     client = server.client()
     source = client.create_window(0, 0, 150, 150)
-    target, pixmap, gc = client.create_window(200, 0, 150, 150), client.create_pixmap(150, 150), client.create_gc(source)
+    target = client.create_window(200, 0, 150, 150)
+    pixmap, gc = client.create_pixmap(150, 150), client.create_gc(source)
     hidden = np.zeros((150, 150), bool)
     hidden[::3, ::3] = True
     for y, x in np.argwhere(hidden):
@@ -205,7 +214,7 @@ def test_thousands_of_lost_boxes_are_all_reported_for_a_pixmap_and_as_one_for_a_
 
 def test_a_tiled_border_starts_at_the_windows_corner_wherever_that_is(server):
     client = server.client()
-    tile, parent = client.create_pixmap(5, 3), client.create_window(0, 0, WIDTH, HEIGHT)
+    tile, parent = client.create_pixmap(5, 3), top_level(client)
     client.put_pixels(tile, client.create_gc(tile), 0, 0, pattern(2, 5, 3))
     for x, y in [(0, 0), (41, 52)]:
         window = client.create_window(x, y, 10, 9, {X.CWBackPixmap: tile, X.CWBorderPixmap: tile}, parent, border=4)
@@ -271,7 +280,7 @@ def test_only_an_always_store_outlasts_unmapping_and_neither_outlasts_a_resize(s
 
 def test_an_undrawn_store_stands_for_its_background_under_the_copys_plane_and_clip(server):
     client = server.client()
-    parent = client.create_window(0, 0, WIDTH, HEIGHT)
+    parent = top_level(client)
     window = client.create_window(0, 0, 20, 20, {X.CWBackPixel: 4, X.CWBackingStore: X.Always}, parent)
     client.create_window(0, 0, 20, 20, {X.CWBackPixel: 0}, parent)
     bitmap = client.create_pixmap(20, 20, 1)
@@ -302,5 +311,5 @@ def test_a_top_level_menu_with_save_under_leaves_the_screen_as_it_was(server):
     client.events()
     viewer.wait_until(lambda screen: (screen[20:40, 30:90] == 1).all(), "the menu")
     client.send(Op.UnmapWindow, "I", menu)
-    wait_for(lambda: np.array_equal(viewer.screen()[10:50, 10:70], pattern(1, 60, 40)), "the picture")
+    viewer.wait_until(lambda screen: np.array_equal(screen[10:50, 10:70], pattern(1, 60, 40)), "the picture")
     assert heard(client) == []

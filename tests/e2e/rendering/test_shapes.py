@@ -16,7 +16,8 @@ LAYOUTS = {Op.PolyLine: "hh", Op.PolySegment: "4h", Op.PolyRectangle: "hhHH", Op
 class Sheet:
     def __init__(self, client):
         self.client = client
-        self.id = client.create_window(50, 50, SIDE, SIDE, {X.CWBackPixel: 0})
+        self.id = client.create_window(50, 50, SIDE, SIDE, {X.CWBackPixel: 0, X.CWEventMask: X.ExposureMask})
+        client.wait_event(X.Expose)
         tile = client.create_pixmap(3, 3)
         client.fill(tile, client.create_gc(tile, {X.GCForeground: 1}), (0, 0, 3, 3))
         self.tiled = {X.GCFillStyle: X.FillTiled, X.GCTile: tile}
@@ -132,7 +133,6 @@ def test_hostile_drawing_ends_and_leaves_a_bystander_served(server, sheet):
     huge_arcs = [(-32000, 100 + i % 50, 65535, 65535, 0, FULL_TURN) for i in range(2700)]
     grazing = [(-32000, -32400 + i % 50, 32000, -32380) for i in range(200)]
     zigzag = [(i % 2 * 65535 - 32768, i * 13 - 20000) for i in range(3000)]
-    # Each of the first few would take many minutes if every dash were drawn in full.
     for opcode, gc, items in [
         (Op.PolyArc, sheet.pen(65535, X.LineOnOffDash, X.CapRound, dash=1), huge_arcs),
         (Op.PolyArc, sheet.pen(65535, X.LineDoubleDash, function=X.GXxor, dash=1), huge_arcs[:9]),
