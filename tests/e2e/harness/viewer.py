@@ -75,9 +75,12 @@ class Viewer:
         if self._read("I") != (0,):
             raise PermissionError(receive(self.socket, *self._read("I")).decode())
 
+    def _read_pixels(self, width, height, _encoding):
+        return np.frombuffer(receive(self.socket, 4 * width * height), "<u4").reshape(height, width) & 0xFFFFFF
+
     def _read_rectangle(self):
         x, y, width, height, encoding = self._read("HHHHi")
-        pixels = np.frombuffer(receive(self.socket, 4 * width * height), "<u4").reshape(height, width) & 0xFFFFFF
+        pixels = self._read_pixels(width, height, encoding)
         if encoding == CURSOR:
             mask = np.frombuffer(receive(self.socket, (width + 7) // 8 * height), np.uint8)
             mask = np.unpackbits(mask).reshape(height, (width + 7) // 8 * 8)[:, :width]
@@ -86,25 +89,27 @@ class Viewer:
         self._screen[y : y + height, x : x + width] = pixels
         return width * height
 
-    def _read_message(self):
-        """Returns how many pixels of the screen it brought."""
-        (kind,) = self._read("B")
-        if kind == UPDATE:
-            return sum(self._read_rectangle() for _ in range(*self._read("xH")))
-        if kind == BELL:
-            self.bells += 1
-        else:
-            assert kind == CUT_TEXT
-            self.clipboard = receive(self.socket, *self._read("3xI")).decode("latin-1")
-        return 0
+    def read_update(self):
+        """Reads to the end of the next update, and returns how many pixels of the screen it brought."""
+        while (kind := self._read("B")[0]) != UPDATE:
+            if kind == BELL:
+                self.bells += 1
+            else:
+                assert kind == CUT_TEXT
+                self.clipboard = receive(self.socket, *self._read("3xI")).decode("latin-1")
+        return sum(self._read_rectangle() for _ in range(*self._read("xH")))
+
+    def request_update(self, incremental=False):
+        self._send("BBHHHH", 3, incremental, 0, 0, self.width, self.height)
 
     def screen(self, incremental=False):
         """What the screen shows, indexed [y, x]. This also brings `bells`, `clipboard` and `cursor` up to date.
         An incremental look waits for a change, and shows only what the server said had changed."""
-        self._send("BBHHHH", 3, incremental, 0, 0, self.width, self.height)
-        while not self._read_message():
-            pass
-        return self._screen.copy()
+        # An update that brings only the pointer's shape uses up the request as well.
+        while True:
+            self.request_update(incremental)
+            if self.read_update():
+                return self._screen.copy()
 
     def wait_until(self, condition, what="the screen to change"):
         """Waits until the condition holds for the screen, and returns that screen."""
