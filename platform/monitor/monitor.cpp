@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <list>
 #include <system_error>
 
@@ -16,53 +17,52 @@
 #include "platform/kernel/event_loop.h"
 #include "platform/kernel/files.h"
 #include "platform/monitor/rfb_session.h"
+#include "platform/monitor/update_pacer.h"
 
 namespace win16 {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = UpdatePacer::Clock;
 using namespace std::chrono_literals;
 
 constexpr size_t kMaxViewers = 16;
 
-// Spaces updates so that there are at most 60 a second and they take at most a tenth of the thread's time.
-class UpdatePacer {
- public:
-  Clock::duration timeToWait() const {
-    return lastStart_ + std::clamp<Clock::duration>(cost_ * kPeriodPerCost, kShortestPeriod, kLongestPeriod) -
-           Clock::now();
-  }
-
-  void startUpdate() {
-    lastStart_ = Clock::now();
-    cost_ = {};
-  }
-
-  template <class Work>
-  void charge(Work work) {
-    const auto start = Clock::now();
-    work();
-    cost_ += Clock::now() - start;
-  }
-
- private:
-  static constexpr int kPeriodPerCost = 10;
-  static constexpr auto kShortestPeriod = 17ms;
-  static constexpr auto kLongestPeriod = 500ms;  // The process may simply have been held up.
-
-  Clock::time_point lastStart_;
-  Clock::duration cost_{};
-};
-
 class DesktopConsole final : public Console {
  public:
+  explicit DesktopConsole(UpdatePacer& pacer) : pacer_(pacer) {}
+
   SIZE screenSize() const override { return DisplaySize(); }
   void readRow(POINT start, std::span<COLORREF> colors) const override { ReadDisplayRow(start, colors); }
   const PointerShape& pointerShape() const override { return CurrentPointerShape(); }
-  void key(uint32_t keysym, bool down) override { InjectKey(keysym, down); }
-  void pointer(POINT position, PointerButtons buttons) override { InjectPointer(position, buttons); }
   void paste(std::string_view text) override { InjectClipboardText(text); }
+
+  void key(uint32_t keysym, bool down) override {
+    pacer_.userActed(Clock::now());
+    InjectKey(keysym, down);
+  }
+
+  void pointer(POINT position, PointerButtons buttons) override {
+    pacer_.userActed(Clock::now());
+    InjectPointer(position, buttons);
+  }
+
+ private:
+  UpdatePacer& pacer_;
 };
+
+// Time during which other processes had the processor is not what the work cost.
+std::chrono::nanoseconds ThreadTime() {
+  timespec time{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+  return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+}
+
+template <class Work>
+void Charge(UpdatePacer& pacer, Work work) {
+  const auto start = ThreadTime();
+  work();
+  pacer.charge(ThreadTime() - start);
+}
 
 bool WouldBlock() { return errno == EAGAIN || errno == EINTR; }
 
@@ -73,7 +73,7 @@ class Viewer {
         socket_(std::move(socket)),
         watch_(socket_.get(), [this, &pacer] {
           receive();
-          pacer.charge([this] { send(); });
+          Charge(pacer, [this] { send(); });
         }) {
     send();
   }
@@ -94,7 +94,7 @@ class Viewer {
  private:
   // One helping for each poll, so that a flood cannot starve the server.
   void receive() {
-    std::array<uint8_t, 16384> buffer;
+    std::array<uint8_t, 4096> buffer;
     const ssize_t count = recv(socket_.get(), buffer.data(), buffer.size(), 0);
     if (count > 0) return session.receive(Bytes(buffer).first(count));
     if (count == 0 || !WouldBlock()) hungUp_ = true;
@@ -184,11 +184,11 @@ class Monitor::Server {
     // A viewer that leaves lets go of its keys, and the poll must not sleep on that input.
     if (viewers_.remove_if([](const Viewer& viewer) { return viewer.gone(); }) > 0) return 0;
     if (!hasWork()) return std::nullopt;
-    if (const auto wait = pacer_.timeToWait(); wait > 0ms) {
+    if (const auto wait = pacer_.nextUpdate() - Clock::now(); wait > 0ms) {
       return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count());
     }
-    pacer_.startUpdate();
-    pacer_.charge([this] { updateViewers(); });
+    pacer_.startUpdate(Clock::now());
+    Charge(pacer_, [this] { updateViewers(); });
     return std::nullopt;
   }
 
@@ -201,8 +201,8 @@ class Monitor::Server {
   }
 
   const std::string password_ = RandomVncPassword();
-  DesktopConsole console_;
   UpdatePacer pacer_;
+  DesktopConsole console_{pacer_};
   Descriptor listener_;
   std::list<Viewer> viewers_;
   DescriptorWatch watch_{listener_.get(), [this] { admitViewer(); }};
