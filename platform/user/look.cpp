@@ -99,7 +99,10 @@ std::string ShortenedToFit(HDC dc, std::string_view text, int width) {
   constexpr std::string_view kEllipsis = "...";
   const int room = width - GetTextExtentPoint(dc, kEllipsis).cx;
   size_t length = 0;
-  while (length < text.size() && GetTextExtentPoint(dc, text.substr(0, length + 1)).cx <= room) ++length;
+  for (int used = 0; length < text.size(); ++length) {
+    used += GetTextExtentPoint(dc, text.substr(length, 1)).cx;
+    if (used > room) break;
+  }
   return room < 0 ? std::string() : std::string(text.substr(0, length)).append(kEllipsis);
 }
 

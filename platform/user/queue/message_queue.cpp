@@ -25,6 +25,7 @@ struct Queue {
   std::deque<MSG> ready;
   std::optional<int> exitCode;
   bool terminationSeen = false;
+  bool draining = false;  // The last message removed was posted or came from input.
   uint32_t messageTime = 0;
   std::vector<std::string> registeredNames;
 } queue;
@@ -50,7 +51,9 @@ bool MessageIsReady() {
 }
 
 std::optional<MSG> NextMessage(PeekMode mode) {
-  if (MessageIsReady()) {
+  const bool ready = MessageIsReady();
+  if (mode == PM_REMOVE) queue.draining = ready;
+  if (ready) {
     const MSG message = queue.ready.front();
     if (mode == PM_REMOVE) queue.ready.pop_front();
     return message;
@@ -100,7 +103,8 @@ void PostQuitMessage(int exitCode) { queue.exitCode = exitCode; }
 
 std::optional<MSG> PeekMessage(PeekMode mode) {
   // A look without removal is the prelude to WaitMessage. Polling here would use up the event that should end the wait.
-  if (mode == PM_REMOVE) PollDescriptorsIfDue();
+  // Nor is more input let in while the last is being worked off, or a flood would keep the caller pumping for ever.
+  if (mode == PM_REMOVE && !queue.draining) PollDescriptorsIfDue();
   const auto message = NextMessage(mode);
   if (message && mode == PM_REMOVE) queue.messageTime = message->time;
   return message;

@@ -1,6 +1,7 @@
 #include "platform/user/windows/stacking.h"
 
 #include <algorithm>
+#include <set>
 
 namespace win16 {
 namespace {
@@ -8,8 +9,9 @@ namespace {
 using Place = std::list<Window*>::iterator;
 
 bool IsTopmost(const Window& window) {
-  const Window* owner = FindWindowRecord(window.owner);
-  return window.hasEx(WS_EX_TOPMOST) || (owner && IsTopmost(*owner));
+  const Window* link = &window;
+  while (link && !link->hasEx(WS_EX_TOPMOST)) link = FindWindowRecord(link->owner);
+  return link != nullptr;
 }
 
 // The sibling to go above. Also settles whether the window is topmost.
@@ -51,14 +53,16 @@ bool Restack(Window& window, HWND insertAfter) {
 }
 
 void RaiseOwnedWindows(HWND owner) {
+  std::set<HWND> family{owner};
   std::vector<HWND> passed;
   for (HWND other = GetWindow(owner, GW_HWNDLAST); other && other != owner; other = GetWindow(other, GW_HWNDPREV)) {
-    if (GetWindow(other, GW_OWNER) == owner) passed.push_back(other);
+    if (!family.contains(GetWindow(other, GW_OWNER))) continue;
+    family.insert(other);
+    passed.push_back(other);
   }
-  HWND base = owner;
-  for (const HWND window : passed) {
-    SetWindowPos(window, GetWindow(base, GW_HWNDPREV), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    base = window;
+  // From the top down, so that none passes what it owns itself: a chain of owners is as long as a client makes it.
+  for (auto window = passed.rbegin(); window != passed.rend(); ++window) {
+    SetWindowPos(*window, GetWindow(owner, GW_HWNDPREV), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
 }
 

@@ -76,6 +76,14 @@ TEST_F(Windows, topmost_and_owned_windows_keep_their_places) {
   EXPECT_THAT(ZOrder(), ElementsAre(other, top, owned, owner, root));
 }
 
+TEST_F(Windows, an_owner_takes_its_whole_family_up_in_order) {
+  const auto ownedBy = [this](HWND owner) { return Make(WS_VISIBLE, {0, 0, 90, 90}, owner); };
+  const HWND owner = Frame(), first = ownedBy(owner), second = ownedBy(owner), other = Frame();
+  const HWND grandchild = ownedBy(first), last = Frame();
+  BringWindowToTop(owner);
+  EXPECT_THAT(ZOrder(), ElementsAre(grandchild, second, first, owner, last, other));
+}
+
 TEST_F(Windows, a_move_carries_pixels_and_invalidates_only_what_it_uncovers) {
   const HWND below = Popup({0, 0, 200, 200}), mover = Popup({10, 10, 60, 60});
   Settle();
