@@ -20,6 +20,7 @@ using Arguments = std::span<const std::string_view>;
 constexpr int kBadUsage = 2;
 constexpr std::string_view kUsage = R"(usage: quorixctl [--home DIR] poke ITEM VALUE
        quorixctl [--home DIR] post MESSAGE WPARAM [LPARAM]
+       quorixctl [--home DIR] window TITLE
 
 poke changes a setting until the server ends. VALUE is a 16-bit number, and ITEM is one of
   ClickInterval ManageMode BigWinRestrict AutoDragEnable AutoDragSize RootWinMode ExtScrEnable ColorPreallocate
@@ -29,6 +30,9 @@ post sends a message to the server's control window:
   1426 0          read the application list again
   1428 CONTEXT    show a help topic
   0x112 COMMAND   choose a command of the control menu
+
+window has the server find a running program under this title, such as "Quorix X Application Manager".
+It prints the title, then MESSAGE WPARAM LPARAM for each message from the server, and ends when the window is closed.
 )";
 
 // Decimal, or hexadecimal after "0x". A negative number stands for its two's complement.
@@ -55,7 +59,15 @@ ControlRequest ParseRequest(Arguments words) {
     return PostRequest{"QuorixCtrlClass", ParseNumber<uint16_t>(words[1]), ParseNumber<uint16_t>(words[2]),
                        words.size() == 4 ? static_cast<int32_t>(ParseNumber<uint32_t>(words[3])) : 0};
   }
-  throw BadOption("expected 'poke ITEM VALUE' or 'post MESSAGE WPARAM'; see --help");
+  if (words.size() == 2 && words[0] == "window") return WindowRequest{std::string(words[1])};
+  throw BadOption("expected 'poke ITEM VALUE', 'post MESSAGE WPARAM' or 'window TITLE'; see --help");
+}
+
+void PrintMessages(const WindowRequest& window, ControlCall& call) {
+  std::cout << window.title << std::endl;
+  while (const auto post = call.nextMessage()) {
+    std::cout << post->message << ' ' << post->wParam << ' ' << post->lParam << std::endl;
+  }
 }
 
 int Complain(std::string_view problem, int status = EXIT_FAILURE) {
@@ -75,10 +87,13 @@ int Run(Arguments arguments) {
   const char* const inherited = optionCount == 0 ? std::getenv("QUORIX_HOME") : nullptr;
   const std::filesystem::path home = inherited ? inherited : ParseOptions(arguments.first(optionCount)).home;
 
-  const ControlAnswer answer = SendControlRequest(home, request);
-  if (answer == ControlAnswer::Done) return EXIT_SUCCESS;
-  if (answer == ControlAnswer::NoRecipient) return Complain("the server is not ready");
-  return Complain("the server refused to " + std::string(words[0]) + " " + std::string(words[1]));
+  ControlCall call(home, request);
+  if (call.answer() == ControlAnswer::NoRecipient) return Complain("the server is not ready");
+  if (call.answer() != ControlAnswer::Done) {
+    return Complain("the server refused to " + std::string(words[0]) + " " + std::string(words[1]));
+  }
+  if (const auto* window = std::get_if<WindowRequest>(&request)) PrintMessages(*window, call);
+  return EXIT_SUCCESS;
 }
 
 }  // namespace

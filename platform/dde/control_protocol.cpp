@@ -10,7 +10,7 @@
 namespace win16 {
 namespace {
 
-enum class RequestKind : uint8_t { Poke = 1, Post = 2 };
+enum class RequestKind : uint8_t { Poke = 1, Post = 2, Window = 3 };
 
 constexpr std::string_view kSocketName = "control.socket";
 constexpr timeval kPatience{.tv_sec = 30};
@@ -44,6 +44,8 @@ std::vector<uint8_t> EncodeControlRequest(const ControlRequest& request) {
   if (const auto* poke = std::get_if<PokeRequest>(&request)) {
     out.write(RequestKind::Poke);
     for (const std::string& text : {poke->service, poke->topic, poke->item, poke->data}) WriteText(out, text);
+  } else if (const auto* window = std::get_if<WindowRequest>(&request)) {
+    WriteText(out.write(RequestKind::Window), window->title);
   } else {
     const auto& post = std::get<PostRequest>(request);
     WriteText(out.write(RequestKind::Post), post.windowClass);
@@ -61,6 +63,8 @@ std::optional<ControlRequest> DecodeControlRequest(Bytes packet) {
   } else if (kind == RequestKind::Post) {
     request = PostRequest{ReadText(in), in.read<uint16_t>().value_or(0), in.read<uint16_t>().value_or(0),
                           in.read<int32_t>().value_or(0)};
+  } else if (kind == RequestKind::Window) {
+    request = WindowRequest{ReadText(in)};
   }
   if (in.failed() || in.remaining() > 0) return std::nullopt;
   return request;
@@ -72,17 +76,26 @@ Descriptor BindControlSocket(const std::filesystem::path& home) { return OpenSoc
 
 Descriptor ConnectControlSocket(const std::filesystem::path& home) { return OpenSocket(home, 0, connect); }
 
-ControlAnswer SendControlRequest(const std::filesystem::path& home, const ControlRequest& request) {
-  const Descriptor server = ConnectControlSocket(home);
-  if (!server) throw std::system_error(errno, std::generic_category(), "no server is running in " + home.string());
+ControlCall::ControlCall(const std::filesystem::path& home, const ControlRequest& request)
+    : server_(ConnectControlSocket(home)) {
+  if (!server_) throw std::system_error(errno, std::generic_category(), "no server is running in " + home.string());
   const std::vector<uint8_t> packet = EncodeControlRequest(request);
-  ControlAnswer answer{};
   errno = ECONNRESET;  // An end of file sets none.
-  if (send(server.get(), packet.data(), packet.size(), MSG_NOSIGNAL) < 0 ||
-      recv(server.get(), &answer, sizeof answer, 0) != sizeof answer) {
+  if (send(server_.get(), packet.data(), packet.size(), MSG_NOSIGNAL) < 0 ||
+      recv(server_.get(), &answer_, sizeof answer_, 0) != sizeof answer_) {
     throw std::system_error(errno, std::generic_category(), "the server did not answer");
   }
-  return answer;
+}
+
+std::optional<PostRequest> ControlCall::nextMessage() {
+  std::array<uint8_t, kMaxControlRequest> packet;
+  for (;;) {
+    const ssize_t size = recv(server_.get(), packet.data(), packet.size(), 0);
+    if (size < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    const auto request = size > 0 ? DecodeControlRequest(Bytes(packet).first(size)) : std::nullopt;
+    if (!request || !std::holds_alternative<PostRequest>(*request)) return std::nullopt;
+    return std::get<PostRequest>(*request);
+  }
 }
 
 }  // namespace win16

@@ -1,5 +1,5 @@
 // What travels over the control socket, and the caller's side of it. A connection carries one request packet and one
-// answer byte.
+// answer byte. One that owns a window goes on with a PostRequest packet for each private message that the window gets.
 
 #ifndef QUORIX_PLATFORM_DDE_CONTROL_PROTOCOL_H
 #define QUORIX_PLATFORM_DDE_CONTROL_PROTOCOL_H
@@ -29,7 +29,12 @@ struct PostRequest {
   int32_t lParam = 0;
 };
 
-using ControlRequest = std::variant<PokeRequest, PostRequest>;
+// Gives the caller a window on the desktop, by which the program can find it, until either side closes.
+struct WindowRequest {
+  std::string title;
+};
+
+using ControlRequest = std::variant<PokeRequest, PostRequest, WindowRequest>;
 constexpr size_t kMaxControlRequest = 4096;
 
 enum class ControlAnswer : uint8_t {
@@ -48,8 +53,20 @@ std::filesystem::path ControlSocketPath(const std::filesystem::path& home);
 Descriptor BindControlSocket(const std::filesystem::path& home);
 Descriptor ConnectControlSocket(const std::filesystem::path& home);
 
-// Waits for the answer. Throws std::system_error when no server runs in `home`, or when it does not answer.
-ControlAnswer SendControlRequest(const std::filesystem::path& home, const ControlRequest& request);
+// The caller's side of one connection.
+class ControlCall {
+ public:
+  // Waits for the answer. Throws std::system_error when no server runs in `home`, or when it does not answer.
+  ControlCall(const std::filesystem::path& home, const ControlRequest& request);
+
+  ControlAnswer answer() const { return answer_; }
+  // After a WindowRequest: waits for the window's next message. None once the window has gone.
+  std::optional<PostRequest> nextMessage();
+
+ private:
+  Descriptor server_;
+  ControlAnswer answer_{};
+};
 
 }  // namespace win16
 

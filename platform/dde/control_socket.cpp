@@ -11,6 +11,7 @@
 
 #include "platform/dde/control_protocol.h"
 #include "platform/dde/ddeml.h"
+#include "platform/dde/guest_windows.h"
 #include "platform/kernel/event_loop.h"
 #include "platform/user/messages.h"
 #include "platform/user/windows.h"
@@ -53,14 +54,19 @@ ControlAnswer Perform(const PostRequest& request) {
   return posted ? ControlAnswer::Done : ControlAnswer::Refused;
 }
 
-void Serve(const Descriptor& caller) {
+ControlAnswer Perform(const ControlRequest& request, const std::shared_ptr<Descriptor>& caller) {
+  if (const auto* poke = std::get_if<PokeRequest>(&request)) return Perform(*poke);
+  if (const auto* post = std::get_if<PostRequest>(&request)) return Perform(*post);
+  return OpenGuestWindow(std::get<WindowRequest>(request).title, caller) ? ControlAnswer::Done : ControlAnswer::Refused;
+}
+
+void Serve(const std::shared_ptr<Descriptor>& caller) {
   std::array<uint8_t, kMaxControlRequest> packet;
-  const ssize_t size = recv(caller.get(), packet.data(), packet.size(), 0);
+  const ssize_t size = recv(caller->get(), packet.data(), packet.size(), 0);
   if (size <= 0) return;
   const auto request = DecodeControlRequest(Bytes(packet).first(size));
-  const ControlAnswer answer =
-      request ? std::visit([](const auto& kind) { return Perform(kind); }, *request) : ControlAnswer::Malformed;
-  send(caller.get(), &answer, sizeof answer, MSG_NOSIGNAL);
+  const ControlAnswer answer = request ? Perform(*request, caller) : ControlAnswer::Malformed;
+  send(caller->get(), &answer, sizeof answer, MSG_NOSIGNAL);
 }
 
 bool IsOurUser(const Descriptor& caller) {
@@ -89,7 +95,7 @@ std::list<Descriptor> readyCallers;
 void ServeReadyCaller(HWND, UINT, UINT timer, uint32_t) {
   KillTimer({}, timer);
   if (readyCallers.empty()) return;
-  const Descriptor caller = std::move(readyCallers.front());
+  const auto caller = std::make_shared<Descriptor>(std::move(readyCallers.front()));
   readyCallers.pop_front();
   Serve(caller);
 }

@@ -59,7 +59,7 @@ class DdeTest : public testing::Test {
   ~DdeTest() override { DdeUninitialize(server.id); }
 
   std::future<ControlAnswer> call(const ControlRequest& request) {
-    return std::async(std::launch::async, SendControlRequest, home, request);
+    return std::async(std::launch::async, [this, request] { return ControlCall(home, request).answer(); });
   }
 
   static void Pump() {
@@ -124,7 +124,7 @@ TEST_F(DdeTest, the_socket_is_private_to_one_live_server) {
   EXPECT_EQ(fs::status(ControlSocketPath(home)).permissions(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_THROW(ControlSocket{home}, std::system_error);
   socket.reset();
-  EXPECT_THROW(SendControlRequest(home, PostRequest{}), std::system_error);
+  EXPECT_THROW(ControlCall(home, PostRequest{}), std::system_error);
 
   ASSERT_TRUE(BindControlSocket(home));  // Left behind, as by a crash.
   socket.emplace(home);
