@@ -24,8 +24,8 @@ class Guest {
 
   // A guest that does not read loses messages, as with a full queue.
   void pass(UINT message, WPARAM wParam, LPARAM lParam) const {
-    const std::vector<uint8_t> packet = EncodeControlRequest(
-        PostRequest{.message = static_cast<uint16_t>(message), .wParam = wParam, .lParam = static_cast<int32_t>(lParam)});
+    const std::vector<uint8_t> packet = EncodeControlRequest(PostRequest{
+        .message = static_cast<uint16_t>(message), .wParam = wParam, .lParam = static_cast<int32_t>(lParam)});
     send(owner_->get(), packet.data(), packet.size(), MSG_NOSIGNAL);
   }
 

@@ -118,6 +118,10 @@ class Server:
     def log(self):
         return (self.home / "winqorix.log").read_text(errors="replace")
 
+    @property
+    def password(self):
+        return (self.home / "monitor.password").read_text().strip()
+
     def client(self, order="<", **options):
         """A raw protocol client; `order` is "<" or ">"."""
         return self._cleanup.enter_context(contextlib.closing(Client(self.port, order, **options)))
@@ -141,8 +145,7 @@ class Server:
         return display
 
     def viewer(self):
-        password = (self.home / "monitor.password").read_text().strip()
-        return self._cleanup.enter_context(contextlib.closing(Viewer(self.monitor_port, password)))
+        return self._cleanup.enter_context(contextlib.closing(Viewer(self.monitor_port, self.password)))
 
     def environment(self):
         return {"PATH": os.environ["PATH"], "HOME": str(self.home), "DISPLAY": self.display_name, "LANG": "C.UTF-8"}

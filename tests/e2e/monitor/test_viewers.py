@@ -1,0 +1,201 @@
+"""Who gets in, and what no viewer can do to the server or to the others."""
+
+import contextlib
+import random
+import socket
+import stat
+import struct
+import threading
+
+import pytest
+from Xlib import X
+
+from harness import Op, Viewer, wait_for
+from harness.desktop import WM_CLOSE, Command, Dialog, User
+from harness.session import MANAGED, RED, Session
+from harness.waiting import TIMEOUT, receive
+
+KEY_A = struct.pack(">BB2xI", 4, True, ord("a")) + struct.pack(">BB2xI", 4, False, ord("a"))
+
+
+def connect(server):
+    return socket.create_connection(("127.0.0.1", server.monitor_port), TIMEOUT)
+
+
+def read_to_end(link):
+    with contextlib.suppress(ConnectionResetError):
+        while link.recv(1 << 16):
+            pass
+
+
+def keys_down(client):
+    return any(client.call(Op.QueryKeymap).data[8:40])
+
+
+def buttons_down(client):
+    return client.call(Op.QueryPointer, "I", client.root).unpack("H", 24)[0] >> 8
+
+
+@pytest.fixture
+def session(new_server):
+    """With one window, which has the focus."""
+    session = Session(new_server(settings={"WinMgt": MANAGED}).start())
+    session.top = session.window(200, 100, 300, 200, events=X.KeyPressMask)
+    session.viewer.click(*session.box(session.top).middle)
+    session.settle()
+    return session
+
+
+def test_the_password_is_private_and_new_at_each_start(new_server):
+    first = new_server().start()
+    old = first.password
+    first.viewer().screen()
+    first.stop()
+    assert old not in first.stderr + first.log
+    (first.home / "monitor.password").chmod(0o644)
+    second = new_server(home=first.home).start()
+    assert stat.S_IMODE((second.home / "monitor.password").stat().st_mode) == 0o600
+    for wrong in old, "", second.password[:-1], second.password.swapcase():
+        with pytest.raises(PermissionError):
+            Viewer(second.monitor_port, wrong)
+    second.viewer().screen()
+
+
+def test_the_monitor_stays_on_loopback_whatever_x_listens_on(new_server):
+    server = new_server("--listen", "127.0.0.2")
+    server.launch()
+    wait_for(lambda: (server.home / "monitor.password").exists())
+    server.viewer().screen()
+    with pytest.raises(ConnectionRefusedError):
+        socket.create_connection(("127.0.0.2", server.monitor_port))
+
+
+def test_nothing_is_typed_without_the_password(session):
+    for opening in b"RFB 003.008\n\1", b"RFB 003.007\n\1", b"RFB 003.008\n\2" + bytes(16), b"RFB 003.003\n" + bytes(16):
+        with connect(session.server) as link:
+            link.sendall(opening + b"\1" + KEY_A)
+            read_to_end(link)
+    assert session.events(X.KeyPress) == []
+    session.viewer.socket.sendall(KEY_A)
+    assert len(session.events(X.KeyPress)) == 1
+
+
+def test_silent_strangers_and_viewers_that_never_read_hold_nobody_up(session):
+    server = session.server
+    stalled = [server.viewer() for _ in range(3)]
+    with contextlib.ExitStack() as strangers:
+        for _ in range(40):
+            receive(strangers.enter_context(connect(server)), 12)
+        gc = session.client.create_gc(session.top)
+        for colour in range(1, 12):
+            for viewer in stalled:
+                viewer.request_update()
+            session.client.change_gc(gc, {X.GCForeground: colour})
+            session.client.fill(session.top, gc, (0, 0, 300, 200))
+            session.wait_shown(colour, session.box(session.top))
+        late = server.viewer().screen()
+    stalled[0].wait_until(lambda screen: (screen == late).all(), "the stalled viewer to catch up")
+
+
+def test_random_messages_end_at_most_their_sender(server):
+    client, chance = server.client(), random.Random(4)
+    sizes = {0: 19, 2: 3, 3: 9, 4: 7, 5: 5, 6: 7}
+    for _ in range(60):
+        with contextlib.closing(Viewer(server.monitor_port, server.password)) as viewer:
+            messages = [bytes([kind]) + chance.randbytes(sizes[kind]) for kind in chance.choices([3, 4, 5], k=40)]
+            kind = chance.choice(list(sizes))
+            viewer.socket.sendall(b"".join(messages) + bytes([kind]) + chance.randbytes(sizes[kind] + 300))
+            viewer.socket.shutdown(socket.SHUT_WR)
+            read_to_end(viewer.socket)
+    client.sync()
+    server.viewer().screen()
+
+
+def test_clients_are_served_during_a_flood_of_input(session):
+    flooder, under_way, over = session.server.viewer(), threading.Event(), threading.Event()
+    moves = b"".join(struct.pack(">BBHH", 5, n % 2, 300 + n, 200) for n in range(100))
+
+    def flood():
+        while not over.is_set():
+            flooder.socket.sendall(moves * 100)
+            under_way.set()
+
+    thread = threading.Thread(target=flood)
+    thread.start()
+    try:
+        under_way.wait()
+        for _ in range(20):
+            session.client.sync()
+    finally:
+        over.set()
+        thread.join()
+
+
+def test_no_key_is_lost_while_another_client_draws(session):
+    painter = session.server.client()
+    gc = painter.create_gc(painter.root)
+    for letter in "abcdefghijklmnopqrstuvwxyz" * 2:
+        for _ in range(20):
+            painter.fill(painter.root, gc, (0, 0, 500, 500))
+        session.viewer.request_update()
+        session.viewer.press(letter)
+        assert session.client.wait_event(X.KeyPress).detail == ord(letter.upper())
+        session.viewer.read_update()
+    session.viewer.type("burst" * 400)
+    assert bytes(event.detail for event in session.events(X.KeyPress)) == b"BURST" * 400
+
+
+def test_a_leaving_viewer_lets_go_of_its_keys_and_buttons(session):
+    client, leaver = session.client, session.server.viewer()
+    leaver.move(*session.box(session.top).middle)
+    leaver.button(3, True)
+    for key in "Shift_R", "Control_L", "A":
+        leaver.key(key, True)
+    wait_for(lambda: keys_down(client) and buttons_down(client))
+    leaver.close()
+    wait_for(lambda: not keys_down(client) and not buttons_down(client), "everything to be released")
+
+
+def open_menu(session, user):
+    user.open_menu()
+
+
+def start_dragging(session, user):
+    x, y = session.caption(session.top)
+    user.viewer.move(x, y)
+    user.viewer.button(1, True)
+    user.viewer.move(x + 50, y + 50)
+
+
+def ask_to_close(session, user):
+    user.post(WM_CLOSE, 0)
+
+
+@pytest.mark.parametrize("enter", [open_menu, start_dragging, ask_to_close])
+def test_a_modal_loop_serves_new_viewers_and_does_not_outlast_the_last(session, enter):
+    before, user = session.viewer.screen(), User(session.server)
+    enter(session, user)
+    late = session.server.viewer()
+    late.wait_until(lambda screen: (screen != before).sum() > 1000, "the loop to show")
+    for viewer in session.viewer, late, user.viewer:
+        viewer.close()
+    session.client.sync()
+    session.viewer = session.server.viewer()
+    session.wait_shown(RED, session.box(session.top))
+
+
+def test_a_signal_ends_the_server_inside_a_dialog(server):
+    user = User(server)
+    user.choose(Command.About)
+    user.await_dialog(Dialog.About)
+    server.stop()
+
+
+def test_unattended_message_boxes_go_to_the_terminal_and_take_their_default(server):
+    with connect(server):  # A stranger is nobody to ask.
+        assert server.control("post", 0x112, int(Command.ControlPanel)).returncode == 0
+        wait_for(lambda: "Couldn't find Quorix Control Panel" in server.stderr)
+        server.client().sync()
+        server.control("post", WM_CLOSE, 0)
+        assert server.process.wait(TIMEOUT) == 0
+    assert "Shut down anyway?" in server.stderr
