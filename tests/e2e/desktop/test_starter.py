@@ -1,9 +1,12 @@
 """Starting remote programs, against scripted rsh and rexec daemons."""
 
 import contextlib
+import ctypes
 import os
 import socket
 import struct
+from concurrent.futures import ThreadPoolExecutor
+from pathlib import Path
 
 import pytest
 
@@ -15,6 +18,7 @@ RSH, REXEC = 514, 512
 RESERVED_PORTS = range(1020, 1024)
 RSH_THEN_REXEC, REXEC_THEN_RSH, RSH_ONLY, REXEC_ONLY = range(4)
 IF_RECEIVED, ALWAYS, NEVER = range(3)
+PR_CAPBSET_DROP, CAP_NET_BIND_SERVICE = 24, 10
 START_APP, RELOAD_APPS = 1425, 1426
 FAILURE = 'Quorix Start Application Error: Quorix was unable to open a connection to the host "127.0.0.1".'
 
@@ -225,6 +229,20 @@ def test_a_bad_host_and_a_busy_port_are_named(start, host):
     host.listen(RSH)
     with socket.create_server(("127.0.0.1", host.ports[1022])):
         start().await_message("Quorix Application Starter Network error: network listen failed.")
+
+
+def test_a_missing_privilege_is_explained(new_server):
+    if int(Path("/proc/sys/net/ipv4/ip_unprivileged_port_start").read_text()) <= max(RESERVED_PORTS):
+        pytest.skip("this system reserves no ports")
+    server = new_server(files={"dudozida.ini": app_list(Protocol=RSH_ONLY)})
+    # Capabilities belong to a thread, so only this one and its child do without.
+    with ThreadPoolExecutor(1) as thread:
+        thread.submit(ctypes.CDLL(None).prctl, PR_CAPBSET_DROP, CAP_NET_BIND_SERVICE, 0, 0, 0)
+        thread.submit(server.start).result()
+    user = User(server)
+    user.post(START_APP, 0, 12)
+    user.await_message(FAILURE)
+    user.await_field(user.await_dialog(Dialog.Output)(100, 30), lambda shown: "it needs privilege" in shown)
 
 
 def test_the_dialog_insists_on_a_command_and_starts_what_was_typed(start, host):
