@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::string_view kClassName = "#guest";
 constexpr std::string_view kNotice = "This program is already running.";
+constexpr size_t kMaxGuests = 16;
 constexpr SIZE kWindowSize{340, 90};
 
 class Guest {
@@ -62,6 +63,7 @@ LRESULT GuestProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 }  // namespace
 
 bool OpenGuestWindow(std::string_view title, std::shared_ptr<Descriptor> owner) {
+  if (guests.size() == kMaxGuests) return false;
   RegisterClass({.lpfnWndProc = GuestProcedure, .hCursor = LoadCursor(IDC_ARROW), .lpszClassName = kClassName});
   const HWND window = CreateWindow({.className = kClassName, .title = title, .style = WS_SYSMENU, .size = kWindowSize});
   return window && guests.try_emplace(window, window, std::move(owner)).second;

@@ -1,4 +1,4 @@
-// Says when the next screen update may be made: at most 60 a second, taking at most a tenth of the thread's time.
+// Says when the next screen update may be made: at most 60 a second, taking about a tenth of the thread's time.
 // A user who has just pressed a key or moved the mouse is waiting to see the result, and then comes before drawing.
 
 #ifndef QUORIX_PLATFORM_MONITOR_UPDATE_PACER_H
@@ -14,10 +14,10 @@ class UpdatePacer {
   using Clock = std::chrono::steady_clock;
 
   Clock::time_point nextUpdate() const {
-    const Clock::duration period = std::max<Clock::duration>(cost_ * kPeriodPerCost, kShortestPeriod);
-    if (lastStart_ > lastInput_ + kTimeForAnswer) return lastStart_ + period;
-    // However dear an update is, the clients that have to answer keep half of the time.
-    return lastStart_ + std::min(period, std::max<Clock::duration>(cost_ * 2, kPeriodForUser));
+    const auto patience = lastStart_ > lastInput_ + kTimeForAnswer ? kLongestPeriod : kPeriodForUser;
+    // However dear an update is, the clients keep half of the time.
+    const auto longest = std::max<Clock::duration>(patience, cost_ * 2);
+    return lastStart_ + std::clamp<Clock::duration>(cost_ * kPeriodPerCost, kShortestPeriod, longest);
   }
 
   void startUpdate(Clock::time_point now) {
@@ -32,6 +32,8 @@ class UpdatePacer {
  private:
   static constexpr int kPeriodPerCost = 10;
   static constexpr std::chrono::milliseconds kShortestPeriod{17}, kPeriodForUser{20}, kTimeForAnswer{80};
+  // A viewer's first picture is dear for once only, because its buffer is new memory.
+  static constexpr std::chrono::milliseconds kLongestPeriod{250};
 
   Clock::time_point lastStart_, lastInput_;
   Clock::duration cost_{};

@@ -11,7 +11,8 @@ TEST(UpdatePacer, dear_updates_come_seldom_unless_the_user_waits_for_one) {
   const struct {
     std::chrono::milliseconds cost, inputAfterStart, period;
   } cases[] = {
-      {1ms, -1s, 17ms}, {1ms, 5ms, 17ms}, {8ms, -1s, 80ms}, {8ms, 5ms, 20ms}, {8ms, -30ms, 20ms}, {40ms, 5ms, 80ms},
+      {1ms, -1s, 17ms},   {1ms, 5ms, 17ms},  {8ms, -1s, 80ms},   {8ms, 5ms, 20ms},
+      {8ms, -30ms, 20ms}, {40ms, 5ms, 80ms}, {90ms, -1s, 250ms},
   };
   for (const auto& test : cases) {
     const UpdatePacer::Clock::time_point start(1h);
