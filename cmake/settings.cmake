@@ -1,6 +1,7 @@
 # Compiler settings, and the layout of the build folder: bin/, lib/ and share/quorix/.
 
 option(QUORIX_SANITIZE "Build with the address and undefined-behaviour checks" OFF)
+option(QUORIX_FUZZ "Record coverage for libFuzzer, which needs clang" OFF)
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
@@ -35,6 +36,11 @@ if(QUORIX_SANITIZE)
   set(sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
   add_compile_options(${sanitizers} -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS)
   add_link_options(${sanitizers})
+endif()
+
+if(QUORIX_FUZZ)
+  # Tracing comparisons would make the pixel loops several times slower, so fuzz/ asks for it where bytes are parsed.
+  add_compile_options(-fsanitize-coverage=inline-8bit-counters,pc-table)
 endif()
 
 # quorix_library(NAME FOLDER [EXCLUDE regex]): one static library of every source below FOLDER.

@@ -1,4 +1,4 @@
-# The Debian packages that Quorix needs, and the routine that installs the missing ones. Sourced by ./run and ./check.
+# The Debian packages that Quorix needs, and the routine that installs the missing ones. Sourced by the scripts.
 
 run_packages=(
   ccache cmake g++ ninja-build python3

@@ -1,0 +1,9 @@
+// Core requests and a user's actions, on a screen with a palette, where colormaps can be written.
+
+#include "fuzz/support/desktop_session.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace quorix::fuzz;
+  PlayDesktopSession(8, Emphasis::Core, {data, size});
+  return 0;
+}

@@ -1,0 +1,162 @@
+#include "fuzz/support/live_server.h"
+
+#include <poll.h>
+
+#include <fstream>
+#include <semaphore>
+#include <thread>
+
+#include "frontend/panner/panner.h"
+#include "frontend/window_manager/local_wm.h"
+#include "fuzz/support/choices.h"
+#include "fuzz/support/loopback.h"
+#include "platform/dde/control_socket.h"
+#include "platform/gdi/display.h"
+#include "platform/gdi/objects.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/modules.h"
+#include "platform/kernel/process.h"
+#include "platform/user/console.h"
+#include "platform/user/user.h"
+#include "server/ddx/win/program_windows.h"
+#include "server/ddx/win/windows/root_timer.h"
+#include "server/os/dispatch_state.h"
+#include "tests/platform/temporary_folder.h"
+
+namespace quorix::fuzz {
+namespace {
+
+using namespace win16;
+
+constexpr uint32_t kEscapeKey = 0xFF1B;
+constexpr uint32_t kStepMs = 10;
+constexpr int kMostSecondsToReset = 300;
+
+class LiveServer;
+// Set in the server's thread alone, and only while the server itself runs there.
+thread_local LiveServer* running = nullptr;
+
+class LiveServer {
+ public:
+  explicit LiveServer(int depth) : thread_([this, depth] { serve(depth); }) {
+    targetsTurn_.acquire();
+    run([this] { return noteStart(); });
+  }
+
+  ~LiveServer() {
+    ending_ = true;
+    serversTurn_.release();
+    thread_.join();
+  }
+
+  void play(const std::function<bool()>& step) {
+    run(step);
+    reset();
+    run([this] { return restoreDesktop(); });
+    Require(GdiObjectCount() <= gdiObjects_, "a reset frees every GDI object");
+  }
+
+  // In the server's thread.
+  void takeStep() {
+    AdvanceTickCount(kStepMs);
+    if (ending_) return GiveUp();
+    if (step_ && (*step_)()) return;
+    step_ = nullptr;
+    targetsTurn_.release();
+    serversTurn_.acquire();
+  }
+
+ private:
+  void serve(int depth) {
+    PlatformOptions() = {.screenWidth = kScreenWidth,
+                         .screenHeight = kScreenHeight,
+                         .screenDepth = depth,
+                         .home = home_.path(),
+                         .ports = {{kXPort, 0}}};
+    PrepareHome(home_.path(), InstallationFolder() / "share" / "quorix");
+    std::ofstream(home_.path() / "winQorix.ini") << "[Startup]\nStartupOption=4\n[Fonts]\nTrueType=1\nGDIRaster=1\n";
+    const ControlSocket controlSocket(home_.path());
+    OpenDisplay(kScreenWidth, kScreenHeight, depth);
+    OpenDesktop(KeyboardLayout::German);
+    const ScopedValue watched(running, this);
+    const int status = WinMain(kProgramInstance, {}, {}, SW_SHOWNORMAL);
+    Require(ending_ && status == EXIT_SUCCESS, "the server runs until it is told to end");
+  }
+
+  void run(const std::function<bool()>& step) {
+    step_ = &step;
+    serversTurn_.release();
+    targetsTurn_.acquire();
+  }
+
+  bool noteStart() {
+    // Its menu would end the server, and start other programs.
+    ShowWindow(winControlHwnd, SW_HIDE);
+    settings_ = windowSettings;
+    gdiObjects_ = GdiObjectCount();
+    return false;
+  }
+
+  // Escape leaves menus, drags and dialogs, and time ends the waits for peers.
+  void reset() {
+    run([generation = serverGeneration, seconds = 0]() mutable {
+      if (serverGeneration != generation) return false;
+      dispatchException |= DE_RESET;
+      if (seconds++ == 0) return true;
+      Require(seconds < kMostSecondsToReset, "the server can be reset");
+      for (const bool down : {true, false}) InjectKey(kEscapeKey, down);
+      AdvanceTickCount(1000);
+      return true;
+    });
+  }
+
+  bool restoreDesktop() const {
+    SetPannerOpen(false);
+    SetManageMode(settings_.manageMode);
+    const bool rootChanged = windowSettings.rootWinMode != settings_.rootWinMode;
+    windowSettings = settings_;
+    if (rootChanged) SetRootWindowMode();
+    if (OpenClipboard(winControlHwnd)) {
+      EmptyClipboard();
+      CloseClipboard();
+    }
+    return false;
+  }
+
+  const TemporaryFolder home_;
+  WindowSettings settings_;
+  size_t gdiObjects_ = 0;
+  const std::function<bool()>* step_ = nullptr;
+  bool ending_ = false;
+  std::binary_semaphore targetsTurn_{0}, serversTurn_{0};
+  std::thread thread_;
+};
+
+}  // namespace
+
+void RunOnLiveServer(int depth, const std::function<bool()>& step) {
+  // Unlike a static object, this ends before any of the server's own.
+  thread_local LiveServer server(depth);
+  server.play(step);
+}
+
+uint16_t ServerPort() {
+  static const uint16_t port = FindListeningPort();
+  return port;
+}
+
+const std::filesystem::path& ServerHome() { return PlatformOptions().home; }
+
+}  // namespace quorix::fuzz
+
+// The linker sends the event loop's one call of poll here. A poll that would sleep means that all is done.
+extern "C" int __real_poll(pollfd* descriptors, nfds_t count, int timeoutMs);
+
+extern "C" int __wrap_poll(pollfd* descriptors, nfds_t count, int timeoutMs) {
+  auto* server = quorix::fuzz::running;
+  const int ready = __real_poll(descriptors, count, server ? 0 : timeoutMs);
+  if (!server || ready != 0 || timeoutMs == 0) return ready;
+  const quorix::ScopedValue paused(quorix::fuzz::running, static_cast<decltype(server)>(nullptr));
+  server->takeStep();
+  return 0;
+}
