@@ -48,7 +48,7 @@ class Server:
     """`settings` maps sections to keys for winQorix.ini, on top of BARE_SETTINGS; `files` maps names in the home folder
     to their contents. With `hold`, one client stays connected, so that the server does not reset between others."""
 
-    def __init__(self, home, *arguments, screen="800x600x24", settings=None, files=None, hold=True):
+    def __init__(self, home, *arguments, screen="800x600x24", settings=None, files=None, hold=True, asan_options=""):
         self.home = Path(home)
         self.number, self._claim = reserve_display()
         self.display_name = f"127.0.0.1:{self.number}"
@@ -56,6 +56,7 @@ class Server:
         self.monitor_port = MONITOR_PORT + self.number
         self._arguments = ["--home", self.home, "--display", self.number, "--screen", screen, *arguments]
         self._hold = hold
+        self._asan_options = f"handle_abort=1:{asan_options}"
         self._cleanup = contextlib.ExitStack()
         self._stderr = self.home.with_suffix(".stderr")
         self.expected_status = 0
@@ -82,7 +83,7 @@ class Server:
                 cwd=self.home,
                 stdin=subprocess.DEVNULL,
                 stderr=stderr,
-                env={**os.environ, "UBSAN_OPTIONS": "print_stacktrace=1", "ASAN_OPTIONS": "handle_abort=1"},
+                env={**os.environ, "UBSAN_OPTIONS": "print_stacktrace=1", "ASAN_OPTIONS": self._asan_options},
             )
         return self
 
