@@ -11,10 +11,11 @@ namespace quorix::fuzz {
 
 inline void IgnoreLog(std::string_view) {}
 
-// Reads a .FON file as the font layer and GDI do. True when both accept it.
+// Reads a .FON file as the font layer and GDI do. True when GDI takes every row; the font layer also refuses
+// some well-formed files, such as one whose only code is 0.
 bool LoadFon(std::string file);
 
-// Whatever compiles must load again.
+// Whatever compiles must be a well-formed file.
 void CompileAndLoad(const FontCompileRec& font);
 
 }  // namespace quorix::fuzz

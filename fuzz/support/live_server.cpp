@@ -17,6 +17,7 @@
 #include "platform/kernel/modules.h"
 #include "platform/kernel/process.h"
 #include "platform/user/console.h"
+#include "platform/user/dialogs/dialogs.h"
 #include "platform/user/user.h"
 #include "server/ddx/win/program_windows.h"
 #include "server/ddx/win/windows/root_timer.h"
@@ -31,6 +32,8 @@ using namespace win16;
 constexpr uint32_t kEscapeKey = 0xFF1B;
 constexpr uint32_t kStepMs = 10;
 constexpr int kMostSecondsToReset = 300;
+// A few brushes and contexts are made at first use and kept. A leak passes this within a few inputs.
+constexpr size_t kMostCachedObjects = 4;
 
 class LiveServer;
 // Set in the server's thread alone, and only while the server itself runs there.
@@ -53,7 +56,7 @@ class LiveServer {
     run(step);
     reset();
     run([this] { return restoreDesktop(); });
-    Require(GdiObjectCount() <= gdiObjects_, "a reset frees every GDI object");
+    Require(GdiObjectCount() <= gdiObjects_ + kMostCachedObjects, "GDI objects do not pile up");
   }
 
   // In the server's thread.
@@ -93,18 +96,20 @@ class LiveServer {
     // Its menu would end the server, and start other programs.
     ShowWindow(winControlHwnd, SW_HIDE);
     settings_ = windowSettings;
+    // It keeps its pictures from the first opening on.
+    for (const bool open : {true, false}) SetPannerOpen(open);
     gdiObjects_ = GdiObjectCount();
     return false;
   }
 
-  // Escape leaves menus, drags and dialogs, and time ends the waits for peers.
+  // Escape leaves menus and drags, Cancel dialogs, and time ends the waits for peers.
   void reset() {
     run([generation = serverGeneration, seconds = 0]() mutable {
       if (serverGeneration != generation) return false;
       dispatchException |= DE_RESET;
-      if (seconds++ == 0) return true;
-      Require(seconds < kMostSecondsToReset, "the server can be reset");
+      Require(++seconds < kMostSecondsToReset, "the server can be reset");
       for (const bool down : {true, false}) InjectKey(kEscapeKey, down);
+      if (seconds > 1) PostMessage(HWND_BROADCAST, WM_COMMAND, IDCANCEL);
       AdvanceTickCount(1000);
       return true;
     });

@@ -13,7 +13,7 @@ namespace quorix::fuzz {
 constexpr int kScreenWidth = 320, kScreenHeight = 240;
 
 // Calls `step` each time the server would go to sleep, inside modal loops too, until that answers false. Then the
-// server must reset, and hold no more GDI objects than at its start. The first call starts it, and settles the depth.
+// server must reset, and give its GDI objects back. The first call starts it, and settles the depth.
 void RunOnLiveServer(int depth, const std::function<bool()>& step);
 
 // These are for the steps.

@@ -103,10 +103,12 @@ def crowded_generation(server, chance):
 
 def test_memory_descriptors_and_handles_return_to_where_they_started(new_server):
     # The address sanitizer would hold on to what is freed.
-    server = new_server(screen="320x240x8", hold=False, asan_options="quarantine_size_mb=0").start()
-    chance = random.Random(1)
-    with generation(server) as client:
-        handles, open_files = free_handles(client), descriptors(server)
+    options = {"screen": "320x240x8", "hold": False, "asan_options": "quarantine_size_mb=0"}
+    # Counting leaves much free memory behind, in which a leak could hide, so the first count is a twin's.
+    handles = free_handles(new_server(**options).start().client())
+    server, chance = new_server(**options).start(), random.Random(1)
+    with generation(server):
+        open_files = descriptors(server)
 
     for count in range(RESETS):
         if count == WARM_UP:
