@@ -17,15 +17,21 @@ using namespace std::string_view_literals;
 constexpr uint32_t kAllEvents = 0x1FFFFFF, kPointerEvents = 0x7FFC, kAllGcValues = 0x7FFFFF;
 constexpr uint32_t kQuietEvents = kAllEvents & ~(SubstructureRedirectMask | ResizeRedirectMask);
 
-constexpr std::string_view kFontNames[] = {
-    "fixed", "cursor", "9x15", "*-helvetica-bold-r-*-12-*", "*-c-60-iso10646-1", "-*-courier new-*-*-*-*-17-*-*-*-*-*-*-*",
-    "*-system-*", "?x1?", "*"};
+constexpr std::string_view kFontNames[] = {"fixed",
+                                           "cursor",
+                                           "9x15",
+                                           "*-helvetica-bold-r-*-12-*",
+                                           "*-c-60-iso10646-1",
+                                           "-*-courier new-*-*-*-*-17-*-*-*-*-*-*-*",
+                                           "*-system-*",
+                                           "?x1?",
+                                           "*"};
 constexpr std::string_view kColorNames[] = {"red", "Light Gray", "black", "#123"};
 // Those that the window manager and the clipboard bridge act on.
 constexpr std::string_view kAtomNames[] = {
-    "WM_NAME",    "WM_HINTS",         "WM_NORMAL_HINTS", "WM_TRANSIENT_FOR", "WM_PROTOCOLS", "WM_COLORMAP_WINDOWS",
-    "WM_STATE",   "WM_CHANGE_STATE",  "WM_ICON_NAME",    "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "WM_SIZE_HINTS",
-    "CLIPBOARD",  "PRIMARY",          "STRING",          "TARGETS",          "ATOM",          "WINDOW"};
+    "WM_NAME",   "WM_HINTS",        "WM_NORMAL_HINTS", "WM_TRANSIENT_FOR", "WM_PROTOCOLS",  "WM_COLORMAP_WINDOWS",
+    "WM_STATE",  "WM_CHANGE_STATE", "WM_ICON_NAME",    "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "WM_SIZE_HINTS",
+    "CLIPBOARD", "PRIMARY",         "STRING",          "TARGETS",          "ATOM",          "WINDOW"};
 
 struct Hint {
   std::string_view name, type, letters;
@@ -305,7 +311,10 @@ std::vector<XID> Resources::candidates(char kind) {
       return Walk::Children;
     });
   }
-  const std::string_view kinds = kind == 'D' ? "PW" : kind == 'F' ? "GF" : kind == 'R' ? "GFCMPW" : std::string_view(&kind, 1);
+  const std::string_view kinds = kind == 'D'   ? "PW"
+                                 : kind == 'F' ? "GF"
+                                 : kind == 'R' ? "GFCMPW"
+                                               : std::string_view(&kind, 1);
   for (const char each : kinds) std::ranges::copy_if(ids_[each], std::back_inserter(found), ResourceExists);
   return found;
 }
@@ -328,7 +337,8 @@ void Furnish(XClient& client, Resources& resources) {
                  body().write(resources.add('F', client)).write<uint16_t>(5).zeros(2).list("fixed"sv).bytes());
   for (const uint8_t depth : {uint8_t{1}, TheScreen().rootDepth}) {
     const XID pixmap = resources.add('P', client), gc = resources.add('G', client);
-    client.request(opcode::CreatePixmap, depth, body().write(pixmap).write(root).write<uint16_t>(29).write<uint16_t>(19).bytes());
+    client.request(opcode::CreatePixmap, depth,
+                   body().write(pixmap).write(root).write<uint16_t>(29).write<uint16_t>(19).bytes());
     client.request(opcode::CreateGC, 0, body().write(gc).write(pixmap).zeros(4).bytes());
   }
 }
@@ -338,7 +348,8 @@ void SendCoreRequest(XClient& client, Resources& resources, Choices& choices) {
 }
 
 void SendMostlyWhole(XClient& client, uint8_t opcode, uint8_t data, std::vector<uint8_t> body, Choices& choices) {
-  if (choices.oneIn(64)) body.resize(choices.oneIn(2) ? body.size() + choices.below(16) : choices.below(body.size() + 1));
+  if (choices.oneIn(64))
+    body.resize(choices.oneIn(2) ? body.size() + choices.below(16) : choices.below(body.size() + 1));
   client.request(opcode, data, body);
 }
 

@@ -36,37 +36,23 @@ struct ElementShape {
 };
 
 constexpr ElementShape kImports[] = {
-    {ImportClientPhoto, "bcxxWWWHHHLLL{d}"},
-    {ImportDrawable, "DhhwwIbxxx"},
-    {ImportDrawablePlane, "DhhwwIQbxxx"},
-    {ImportPhotomap, "Pbxxx"},
-    {ImportClientLUT, "c2xxTTTNNN", Output::Table},
-    {ImportLUT, "K", Output::Table},
-    {ImportClientROI, "I", Output::Rectangles},
-    {ImportROI, "R", Output::Rectangles},
+    {ImportClientPhoto, "bcxxWWWHHHLLL{d}"},        {ImportDrawable, "DhhwwIbxxx"},
+    {ImportDrawablePlane, "DhhwwIQbxxx"},           {ImportPhotomap, "Pbxxx"},
+    {ImportClientLUT, "c2xxTTTNNN", Output::Table}, {ImportLUT, "K", Output::Table},
+    {ImportClientROI, "I", Output::Rectangles},     {ImportROI, "R", Output::Rectangles},
 };
 
 constexpr ElementShape kProcesses[] = {
-    {Arithmetic, "stJJd9mFFF"},
-    {BandCombine, "sssxx"},
-    {BandExtract, "sxxNFUZZ"},
-    {BandSelect, "six"},
-    {Blend, "staxxJJdmxFFFU"},
-    {Compare, "stJJd6bFFFmxxx"},
-    {Constrain, "sxxNNN{c}"},
-    {ConvertFromIndex, "scpM"},
-    {ConvertFromRGB, "sxx{f}"},
-    {ConvertToIndex, "sbxMC{a}"},
-    {ConvertToRGB, "sxx{t}"},
-    {Convolve, "sxxJJdmj{v}"},
-    {Dither, "smxNNN{i}"},
-    {Geometry, "smxWHUZZUFFFFF{g}"},
-    {Logical, "stJJdfmFFF"},
-    {MatchHistogram, "sxxJJdxx{h}"},
-    {Math, "sxxJJd6m"},
-    {PasteUp, "nxxWHFFF"},
-    {Point, "skJJdmx"},
-    {Unconstrain, "sxx"},
+    {Arithmetic, "stJJd9mFFF"}, {BandCombine, "sssxx"},
+    {BandExtract, "sxxNFUZZ"},  {BandSelect, "six"},
+    {Blend, "staxxJJdmxFFFU"},  {Compare, "stJJd6bFFFmxxx"},
+    {Constrain, "sxxNNN{c}"},   {ConvertFromIndex, "scpM"},
+    {ConvertFromRGB, "sxx{f}"}, {ConvertToIndex, "sbxMC{a}"},
+    {ConvertToRGB, "sxx{t}"},   {Convolve, "sxxJJdmj{v}"},
+    {Dither, "smxNNN{i}"},      {Geometry, "smxWHUZZUFFFFF{g}"},
+    {Logical, "stJJdfmFFF"},    {MatchHistogram, "sxxJJdxx{h}"},
+    {Math, "sxxJJd6m"},         {PasteUp, "nxxWHFFF"},
+    {Point, "skJJdmx"},         {Unconstrain, "sxx"},
 };
 
 constexpr ElementShape kExports[] = {
@@ -82,8 +68,9 @@ constexpr ElementShape kExports[] = {
 };
 
 // The first is for one band and the second for three. Those from the fourth on are for two levels.
-constexpr Shape kDecodings[] = {{2, "22piexxx"}, {3, "iii2ppp2eee22xxx"}, {10, "22bx"}, {4, "2bbx"},
-                                {6, "2bbx"},     {8, "2bbx"},             {14, "2bbx"}, {16, "2bxx"}};
+constexpr Shape kDecodings[] = {
+    {2, "22piexxx"}, {3, "iii2ppp2eee22xxx"}, {10, "22bx"}, {4, "2bbx"}, {6, "2bbx"}, {8, "2bbx"}, {14, "2bbx"},
+    {16, "2bxx"}};
 constexpr Shape kEncodings[] = {{2, "22pe"},  {3, "ppp2eee222xx"}, {10, "22222222OO"}, {4, "2bbx"},
                                 {6, "2bbxI"}, {8, "2bxx"},         {14, "2bxx"},       {16, "2xxx"}};
 
@@ -120,7 +107,9 @@ class FloMaker {
   MadeFlo make() {
     add(kImports[choices_.below(4)]);
     for (uint32_t more = choices_.below(6); more > 0; --more) {
-      add(choices_.oneIn(16) ? choices_.among(kExports) : choices_.oneIn(4) ? choices_.among(kImports) : choices_.among(kProcesses));
+      add(choices_.oneIn(16)  ? choices_.among(kExports)
+          : choices_.oneIn(4) ? choices_.among(kImports)
+                              : choices_.among(kProcesses));
     }
     add(choices_.among(kExports));
     flo_.elements = list_.take();

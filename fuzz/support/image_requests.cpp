@@ -144,7 +144,8 @@ void ImageRequests::change(XClient& client, Flo& flo, Choices& choices) {
       flo.made = MakeFlo(client.order(), resources_, choices);
       ByteWriter body = Body(client).write(flo.name.flo);
       if (minor == ModifyPhotoflo) body.write(static_cast<xie::Phototag>((1 + band) % 4));
-      return SendMostlyWhole(client, kOpcode, minor, body.write(flo.made.count).pad().list(flo.made.elements).take(), choices);
+      return SendMostlyWhole(client, kOpcode, minor, body.write(flo.made.count).pad().list(flo.made.elements).take(),
+                             choices);
     }
     default:
       return SendMostlyWhole(client, kOpcode, minor, Body(client).write(flo.name).take(), choices);
@@ -158,7 +159,8 @@ void ImageRequests::touchResource(XClient& client, Choices& choices) {
   }
   const bool creates = choices.oneIn(2);
   const ResourceRequest request = creates ? choices.among(kCreations) : choices.among(kUses);
-  SendAbout(client, request.minor, creates ? resources_.add(request.kind, client) : resources_.pick(request.kind, choices));
+  SendAbout(client, request.minor,
+            creates ? resources_.add(request.kind, client) : resources_.pick(request.kind, choices));
 }
 
 }  // namespace quorix::fuzz

@@ -45,7 +45,8 @@ void ChangeSetting(Choices& choices) {
 
 void ChooseMenuCommand(Choices& choices) {
   const WPARAM command = choices.among({kExtendedScreenCommand, kSnapshotCommand, kAboutCommand});
-  Send(ConnectControlSocket(ServerHome()), EncodeControlRequest(PostRequest{"QuorixCtrlClass", WM_SYSCOMMAND, command}));
+  Send(ConnectControlSocket(ServerHome()),
+       EncodeControlRequest(PostRequest{"QuorixCtrlClass", WM_SYSCOMMAND, command}));
 }
 
 // The shortcut to what takes several well-aimed clicks.
@@ -54,7 +55,8 @@ void CommandWindow(Choices& choices) {
   if (windows.empty()) return;
   const HWND window = choices.among(windows);
   if (!(GetWindowLong(window, GWL_STYLE) & WS_SYSMENU)) return;
-  PostMessage(window, WM_SYSCOMMAND, choices.among<WPARAM>({SC_MINIMIZE, SC_RESTORE, SC_MAXIMIZE, SC_MOVE, SC_SIZE, SC_CLOSE}));
+  PostMessage(window, WM_SYSCOMMAND,
+              choices.among<WPARAM>({SC_MINIMIZE, SC_RESTORE, SC_MAXIMIZE, SC_MOVE, SC_SIZE, SC_CLOSE}));
 }
 
 void LookAtScreen() {

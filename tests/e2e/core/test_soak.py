@@ -115,7 +115,6 @@ def test_memory_descriptors_and_handles_return_to_where_they_started(new_server)
             memory = kilobytes(server)
         crowded_generation(server, chance)
 
-    print("MEM", memory, kilobytes(server), handles)
     assert kilobytes(server) < memory + 1024
     with generation(server) as client:
         assert (free_handles(client), descriptors(server)) == (handles, open_files)
