@@ -221,6 +221,7 @@ def test_what_cannot_be_done_is_refused(xie):
         (Code.Alloc, lambda flo: flo.band_extract(flo.image(three, 8193), 256, (0.5, 1, 1))),
         (Code.Value, lambda flo: flo.band_extract(flo.image(three), 256, (1e6, 0, 0))),
         (Code.Implementation, lambda flo: flo.blend(flo.image(one), 1, alpha=flo.image(one, 2))),
+        (Code.Implementation, lambda flo: flo.band_select(flo.blend(flo.image(three, (9, 2, 9)), 1, mask=5), 0)),
         (Code.Implementation, lambda flo: flo.constrain(flo.unconstrain(flo.unconstrain(flo.image(one))), 256)),
         (Code.Implementation, lambda flo: flo.dither(flo.image(one, 2), 2)),
     ]

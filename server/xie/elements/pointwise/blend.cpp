@@ -54,10 +54,7 @@ class BandBlend {
     operands_.top = format.levels - 1;
     width_ = commonWidth_ = format.width;
     for (const InputBand* input : inputs) commonWidth_ = std::min(commonWidth_, input->format().width);
-    if (!raw.alpha) return;
-    const FormatRec& plane = inputs.back()->format();
-    if (!plane.isConstrained() || plane.dataClass == DataClass::Bit) throw ElementError(FloErrorCode::Implementation);
-    alpha_.emplace(plane);
+    if (raw.alpha) alpha_.emplace(inputs.back()->format());
   }
 
   void operator()(const Rows& rows) {
@@ -80,10 +77,20 @@ class BandBlend {
   uint32_t width_, commonWidth_;
 };
 
+// There is no kernel for bits, even in a band that the mask leaves out, nor for a plane of floats.
+void CheckClasses(const ElementDefRec& definition, const wire::Blend& raw) {
+  const auto isBit = [](const FormatRec& band) { return band.dataClass == DataClass::Bit; };
+  if (std::ranges::any_of(definition.inputs[0].bands(), isBit)) throw ElementError(FloErrorCode::Implementation);
+  if (!raw.alpha) return;
+  const FormatRec& plane = definition.inputs[raw.src2 ? 2 : 1].formats[0];
+  if (isBit(plane) || !plane.isConstrained()) throw ElementError(FloErrorCode::Implementation);
+}
+
 }  // namespace
 
 ElementRuntime AnalyzeBlend(ElementDefRec& definition) {
   const auto& raw = definition.raw<wire::Blend>();
+  CheckClasses(definition, raw);
   auto element = std::make_unique<RowElement>(definition);
   for (size_t band = 0; band < definition.bandCount; ++band) {
     if (!Selects(raw.bandMask, band)) {
