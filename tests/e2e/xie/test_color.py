@@ -45,6 +45,32 @@ def test_luma_and_chroma_there_and_back(xie, source, out):
         np.testing.assert_allclose(back[:, in_range], unit[:, in_range] * 255, rtol=0, atol=3)
 
 
+def test_float_colours_take_no_bias_and_odd_parameters_are_limited_or_ignored(xie):
+    unit = RGB / 256
+    red, _, blue = unit
+    y, dim = times(LUMA, unit), times((0.01, 0.587, 0.114), unit)
+    cases = [
+        (b.ycbcr(256, LUMA, 128), [y, (blue - y) / 1.772, (red - y) / 1.402]),
+        (b.ycc(256, LUMA, 1.402), [y, blue - y, red - y]),
+        (b.cie(b.CIEXYZ, TO_XYZ, b.cielab_shift((0.5, 0.00005, 0.5))), times(TO_XYZ, unit)),
+    ]
+    for technique, expected in cases:
+        flo = Flo()
+        check_floats(xie, flo, flo.convert_from_rgb(float_image(flo, RGB, 1 / 256), technique), np.array(expected), 2)
+    flo = Flo()
+    result = flo.convert_from_rgb(float_image(flo, RGB, 1 / 256), b.ycbcr(256, (0, 0.587, 0.114), 0))
+    check_floats(xie, flo, flo.band_select(result, 0), dim, 2)
+
+
+def test_white_and_black_survive_ycbcr_exactly(xie):
+    rgb, technique = [[[255, 0]]] * 3, (256, LUMA, (0, 128, 128))
+    ycbcr = [[[255, 0]], [[128, 128]], [[128, 128]]]
+    flo = Flo()
+    check(xie, flo, flo.convert_from_rgb(flo.image(rgb), b.ycbcr(*technique)), ycbcr)
+    flo = Flo()
+    check(xie, flo, flo.convert_to_rgb(flo.image(ycbcr), b.ycbcr(*technique, b.GAMUT_NONE)), rgb)
+
+
 def test_the_cie_spaces_there_and_back(xie):
     xyz, illuminant = times(TO_XYZ, RGB / 255), (0.96, 1, 0.82)
 

@@ -122,6 +122,30 @@ def test_gaussian_sums_its_window_without_normalising(xie):
         np.testing.assert_array_equal(result, np.where(taps, level(total / 8, 256), 7), name)
 
 
+def test_gaussian_clamps_levels_but_not_floats_and_is_a_box_average_on_bits(xie):
+    technique, moved = b.gaussian_geometry(1, 1, 2), (1, 0, 0, 1, 3, 3)
+    gain = 2 * (1 + np.exp(-0.5)) ** 2
+    flo = Flo()
+    image = flo.image(np.repeat([[1000] * 8 + [60000] * 8], 8, axis=0), 65536)
+    check(xie, flo, flo.geometry(image, 2, 1, (8, 0, 0, 1, 3, 3), technique), [[int(1000 * gain), 65535]])
+    flo = Flo()
+    result = flo.geometry(float_image(flo, np.full((8, 8), 2), -1), 2, 2, moved, technique)
+    check_floats(xie, flo, result, np.full((2, 2), -2 * gain), 16)
+
+    # With a radius of 1 the box runs from three pixels before to one after.
+    flo, bits = Flo(), noise(8, (30, 90)) > 0
+    counts = np.lib.stride_tricks.sliding_window_view(bits, (5, 5)).sum((2, 3))[:20, :80]
+    check(xie, flo, flo.geometry(flo.image(bits, 2), 80, 20, moved, technique), 8 * counts // 7 >= 25)
+
+
+def test_bilinear_extrapolates_floats_just_outside_the_image(xie):
+    pixels = noise(256, (40, 60))
+    for name in "doubled", "turned":
+        flo = Flo()
+        result = flo.geometry(float_image(flo, pixels), *OUT[::-1], MAPS[name], b.BILINEAR, -3.25)
+        check_floats(xie, flo, result, sample(pixels, 0, MAPS[name], -3.25, True), 1024)
+
+
 def test_geometry_takes_floats_and_leaves_out_bands(xie):
     pixels = noise(256, (3, 20, 20))
     blocks = pixels[:, :18, :18].reshape(3, 9, 2, 9, 2)
