@@ -51,7 +51,7 @@ LookUpKernel ChooseLookUp(DataClass source, DataClass out) {
 RunKernel Tabulate(const FormatRec& source, const FormatRec& out, const PixelFunction& function) {
   if (source.stride > 16) throw ElementError(FloErrorCode::Implementation);
   const uint32_t count = 1 << source.stride;
-  std::vector<uint8_t> table(count * EntrySize(out.levels));
+  Block<uint8_t> table(count * EntrySize(out.levels));
   ForConstrainedType(out.dataClass, [&]<class P>(P) { StoreRun<Entry<P>>(table, {0, count}, std::cref(function)); });
   const LookUpKernel lookUp = ChooseLookUp(source.dataClass, out.dataClass);
   return [table = std::move(table), lookUp](Bytes pixels, Line line, Run run) { lookUp(table, pixels, line, run); };

@@ -28,8 +28,8 @@ void MoveBits(Bytes source, size_t sourceX, Line out, Run run) {
 
 }  // namespace
 
-std::vector<uint8_t> ConstantLine(const FormatRec& format, double constant) {
-  std::vector<uint8_t> line(format.pitchBytes());
+Block<uint8_t> ConstantLine(const FormatRec& format, double constant) {
+  Block<uint8_t> line(format.pitchBytes());
   const double value = format.isConstrained() ? NearestLevel(constant, format.levels) : constant;
   ForPixelType(format.dataClass, [&]<class P>(P) {
     StoreRun<P>(line, {0, format.width}, [pixel = static_cast<P>(value)](size_t) { return pixel; });

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "server/xie/codecs/row_utilities.h"
+#include "server/xie/engine/memory.h"
 #include "server/xie/engine/runtime/process_domain.h"
 
 namespace quorix::xie {
@@ -59,7 +60,7 @@ void StoreRun(Line out, Run run, Kernel valueAt) {
 }
 
 // A whole line of an element's constant: the nearest level, or the value itself in an unconstrained band.
-std::vector<uint8_t> ConstantLine(const FormatRec& format, double constant);
+Block<uint8_t> ConstantLine(const FormatRec& format, double constant);
 
 // Applies one of the sixteen graphics functions to a run of bits.
 void CombineBits(uint8_t function, Bytes source, Bytes destination, Line out, Run run);
@@ -70,7 +71,7 @@ void MovePixels(const FormatRec& format, Bytes source, size_t sourceX, Line out,
 // Converts as many pixels of any class as `values` holds.
 void LoadFloats(DataClass dataClass, Bytes line, std::span<float> values);
 
-// For an element whose output size is the client's choice alone, and which could otherwise be kept busy for ever.
+// For an element whose output size is the client's choice alone: refuses an absurd one before any work is spent on it.
 void CheckMadeSize(const FormatRec& format);
 
 // One line of a constrained band as 32-bit numbers.
@@ -85,7 +86,7 @@ class ValueRow {
 
  private:
   DataClass dataClass_;
-  std::vector<uint32_t> values_;
+  Block<uint32_t> values_;
 };
 
 // One for each band.

@@ -33,8 +33,8 @@ bool IsShift(float coefficient, const FormatRec& band) {
   return static_cast<float>(whole) == coefficient && std::has_single_bit(whole);
 }
 
-std::vector<int64_t> ProductTable(double coefficient, const FormatRec& band) {
-  std::vector<int64_t> table(LevelTableMask(band) + 1);
+Block<int64_t> ProductTable(double coefficient, const FormatRec& band) {
+  Block<int64_t> table(LevelTableMask(band) + 1);
   for (uint32_t level = 0; level < band.levels; ++level) table[level] = Saturate<int64_t>(coefficient * level * kOne);
   return table;
 }
@@ -83,7 +83,7 @@ class FixedPointSum {
   struct Term {
     ValueRow row;
     int64_t weight;  // For a band without a table.
-    std::vector<int64_t> table;
+    Block<int64_t> table;
   };
 
   void add(Term& term, Bytes line) {
@@ -99,7 +99,7 @@ class FixedPointSum {
   FormatRec format_;
   int64_t bias_ = 0;
   std::vector<Term> terms_;
-  std::vector<int64_t> sums_;
+  Block<int64_t> sums_;
   ValueRow result_;
 };
 

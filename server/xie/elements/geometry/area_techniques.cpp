@@ -1,13 +1,19 @@
 // ANTIALIAS, the average of the source pixels under an output pixel, and GAUSSIAN, a weighted sum of those around it.
 
 #include <cmath>
+#include <functional>
+#include <numeric>
 
 #include "server/xie/elements/geometry/resampler.h"
 #include "server/xie/elements/pixel_rows.h"
 #include "server/xie/engine/runtime/run_length_lines.h"
+#include "server/xie/engine/runtime/work_budget.h"
 
 namespace quorix::xie {
 namespace {
+
+// For placing one pixel's box, and for one of a window's weights.
+constexpr uint64_t kBoxSteps = 16, kWeightSteps = 16;
 
 // A footprint's reach along one axis of the source.
 struct Extent {
@@ -53,6 +59,7 @@ Footprint WindowFootprint(const GeometryJob& job, int radius) {
 struct Box {
   bool empty() const { return columns.empty() || rows.empty(); }
   uint64_t area() const { return columns.size() * rows.size(); }
+  uint64_t steps() const { return kBoxSteps + (empty() ? 0 : area() + kPixelSteps * rows.size()); }
 
   Interval columns, rows;
 };
@@ -116,6 +123,7 @@ class BoxAverage : public Resampler {
   void makeLine(size_t, RowBounds, const SourceWindow& source, Line out) override {
     if (job_.map.b != 0) placeColumns();
     placeRows(source.rows());
+    SpendWork(std::transform_reduce(boxes_.begin(), boxes_.end(), uint64_t{0}, std::plus(), std::mem_fn(&Box::steps)));
     if (job_.source.dataClass == DataClass::RunLength) return coverRuns(source, out);
     if (job_.source.dataClass != job_.out.dataClass)
       return cover(source, out, [&](const Box& box) { return CountSetBits(source, box); });
@@ -168,8 +176,11 @@ class BoxAverage : public Resampler {
   void coverRuns(const SourceWindow& source, Line out) {
     const Interval window = source.rows();
     cursors_.clear();
-    for (int64_t y = window.begin; y < window.end; ++y)
-      cursors_.emplace_back(ReadRunLengthLine(source.band(), y).changes);
+    for (int64_t y = window.begin; y < window.end; ++y) {
+      const auto changes = ReadRunLengthLine(source.band(), y).changes;
+      SpendWork(kLineSteps + changes.size());
+      cursors_.emplace_back(changes);
+    }
     cover(source, out, [&](const Box& box) {
       uint64_t count = 0;
       for (int64_t y = box.rows.begin; y < box.rows.end; ++y)
@@ -179,8 +190,8 @@ class BoxAverage : public Resampler {
   }
 
   Footprint footprint_;
-  std::vector<Box> boxes_;  // For each pixel of the line.
-  std::vector<RunCursor> cursors_;
+  Block<Box> boxes_;  // For each pixel of the line.
+  Block<RunCursor> cursors_;
 };
 
 // The sum is not divided by its weights: the client's factor alone scales it.
@@ -194,6 +205,10 @@ class GaussianWindow : public Resampler {
   RowBounds firstBounds() const override { return WindowFootprint(job_, params_.radius).line; }
 
   void makeLine(size_t y, RowBounds, const SourceWindow& source, Line out) override {
+    const uint64_t side = 2 * params_.radius;
+    const uint64_t columns = std::min<uint64_t>(side, job_.source.width),
+                   rows = std::min<uint64_t>(side, job_.source.height);
+    SpendWork(job_.out.width * (columns * rows + kWeightSteps * (columns + rows)));
     const AffineMap& map = job_.map;
     double u = map.b * static_cast<double>(y) + map.tx, v = map.d * static_cast<double>(y) + map.ty;
     ForNumberType(job_.out.dataClass, [&]<class P>(P) {

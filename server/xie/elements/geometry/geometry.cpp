@@ -1,19 +1,18 @@
 // Geometry: resamples an image through an affine map, with a constant wherever the map leaves the source.
 
 #include <deque>
-#include <new>
 #include <utility>
 
 #include "server/xie/elements/geometry/resampler.h"
 #include "server/xie/elements/pixel_rows.h"
 #include "server/xie/engine/analyzers.h"
+#include "server/xie/engine/runtime/work_budget.h"
 
 namespace quorix::xie {
 namespace {
 
 // A technique steps along a line by repeated addition or in whole numbers, and so may stray a little from the bounds.
 constexpr int64_t kSpareRows = 3;
-constexpr int64_t kMostHeldLines = 1 << 24;
 
 AffineMap MapOf(const wire::Geometry& raw) {
   return {raw.a.value(), raw.b.value(), raw.c.value(), raw.d.value(), raw.tx.value(), raw.ty.value()};
@@ -65,7 +64,7 @@ class GeometryBand {
 
   SourceWindow source_;
   OutputBand& out_;
-  std::vector<uint8_t> background_;
+  Block<uint8_t> background_;
   std::unique_ptr<Resampler> resampler_;
   double rowStep_;
   RowBounds bounds_;
@@ -96,13 +95,16 @@ class Geometry : public ElementRuntimeRec {
 
 bool SourceWindow::moveTo(Interval rows, bool movesDown) {
   if (movesDown && rows.begin > firstLine_) {
+    SpendWork(lines_.size());
     lines_.erase(lines_.begin(), lines_.begin() + std::min<int64_t>(rows.begin - firstLine_, std::ssize(lines_)));
     firstLine_ = rows.begin;
     band_.releaseBefore(firstLine_);
   }
-  if (rows.end - firstLine_ > kMostHeldLines) throw std::bad_alloc();
   if (std::cmp_less(band_.endLine(), rows.end)) return false;
-  for (int64_t y = firstLine_ + std::ssize(lines_); y < rows.end; ++y) lines_.push_back(band_.line(y));
+  for (int64_t y = firstLine_ + std::ssize(lines_); y < rows.end; ++y) {
+    SpendWork(kLineSteps);
+    lines_.push_back(band_.line(y));
+  }
   rows_ = {std::max(rows.begin, firstLine_), rows.end};
   return true;
 }

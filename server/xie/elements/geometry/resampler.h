@@ -5,8 +5,8 @@
 #define QUORIX_SERVER_XIE_ELEMENTS_GEOMETRY_RESAMPLER_H
 
 #include <memory>
-#include <vector>
 
+#include "server/xie/engine/memory.h"
 #include "server/xie/engine/runtime/bands.h"
 
 namespace quorix::xie {
@@ -52,7 +52,7 @@ class SourceWindow {
  private:
   InputBand& band_;
   Interval rows_;
-  std::vector<Bytes> lines_;
+  Block<Bytes> lines_;
   int64_t firstLine_ = 0;
 };
 

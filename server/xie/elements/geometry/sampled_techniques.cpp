@@ -5,6 +5,7 @@
 
 #include "server/xie/elements/geometry/resampler.h"
 #include "server/xie/elements/pixel_rows.h"
+#include "server/xie/engine/runtime/work_budget.h"
 
 namespace quorix::xie {
 namespace {
@@ -21,6 +22,9 @@ P Interpolate(Bytes upper, Bytes lower, size_t x, double dx, double dy, uint32_t
                        (dy - both) * LoadPixel<P>(lower, x) + both * LoadPixel<P>(lower, x + 1);
   return kIsBit<P> ? value > 0.5 : ClampedPixel<P>(value, top);
 }
+
+// What a pixel costs when its source position is worked out for it alone.
+constexpr uint64_t kWalkSteps = 12;
 
 class Sampler : public Resampler {
  public:
@@ -88,8 +92,8 @@ class SeparableSampler : public Sampler {
   const bool interpolates_;
   bool isCopy_;
   Run inside_{};  // The output columns that have a source column; the two arrays cover these alone.
-  std::vector<uint32_t> columnIndex_;
-  std::vector<double> columnFraction_;
+  Block<uint32_t> columnIndex_;
+  Block<double> columnFraction_;
 };
 
 // One coordinate along an output line, by repeated addition.
@@ -133,6 +137,7 @@ class GeneralSampler : public Sampler {
   using Sampler::Sampler;
 
   void makeLine(size_t y, RowBounds, const SourceWindow& source, Line out) override {
+    SpendWork(kWalkSteps * job_.out.width);
     ForPixelType(job_.out.dataClass,
                  [&]<class P>(P) { isBilinear_ ? interpolate<P>(y, source, out) : pick<P>(y, source, out); });
   }

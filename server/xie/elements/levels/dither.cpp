@@ -49,8 +49,8 @@ class ErrorDiffusion {
   DataClass sourceClass_;
   uint32_t top_;
   float ratio_;
-  std::vector<float> values_;
-  std::vector<float> errors_;  // Those of the last line, with a 0 at each end.
+  Block<float> values_;
+  Block<float> errors_;  // Those of the last line, with a 0 at each end.
   ValueRow result_;
 };
 

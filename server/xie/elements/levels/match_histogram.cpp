@@ -93,7 +93,7 @@ class MatchHistogram : public RowElement {
   const uint32_t mask_ = LevelTableMask(format_);
   ProcessDomain domain_{*this, format_.width};
   ValueRow row_{format_};
-  std::vector<uint64_t> counts_ = std::vector<uint64_t>(mask_ + 1);
+  Block<uint64_t> counts_ = Block<uint64_t>(mask_ + 1);
   RunKernel mapping_;
 };
 

@@ -65,7 +65,7 @@ MarkKernel ChooseMarkKernel(Relation relation, DataClass dataClass) {
 struct Comparison {
   struct Band {
     MarkKernel mark;
-    std::vector<uint8_t> constant;  // Empty with a second source, whose line then follows the first's.
+    Block<uint8_t> constant;  // Empty with a second source, whose line then follows the first's.
   };
 
   void operator()(const Rows& rows) const {
@@ -99,7 +99,7 @@ void AddComparison(RowElement& element, OutputBand& out, uint8_t bandMask) {
     const FormatRec& format = inputs.emplace_back(&element.open(0, band))->format();
     if (raw.src2) inputs.push_back(&element.open(1, band));
     comparison.bands.push_back({ChooseMarkKernel(comparison.test.relation, format.dataClass),
-                                raw.src2 ? std::vector<uint8_t>() : ConstantLine(format, raw.constant[band].value())});
+                                raw.src2 ? Block<uint8_t>() : ConstantLine(format, raw.constant[band].value())});
   }
   for (const InputBand* input : inputs) comparison.width = std::min(comparison.width, input->format().width);
   element.addPass({.inputs = std::move(inputs), .outputs = {&out}, .kernel = std::move(comparison)});

@@ -66,7 +66,7 @@ class CombinedIndex {
   }
 
   std::vector<ValueRow> digits_;
-  std::vector<uint8_t> indexes_;
+  Block<uint8_t> indexes_;
   Run whole_;
   PerBand<uint32_t> multipliers_{};
   uint32_t mask_ = 0;

@@ -5,9 +5,13 @@
 
 #include "server/xie/elements/pixel_rows.h"
 #include "server/xie/engine/analyzers.h"
+#include "server/xie/engine/runtime/work_budget.h"
 
 namespace quorix::xie {
 namespace {
+
+// Products are summed a vector at a time, and each weight starts a loop of its own.
+constexpr uint64_t kProductsPerStep = 2, kWeightSteps = 8;
 
 class ConvolveBand {
  public:
@@ -37,6 +41,7 @@ class ConvolveBand {
       const Line line = out_.line();
       if (!domain_.coversLine()) std::ranges::copy(in_.line(y), line.begin());
       for (const Run run : domain_.runs()) {
+        SpendWork(weights_.size() * (kWeightSteps + run.count / kProductsPerStep));
         sumInside(y, run);
         if (constant_ != 0) addOutside(run);
         store(line, run);
@@ -49,7 +54,7 @@ class ConvolveBand {
  private:
   bool loadLinesBefore(size_t end) {
     for (; loaded_ < end && in_.has(loaded_); ++loaded_) {
-      std::vector<float>& values = window_[loaded_ % size_];
+      Block<float>& values = window_[loaded_ % size_];
       values.resize(format_.width);
       LoadFloats(format_.dataClass, in_.line(loaded_), values);
     }
@@ -97,10 +102,10 @@ class ConvolveBand {
   const std::span<const float> weights_;
   const size_t size_, reach_;
   const float constant_;
-  const std::vector<float> constantLine_;
-  std::vector<std::vector<float>> window_;  // Line y is at y % size_.
-  std::vector<float> outsideColumns_;       // What each column of weights adds when it hangs over an edge.
-  std::vector<float> sums_;
+  const Block<float> constantLine_;
+  std::vector<Block<float>> window_;   // Line y is at y % size_.
+  std::vector<float> outsideColumns_;  // What each column of weights adds when it hangs over an edge.
+  Block<float> sums_;
   size_t loaded_ = 0;
 };
 

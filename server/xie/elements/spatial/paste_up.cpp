@@ -2,6 +2,7 @@
 
 #include "server/xie/elements/pixel_rows.h"
 #include "server/xie/engine/analyzers.h"
+#include "server/xie/engine/runtime/work_budget.h"
 
 namespace quorix::xie {
 namespace {
@@ -38,6 +39,7 @@ class PasteUpBand {
 
   void activate() {
     while (out_.wantsMore()) {
+      SpendWork(kPixelSteps * tiles_.size());
       const auto y = static_cast<int64_t>(out_.currentLine());
       const auto isMissing = [y](const PasteUpTile& tile) { return tile.covers(y) && !tile.in->available(); };
       if (std::ranges::any_of(tiles_, isMissing)) return;
@@ -51,6 +53,7 @@ class PasteUpBand {
     std::ranges::copy(background_, line.begin());
     for (const PasteUpTile& tile : tiles_) {
       if (!tile.covers(y)) continue;
+      SpendWork(kLineSteps + tile.columns.count * out_.format().stride / 8);
       MovePixels(out_.format(), tile.in->line(), tile.sourceX, line, tile.columns);
       tile.in->advance();
       if (y + 1 == tile.bottom) tile.in->disable();
@@ -58,7 +61,7 @@ class PasteUpBand {
   }
 
   OutputBand& out_;
-  std::vector<uint8_t> background_;
+  Block<uint8_t> background_;
   std::vector<PasteUpTile> tiles_;
 };
 

@@ -5,9 +5,13 @@
 
 #include "server/xie/engine/runtime/client_data.h"
 #include "server/xie/engine/runtime/element_runtime.h"
+#include "server/xie/engine/runtime/work_budget.h"
 
 namespace quorix::xie {
 namespace {
+
+// A strip is queued for each of its readers, and wakes them.
+constexpr uint64_t kDeliverySteps = 4096;
 
 size_t LinePitch(const FormatRec& format) {
   if (format.isCanonic()) return format.pitchBytes();
@@ -94,6 +98,7 @@ Line OutputBand::line() {
 
 void OutputBand::advance() {
   const size_t pitch = line().size();
+  SpendWork(kLineSteps + kPixelSteps * std::max<uint64_t>(format_.width, pitch));
   ++filling_.lineCount;
   ++currentLine_;
   if (isComplete()) return finish();
@@ -170,6 +175,7 @@ void OutputBand::send(StripRec strip) {
   } else if (writer_.definition().isExport()) {
     HoldExportData(writer_.definition(), number_, std::move(strip));
   } else {
+    SpendWork(kDeliverySteps * channel_.readerCount());
     channel_.forwardStrip(std::move(strip));
     isPaused_ = true;
   }

@@ -74,6 +74,7 @@ class InputBand {
 class Channel {
  public:
   void addReader(InputBand& reader) { readers_.push_back(&reader); }
+  size_t readerCount() const { return readers_.size(); }
   void forwardStrip(StripRec strip);
   void end();
 

@@ -3,8 +3,15 @@
 #include <algorithm>
 
 #include "server/xie/engine/runtime/roi_run_list.h"
+#include "server/xie/engine/runtime/work_budget.h"
 
 namespace quorix::xie {
+namespace {
+
+// Each run is a call of the kernel.
+constexpr uint64_t kRunSteps = 16;
+
+}  // namespace
 
 ProcessDomain::ProcessDomain(ElementRuntimeRec& element, uint32_t width)
     : placement_(element.definition().domain), width_(width) {
@@ -25,7 +32,8 @@ bool ProcessDomain::startLine(size_t y) {
 bool ProcessDomain::startLineROIDomain(int64_t y) {
   if (rectangles_.empty()) {
     if (input_->whole().empty()) return false;
-    rectangles_ = RunListToRects(input_->whole());
+    const auto rectangles = RunListToRects(input_->whole());
+    rectangles_.assign(rectangles.begin(), rectangles.end());
   }
   const auto isAbove = [y](const wire::Rectangle& rectangle) { return int64_t{rectangle.y} + rectangle.height <= y; };
   for (auto it = std::ranges::partition_point(rectangles_, isAbove); it != rectangles_.end() && it->y <= y; ++it) {
@@ -51,6 +59,7 @@ bool ProcessDomain::startLineControlPlane(int64_t y) {
 }
 
 void ProcessDomain::addRun(int64_t domainX, int64_t count) {
+  SpendWork(kRunSteps);
   const int64_t begin = std::max<int64_t>(domainX + placement_.offsetX, 0);
   const int64_t end = std::min<int64_t>(domainX + placement_.offsetX + count, width_);
   if (begin < end) runs_.push_back({static_cast<uint32_t>(begin), static_cast<uint32_t>(end - begin)});

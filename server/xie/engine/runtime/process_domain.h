@@ -5,8 +5,8 @@
 #define QUORIX_SERVER_XIE_ENGINE_RUNTIME_PROCESS_DOMAIN_H
 
 #include <span>
-#include <vector>
 
+#include "server/xie/engine/memory.h"
 #include "server/xie/engine/runtime/element_runtime.h"
 
 namespace quorix::xie {
@@ -36,8 +36,8 @@ class ProcessDomain {
   const DomainPlacement placement_;
   const uint32_t width_;
   InputBand* input_ = nullptr;
-  std::vector<wire::Rectangle> rectangles_;
-  std::vector<Run> runs_;
+  Block<wire::Rectangle> rectangles_;
+  Block<Run> runs_;
 };
 
 }  // namespace quorix::xie

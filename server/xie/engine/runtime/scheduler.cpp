@@ -6,6 +6,7 @@
 #include "server/os/client_sleep.h"
 #include "server/xie/engine/runtime/analysis.h"
 #include "server/xie/engine/runtime/element_runtime.h"
+#include "server/xie/engine/runtime/work_budget.h"
 
 namespace quorix::xie {
 namespace {
@@ -75,6 +76,7 @@ void StartupFlo(PhotofloRec& flo) {
 }
 
 void ExecuteFlo(PhotofloRec& flo) {
+  RenewWorkBudget();
   while (!flo.error) {
     ElementDefRec* element = flo.runtime->takeNext();
     if (!element) break;

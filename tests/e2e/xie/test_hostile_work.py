@@ -1,0 +1,60 @@
+"""A few bytes of photoflo that ask for hours of work or for all the memory end with FloAlloc."""
+
+import numpy as np
+
+from xie import builder as b
+from xie.builder import Flo
+from xie.connection import Code
+from xie.images import check
+
+WIDEST = 65532
+
+
+def blank(flo, width, height, levels=256):
+    return flo.paste_up(width, height, [(flo.image([[1]], levels), 0, 0)])
+
+
+def last_pixel(flo, src, height):
+    return flo.paste_up(1, 1, [(src, 0, 1 - height)])
+
+
+def huge_windows(flo):
+    return flo.geometry(blank(flo, 600, 600), WIDEST, 30000, (0, 0, 0, 0, 300, 300), b.gaussian_geometry(255, 99, 1))
+
+
+def overlapping_footprints(flo):
+    return flo.geometry(blank(flo, 2000, 2000), WIDEST, 1, (0, 2000, 0, 2000, 0, 0), b.ANTIALIAS)
+
+
+def long_chain(flo):
+    image = blank(flo, 8 * WIDEST, 1000, 2)
+    for _ in range(50):
+        image = flo.paste_up(8 * WIDEST, 1000, [(flo.paste_up(1, 1000, [(image, 0, 0)]), 0, 0)])
+    return last_pixel(flo, image, 1000)
+
+
+def strips_for_a_crowd(flo):
+    return flo.paste_up(1, 1, [(blank(flo, 8192, 200000), 0, -199999)] * 1000)
+
+
+def wide_working_rows(flo, count=100):
+    image = blank(flo, 1, 1, 2)
+    for _ in range(count):
+        image = flo.geometry(image, 8 * WIDEST, 1, technique=b.ANTIALIAS)
+    return image
+
+
+def test_a_flo_that_asks_too_much_fails_and_leaves_nothing_spent(xie):
+    for make in huge_windows, overlapping_footprints, long_chain, strips_for_a_crowd, wide_working_rows:
+        flo = Flo()
+        flo.export_client_histogram(make(flo))
+        assert xie.failure(flo).code == Code.Alloc, make.__name__
+        flo = Flo()
+        check(xie, flo, last_pixel(flo, wide_working_rows(flo, 8), 1), [[1]], make.__name__)
+
+
+def test_each_request_has_a_budget_of_its_own(xie):
+    """The wide image is too much for one request, but the column that paces it comes in many."""
+    flo, height = Flo(), 12000
+    column = flo.image(np.ones((height, 256), np.uint8), 2)
+    check(xie, flo, last_pixel(flo, flo.paste_up(8 * WIDEST, height, [(column, 0, 0)]), height), [[1]])
