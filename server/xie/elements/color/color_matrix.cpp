@@ -26,7 +26,7 @@ void TransformColors(std::span<const Line> lines, Function function) {
   }
 }
 
-auto FloatKernel(const ColorConversion& conversion, std::span<const FormatRec> sources) {
+auto MatrixFloatKernel(const ColorConversion& conversion, std::span<const FormatRec> sources) {
   return [conversion, sources](const Rows& rows) {
     for (size_t band = 0; band < sources.size(); ++band) {
       LoadFloats(sources[band].dataClass, rows.in[band], Pixels<float>(rows.out[band]));
@@ -113,7 +113,7 @@ ElementRuntime MakeColorConverter(ElementDefRec& definition, const ColorConversi
   if (definition.outputFormats[0].isConstrained()) {
     element->mapAllBands(FixedPointKernel(scaled, sources, definition.outputBands()));
   } else {
-    element->mapAllBands(FloatKernel(scaled, sources));
+    element->mapAllBands(MatrixFloatKernel(scaled, sources));
   }
   return element;
 }

@@ -12,7 +12,7 @@ namespace {
 constexpr double kLeastWhiteComponent = 0.0001;
 
 // The cube root holds all the way down to black: there is no linear segment.
-Color XYZToLab(Color xyz) {
+Color XYZToLabPost(Color xyz) {
   const double x = std::cbrt(double{xyz[0]}), y = std::cbrt(double{xyz[1]}), z = std::cbrt(double{xyz[2]});
   return {static_cast<float>(116 * y - 16), static_cast<float>(500 * (x - y)), static_cast<float>(200 * (y - z))};
 }
@@ -20,7 +20,7 @@ Color XYZToLab(Color xyz) {
 ColorConversion ToCIE(const ColorSpaceParams& space, bool isLab) {
   ColorConversion conversion;
   conversion.setMatrix(space.matrix);
-  if (isLab) conversion.after = XYZToLab;
+  if (isLab) conversion.after = XYZToLabPost;
 
   const auto& m = space.matrix;
   PerBand<double> white{1, 1, 1};

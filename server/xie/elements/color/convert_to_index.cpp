@@ -201,11 +201,11 @@ class DecomposedIndexer : public ConvertToIndex {
       }
     }
     isAllocated_ = std::ranges::all_of(firstPass_, &InputBand::isExhausted);
-    if (isAllocated_) allocateLevels();
+    if (isAllocated_) allocIndexColor();
     return isAllocated_;
   }
 
-  void allocateLevels() {
+  void allocIndexColor() {
     PerBand<std::vector<uint32_t>> occurring;
     for (size_t band = 0; band < tables_.size(); ++band) {
       for (uint32_t value = 0; value < tables_[band].size(); ++value) {

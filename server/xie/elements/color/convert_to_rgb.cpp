@@ -13,7 +13,7 @@ Color LabToXYZ(Color lab) {
   return {x * x * x, y * y * y, z * z * z};
 }
 
-Color ClipRGB(Color color) {
+Color ClipRGBPost(Color color) {
   for (float& value : color) value = value < 0 ? 0 : value <= 1 ? value : 1;
   return color;
 }
@@ -76,7 +76,7 @@ ColorConversion SetupToRGB(const ElementDefRec& definition) {
 ElementRuntime AnalyzeConvertToRGB(ElementDefRec& definition) {
   ColorConversion conversion = SetupToRGB(definition);
   conversion.offsetIsOnInput = true;
-  if (definition.technique<ColorSpaceParams>().gamut == GamutTechnique::ClipRGB) conversion.after = ClipRGB;
+  if (definition.technique<ColorSpaceParams>().gamut == GamutTechnique::ClipRGB) conversion.after = ClipRGBPost;
   return MakeColorConverter(definition, conversion);
 }
 
