@@ -50,7 +50,7 @@ def test_a_flo_that_asks_too_much_fails_and_leaves_nothing_spent(xie):
         flo.export_client_histogram(make(flo))
         assert xie.failure(flo).code == Code.Alloc, make.__name__
         flo = Flo()
-        check(xie, flo, last_pixel(flo, wide_working_rows(flo, 8), 1), [[1]], make.__name__)
+        check(xie, flo, last_pixel(flo, wide_working_rows(flo, 2), 1), [[1]], make.__name__)
 
 
 def test_each_request_has_a_budget_of_its_own(xie):

@@ -13,7 +13,7 @@ namespace quorix::xie {
 namespace {
 
 // For placing one pixel's box, and for one of a window's weights.
-constexpr uint64_t kBoxSteps = 16, kWeightSteps = 16;
+constexpr uint64_t kBoxSteps = 16, kWeightSteps = 8;
 
 // A footprint's reach along one axis of the source.
 struct Extent {
@@ -208,7 +208,7 @@ class GaussianWindow : public Resampler {
     const uint64_t side = 2 * params_.radius;
     const uint64_t columns = std::min<uint64_t>(side, job_.source.width),
                    rows = std::min<uint64_t>(side, job_.source.height);
-    SpendWork(job_.out.width * (columns * rows + kWeightSteps * (columns + rows)));
+    SpendWork(job_.out.width * (columns * rows + kWeightSteps * (job_.map.c == 0 ? columns : columns + rows)));
     const AffineMap& map = job_.map;
     double u = map.b * static_cast<double>(y) + map.tx, v = map.d * static_cast<double>(y) + map.ty;
     ForNumberType(job_.out.dataClass, [&]<class P>(P) {

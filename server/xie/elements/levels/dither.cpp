@@ -4,6 +4,7 @@
 #include "server/xie/elements/pixel_rows.h"
 #include "server/xie/engine/analyzers.h"
 #include "server/xie/engine/runtime/row_element.h"
+#include "server/xie/engine/runtime/work_budget.h"
 
 namespace quorix::xie {
 namespace {
@@ -19,6 +20,7 @@ class ErrorDiffusion {
         result_(out) {}
 
   void operator()(Bytes source, Line out) {
+    SpendWork(kStepsPerPixel * values_.size());
     LoadFloats(sourceClass_, source, values_);
     addErrorsFromAbove();
     quantize();
@@ -27,6 +29,7 @@ class ErrorDiffusion {
 
  private:
   static constexpr float kAbove = 5.0f / 16, kAboveRight = 3.0f / 16, kAboveLeft = 1.0f / 16, kLeft = 7.0f / 16;
+  static constexpr uint64_t kStepsPerPixel = 12;  // Each has to wait for the error of the one before.
 
   void addErrorsFromAbove() {
     for (size_t x = 0; x < values_.size(); ++x) {
