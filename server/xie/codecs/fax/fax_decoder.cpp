@@ -167,7 +167,9 @@ class FaxDecoder : public BitonalDecoder {
   Outcome endBrokenRun(RunKind kind) {
     const bool fillsLine = state_ == State::FirstRun && a0_ == end_ && kind == RunKind::EOL;
     if (technique_ == Coding::TIFF2) return fillsLine ? endLine() : DecodeStatus::Failed;
-    if (kind == RunKind::Invalid && reader_.isAtEnd()) return DecodeStatus::Failed;
+    // The padding after the closing EOL is no line.
+    const bool isUnbegun = a0_ == 0 && line_.changes().size() == 1;
+    if (kind == RunKind::Invalid && isUnbegun && reader_.isAtEnd()) return DecodeStatus::Failed;
     line_.dropOpenBlackRun();
     state_ = kind == RunKind::EOL ? State::LineStart : State::Synchronise;
     return DecodeStatus::Ready;

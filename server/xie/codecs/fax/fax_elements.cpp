@@ -63,12 +63,19 @@ class FaxExport : public ElementRuntimeRec {
 
  private:
   void activate() override {
-    for (; in_.available(); in_.advance()) encoder_->encodeLine(in_.line(), coded_);
-    const bool isComplete = in_.currentLine() >= in_.format().height;
-    if (isComplete) encoder_->finish(coded_);
-    output(0).write(coded_);
+    OutputBand& out = output(0);
+    while (out.isOpen() && in_.available()) encodeLine(out);
+    if (!out.isOpen()) in_.disable();
+  }
+
+  void encodeLine(OutputBand& out) {
     coded_.clear();
-    if (isComplete) output(0).finish();
+    encoder_->encodeLine(in_.line(), coded_);
+    in_.advance();
+    const bool isComplete = in_.currentLine() == in_.format().height;
+    if (isComplete) encoder_->finish(coded_);
+    out.write(coded_);
+    if (isComplete) out.finish();
   }
 
   InputBand& in_;
