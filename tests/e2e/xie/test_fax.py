@@ -1,5 +1,6 @@
 """The fax techniques and PackBits over the wire, with tiffcp as the peer."""
 
+import re
 import struct
 import subprocess
 
@@ -8,8 +9,9 @@ import pytest
 
 from xie.builder import ANTIALIAS, G31D, G32D, G42D, LS, MS, NEW_DATA, PACKBITS, TIFF2, Flo
 from xie.builder import decode_bitonal, encode_bitonal, encode_single
-from xie.connection import Code, Event, Request
+from xie.connection import Code, Event, FloError, Request
 
+EOL = "000000000001"
 TECHNIQUES = [G31D, G32D, G42D, TIFF2, PACKBITS]
 WIDTH, HEIGHT, COMPRESSION, PHOTOMETRIC, FILL_ORDER, OFFSET, ROWS, BYTE_COUNT, T4_OPTIONS = 256, 257, 259, 262, 266, 273, 278, 279, 292
 TIFF_TAGS = {
@@ -79,17 +81,72 @@ def test_tiffcp_reads_what_we_write(xie, tiffcp, technique):
     assert tiffcp(stream, pixels.shape, technique, "-c", "none") == packed(pixels)
 
 
-@pytest.mark.parametrize(
-    "technique, scheme, order",
-    [(G31D, "g3:1d", MS), (G31D, "g3:1d:fill", LS), (G32D, "g3:2d", LS), (G32D, "g3:2d:fill", MS), (G42D, "g4", MS), (PACKBITS, "packbits", MS)],
-)
-def test_we_read_what_tiffcp_writes_and_write_the_same_fax_codes(xie, tiffcp, technique, scheme, order):
-    pixels = page()
-    theirs = tiffcp(packed(pixels), pixels.shape, None, "-c", scheme, "-f", "msb2lsb" if order == MS else "lsb2msb")
-    assert (decode(xie, pixels.shape, decode_bitonal(technique, order), theirs, piece=1001) == pixels).all()
-    if technique != PACKBITS:  # Which leaves an encoder choices.
+def digits(stream, order):
+    return "".join(map(str, np.unpackbits(np.frombuffer(stream, np.uint8), bitorder="big" if order == MS else "little")))
+
+
+def fill_order(order):
+    return "-f", "msb2lsb" if order == MS else "lsb2msb"
+
+
+@pytest.mark.parametrize("order", [MS, LS])
+def test_our_fax_codes_are_those_of_tiffcp_up_to_the_ending(xie, tiffcp, order):
+    """We close Group 3 with an EOL, and tiffcp closes Group 4 with an EOFB. Zeros then fill the last byte."""
+    pixels, fill = page(), "0{0,7}"
+    for technique, scheme, our_ending, their_ending in [
+        (G31D, "g3:1d", EOL, ""),
+        (G31D, "g3:1d:fill", fill + EOL, ""),
+        (G32D, "g3:2d", EOL + "1", ""),
+        (G32D, "g3:2d:fill", fill + EOL + "1", ""),
+        (G42D, "g4", "", EOL * 2),
+    ]:
+        theirs = tiffcp(packed(pixels), pixels.shape, None, "-c", scheme, *fill_order(order))
+        assert (decode(xie, pixels.shape, decode_bitonal(technique, order), theirs, piece=1001) == pixels).all(), scheme
         ours = encode(xie, pixels, encode_bitonal(technique, order, align_eol="fill" in scheme))
-        assert ours[:-3] == theirs[: len(ours) - 3]  # The two end their streams differently.
+        both = f"{digits(ours, order)} {digits(theirs, order)}"
+        assert re.fullmatch(f"(?P<lines>[01]+){our_ending}{fill} (?P=lines){their_ending}{fill}", both), scheme
+
+
+@pytest.mark.parametrize("order", [MS, LS])
+def test_our_tiff_2_is_that_of_tiffcp(xie, tiffcp, order):
+    """It has no option for this coding, but keeps that of its source. The surplus goes, so it has coded afresh."""
+    pixels = page()
+    source = encode(xie, pixels, encode_bitonal(TIFF2)) + b"surplus"
+    theirs = tiffcp(source, pixels.shape, TIFF2, *fill_order(order))
+    assert (decode(xie, pixels.shape, decode_bitonal(TIFF2, order), theirs, piece=1001) == pixels).all()
+    assert encode(xie, pixels, encode_bitonal(TIFF2, order)) == theirs
+
+
+def unpacked(rows):
+    return np.unpackbits(np.array(rows, np.uint8), axis=1)
+
+
+def test_we_read_the_packbits_of_tiffcp(xie, tiffcp):
+    pixels = page()
+    theirs = tiffcp(packed(pixels), pixels.shape, None, "-c", "packbits")
+    assert (decode(xie, pixels.shape, decode_bitonal(PACKBITS), theirs, piece=1001) == pixels).all()
+
+
+def test_our_packbits_are_those_of_tiffcp_where_the_coding_leaves_no_choice(xie, tiffcp):
+    """Literals of every length around the limit, between repeats that are no pair and leave no single byte over."""
+    counts = [3, 4, 127, 128, 130, 131, 256, 258]
+    lines = [[255] * count + [i % 251 for i in range(length)] for count in counts for length in [0, 1, 2, 127, 128, 129, 257]]
+    pixels = unpacked([line + [254] * 3 + [i % 2 for i in range(520 - len(line))] for line in lines])
+    assert encode(xie, pixels, encode_bitonal(PACKBITS)) == tiffcp(packed(pixels), pixels.shape, None, "-c", "packbits")
+
+
+def test_packbits_differ_from_tiffcp_over_pairs_and_a_byte_left_over(xie, tiffcp):
+    for line, ours, theirs in [
+        ([1, 2, 2, 3], "03 01020203", "03 01020203"),
+        ([2, 2, 3], "02 020203", "ff02 0003"),
+        ([1, 2, 2], "02 010202", "0001 ff02"),
+        ([1] * 129 + [2], "8101 0001 0002", "8101 01 0102"),
+    ]:
+        pixels, ours, theirs = unpacked([line]), bytes.fromhex(ours), bytes.fromhex(theirs)
+        assert encode(xie, pixels, encode_bitonal(PACKBITS)) == ours
+        assert tiffcp(bytes(line), pixels.shape, None, "-c", "packbits") == theirs
+        assert tiffcp(ours, pixels.shape, PACKBITS, "-c", "none") == bytes(line)
+        assert (decode(xie, pixels.shape, decode_bitonal(PACKBITS), theirs) == pixels).all()
 
 
 @pytest.mark.parametrize("technique", TECHNIQUES)
@@ -162,3 +219,23 @@ def test_what_cannot_be_coded_is_refused(xie, levels, technique):
     flo = Flo()
     flo.export_client_photo(flo.image([[0, 1]], levels), technique)
     assert xie.failure(flo).code == Code.Technique
+
+
+@pytest.mark.parametrize("technique", TECHNIQUES)
+def test_damaged_data_end_alike_in_a_folded_chain_and_an_unfolded_one(xie, technique):
+    def outcome(stream, folds):
+        flo = Flo()
+        source = imported(flo, (9, 75), decode_bitonal(technique), stream)
+        try:
+            return xie.compute(flo, scaled(flo, source, (3, 25), folds), (3, 25), piece=50).tolist()
+        except FloError as error:
+            assert error.code == Code.Value
+            xie.errors()
+            return error.value
+
+    random = np.random.default_rng(1)
+    sound = encode(xie, page()[-12:, :75], encode_bitonal(technique))
+    for _ in range(25):
+        stream = bytearray(sound)
+        stream[random.integers(len(stream))] ^= 1 << random.integers(8)
+        assert outcome(bytes(stream), True) == outcome(bytes(stream), False)
