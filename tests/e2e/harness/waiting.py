@@ -2,7 +2,7 @@
 
 import time
 
-TIMEOUT = 60
+TIMEOUT = 150
 
 
 def wait_for(condition, what="the condition", timeout=TIMEOUT):

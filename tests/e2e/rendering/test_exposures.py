@@ -27,11 +27,7 @@ def area_of(events, width, height):
 
 
 def top_level(client):
-    """Its exposure is reported, since otherwise Windows would have it painted again some time later."""
-    window = client.create_window(30, 20, WIDTH, HEIGHT, {X.CWBackPixel: 0, X.CWEventMask: X.ExposureMask})
-    client.change_window(window, {X.CWEventMask: 0})
-    client.events()
-    return window
+    return client.create_window(30, 20, WIDTH, HEIGHT, {X.CWBackPixel: 0})
 
 
 def copy_area(client, source, destination, gc, from_, to, size):
@@ -313,3 +309,14 @@ def test_a_top_level_menu_with_save_under_leaves_the_screen_as_it_was(server):
     client.send(Op.UnmapWindow, "I", menu)
     viewer.wait_until(lambda screen: np.array_equal(screen[10:50, 10:70], pattern(1, 60, 40)), "the picture")
     assert heard(client) == []
+
+
+def test_a_new_window_keeps_its_first_drawing_though_nobody_hears_of_exposures(server):
+    client, viewer = server.client(), server.viewer()
+    window = client.create_window(20, 20, 50, 40, {X.CWBackPixel: BACKGROUND}, border=3, mapped=False)
+    gc = client.create_gc(window, {X.GCForeground: 0x0000FF})
+    fill = client.encode(Op.PolyFillRectangle, "IIhhHH", window, gc, 0, 0, 50, 40)
+    client.send_bytes(client.encode(Op.MapWindow, "I", window) + fill, 2)
+    client.sync()
+    client.sync()  # Any paint message has been handled by now.
+    assert (viewer.screen()[23:63, 23:73] == 0x0000FF).all()

@@ -148,6 +148,7 @@ HICON winOnQueryDragIcon(HWND hwnd) {
 void winFreeDragIcon() { DestroyIcon(std::exchange(dragIcon, {})); }
 
 void ValidateRegionRects(WindowRec& window, const RegionRec& region) {
+  if (region.empty()) return;
   const HWND hwnd = winHwndOfWindow(window);
   const POINT origin = ClientToScreen(hwnd, {});
   for (const BoxRec box : region.boxes())

@@ -1,6 +1,7 @@
 #include "server/dix/windows/layout/validation.h"
 
 #include "include/screen.h"
+#include "server/dix/display_hooks.h"
 #include "server/dix/windows/layout/save_unders.h"
 
 namespace quorix {
@@ -53,6 +54,9 @@ void HandleExposures(WindowRec& window) {
   TraverseTree(window, [&](WindowRec& marked) {
     const std::unique_ptr<ValidateRec> record = std::move(marked.valdata);
     if (!record) return Walk::SkipChildren;
+    // Even when no client is told: a later paint message would wipe what has been drawn there meanwhile.
+    ValidateRegionRects(marked, record->borderExposed);
+    ValidateRegionRects(marked, record->exposed);
     if (!record->borderExposed.empty()) screen.PaintWindowBorder(marked, record->borderExposed, WindowPart::Border);
     screen.WindowExposures(marked, record->exposed, nullptr);
     return Walk::Children;
