@@ -15,13 +15,16 @@ namespace {
 
 constexpr int kMostSteps = 100;
 
+// It stays in the default font path, since building another path takes longer than a whole input.
+const Descriptor listener = NewListener();
+
+std::string FontServerName() { return "tcp/127.0.0.1:" + std::to_string(PortOf(listener)) + "/one+two"; }
+
 class FontServer {
  public:
-  std::string name() const { return "tcp/127.0.0.1:" + std::to_string(PortOf(listener_)) + "/one+two"; }
-
   // True when it has greeted a new connection, and the server has that to read.
   bool listen(Choices& choices) {
-    if (Descriptor caller = Accept(listener_)) talk_ = {std::move(caller)};
+    while (Descriptor caller = Accept(listener)) talk_ = {std::move(caller)};
     Receive(talk_.socket, talk_.input);
     ByteReader in(talk_.input);
     if (talk_.read == 0 && in.read<xfs::ClientPrefix>()) return greet(choices);
@@ -68,7 +71,6 @@ class FontServer {
     return true;
   }
 
-  const Descriptor listener_ = NewListener();
   Talk talk_;
 };
 
@@ -98,7 +100,6 @@ class Session {
     }
     XClient& first = clients_[0].value();
     Furnish(first, resources_);
-    setPath(first, true);
     first.flush();
     return true;
   }
@@ -117,7 +118,7 @@ class Session {
     if (action == Action::List) askAbout(*client, opcode::ListFonts);
     if (action == Action::ListWithInfo) askAbout(*client, opcode::ListFontsWithInfo);
     if (action == Action::Use) SendCoreRequest(*client, resources_, choices_);
-    if (action == Action::SetPath) setPath(*client, choices_.oneIn(2));
+    if (action == Action::SetPath && choices_.oneIn(16)) setPath(*client, choices_.oneIn(2));
     client->flush();
   }
 
@@ -134,7 +135,7 @@ class Session {
 
   void setPath(XClient& client, bool served) const {
     std::vector<std::string> names{ServerHome() / "FONTS"};
-    if (served) names.push_back(fontServer_.name());
+    if (served) names.push_back(FontServerName());
     ByteWriter body(client.order());
     body.write(static_cast<uint16_t>(names.size())).pad();
     for (const std::string& name : names) body.write(static_cast<uint8_t>(name.size())).list(name);
@@ -154,6 +155,6 @@ class Session {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace quorix::fuzz;
   Session session({data, size});
-  RunOnLiveServer(24, [&] { return session.step(); });
+  RunOnLiveServer({.fontServer = FontServerName()}, [&] { return session.step(); });
   return 0;
 }

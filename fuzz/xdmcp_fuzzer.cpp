@@ -74,6 +74,6 @@ class DisplayManager {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace quorix::fuzz;
   DisplayManager manager({data, size});
-  RunOnLiveServer(24, [&] { return manager.step(); });
+  RunOnLiveServer({}, [&] { return manager.step(); });
   return 0;
 }

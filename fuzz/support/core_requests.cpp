@@ -2,6 +2,7 @@
 
 #include "fuzz/support/live_server.h"
 #include "fuzz/support/request_shapes.h"
+#include "include/gc.h"
 #include "include/screen.h"
 #include "include/window.h"
 #include "include/wire/opcodes.h"
@@ -29,20 +30,47 @@ constexpr std::string_view kFontNames[] = {"fixed",
 constexpr std::string_view kColorNames[] = {"red", "Light Gray", "black", "#123"};
 // Those that the window manager and the clipboard bridge act on.
 constexpr std::string_view kAtomNames[] = {
-    "WM_NAME",   "WM_HINTS",        "WM_NORMAL_HINTS", "WM_TRANSIENT_FOR", "WM_PROTOCOLS",  "WM_COLORMAP_WINDOWS",
-    "WM_STATE",  "WM_CHANGE_STATE", "WM_ICON_NAME",    "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "WM_SIZE_HINTS",
-    "CLIPBOARD", "PRIMARY",         "STRING",          "TARGETS",          "ATOM",          "WINDOW"};
+    "WM_NAME",   "WM_HINTS",        "WM_NORMAL_HINTS",  "WM_TRANSIENT_FOR", "WM_PROTOCOLS",  "WM_COLORMAP_WINDOWS",
+    "WM_STATE",  "WM_CHANGE_STATE", "WM_ICON_NAME",     "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "WM_SIZE_HINTS",
+    "CLIPBOARD", "PRIMARY",         "STRING",           "TARGETS",          "WM_COMMAND",    "WM_SAVE_YOURSELF",
+    "TEXT",      "COMPOUND_TEXT",   "_SUN_WM_PROTOCOLS"};
 
 struct Hint {
   std::string_view name, type, letters;
 };
 constexpr Hint kHints[] = {
+    {"_MOTIF_WM_HINTS", "_MOTIF_WM_HINTS", "9yy4"},
     {"WM_NORMAL_HINTS", "WM_SIZE_HINTS", "EhhHHHHHHssssssHH9"},
-    {"WM_HINTS", "WM_HINTS", "E24?P?Whh?P?W"},
+    {"WM_HINTS", "WM_HINTS", "E24?B?Whh?B?W"},
     {"WM_TRANSIENT_FOR", "WINDOW", "W"},
-    {"WM_PROTOCOLS", "ATOM", "AA"},
+    {"WM_PROTOCOLS", "ATOM", "AAAA"},
+    {"_MOTIF_WM_INFO", "_MOTIF_WM_INFO", "4W"},
     {"WM_COLORMAP_WINDOWS", "WINDOW", "WWW"},
 };
+
+// 0 for a resource that has none.
+int DepthOf(XID id) {
+  if (const auto* window = LookupIDByType(id, RT_WINDOW)) return window->depth;
+  if (const auto* pixmap = LookupIDByType(id, RT_PIXMAP)) return pixmap->depth;
+  const auto* gc = LookupIDByType(id, RT_GC);
+  return gc ? gc->depth : 0;
+}
+
+bool Draws(const RequestShape& shape) {
+  return shape.opcode >= opcode::ClearArea && shape.opcode <= opcode::ImageText16;
+}
+bool Arranges(const RequestShape& shape) {
+  return (shape.opcode <= opcode::CirculateWindow && shape.opcode != opcode::GetWindowAttributes) ||
+         shape.opcode == opcode::ChangeProperty;
+}
+bool Grabs(const RequestShape& shape) {
+  return shape.opcode >= opcode::GrabPointer && shape.opcode <= opcode::AllowEvents;
+}
+bool IsAny(const RequestShape&) { return true; }
+
+const RequestShape& ShapeOf(uint8_t opcode) {
+  return *std::ranges::find(RequestShapes(), opcode, &RequestShape::opcode);
+}
 
 // The letters of one field, which are taken off the front.
 std::string_view TakeField(std::string_view& letters) {
@@ -89,12 +117,22 @@ class RequestMaker {
   }
 
   uint8_t makeProperty() {
-    const auto format = choices_.among<uint8_t>({8, 16, 32});
+    const auto format = choices_.among<uint8_t>({8, 8, 16, 32});
     count_ = choices_.byte();
-    write("WAA");
+    write("W");
+    body_.write(choices_.oneIn(2) ? MakeAtom(choices_.among({"WM_NAME", "WM_COMMAND"}), true) : value("A"));
+    body_.write(choices_.oneIn(2) ? MakeAtom("STRING", true) : value("A"));
     body_.write(format).zeros(3);
     write("J");
-    body_.list(choices_.filler(count_ * format / 8));
+    const size_t size = count_ * format / 8;
+    if (choices_.oneIn(4)) {
+      std::string command("a\0-geometry\0"sv);
+      for (uint32_t i = choices_.below(14); i > 0; --i) command += choices_.among("=x+-0199"sv);
+      command.resize(size);
+      body_.list(command);
+    } else {
+      body_.list(choices_.filler(size));
+    }
     return value("3");
   }
 
@@ -131,10 +169,10 @@ class RequestMaker {
 
   uint8_t makeImage() {
     const auto format = choices_.among<uint8_t>({ZPixmap, XYBitmap, XYPixmap});
-    const auto depth = static_cast<uint8_t>(format == XYBitmap ? 1 : value("d"));
+    write("DG");
+    const auto depth = static_cast<uint8_t>(format == XYBitmap ? 1 : choices_.oneIn(8) ? value("d") : depth_);
     const auto width = static_cast<uint16_t>(choices_.below(70)), height = static_cast<uint16_t>(choices_.below(40));
     const auto leftPad = static_cast<uint8_t>(format == ZPixmap ? 0 : choices_.below(33));
-    write("DG");
     body_.write(width).write(height);
     write("hh");
     body_.write(leftPad).write(depth).zeros(2);
@@ -146,7 +184,7 @@ class RequestMaker {
 
   uint8_t makeKeyboardMapping() {
     const auto keys = static_cast<uint8_t>(choices_.below(4)), width = static_cast<uint8_t>(choices_.below(9));
-    write("k");
+    write("y");
     body_.write(width).zeros(2);
     count_ = keys * width;
     write("*K");
@@ -197,19 +235,18 @@ class RequestMaker {
       body_.list(text_);
     } else if ("hHzpmeusnlago"sv.find(field) != std::string_view::npos) {
       body_.write(static_cast<uint16_t>(value(field)));
-    } else if ("23456789dkyxjf"sv.find(field) != std::string_view::npos) {
+    } else if ("23456789dkyxjfc"sv.find(field) != std::string_view::npos) {
       body_.write(static_cast<uint8_t>(value(field)));
     } else {
       body_.write(value(field));
     }
   }
 
-  // The mask is made of a few bits, since one bad value spoils the request.
   void writeValueList(std::string_view letters, bool shortMask) {
     std::vector<std::string_view> fields;
     while (!letters.empty()) fields.push_back(TakeField(letters));
     uint32_t mask = 0;
-    for (uint32_t bits = choices_.below(7); bits > 0; --bits) mask |= 1U << choices_.below(fields.size());
+    for (uint32_t bits = choices_.below(fields.size()); bits > 0; --bits) mask |= 1U << choices_.below(fields.size());
     const uint32_t claimed = choices_.oneIn(64) ? mask | 1U << choices_.below(32) : mask;
     if (shortMask) {
       body_.write(static_cast<uint16_t>(claimed)).zeros(2);
@@ -226,7 +263,7 @@ class RequestMaker {
       case '+':
         return choices_.oneIn(64) ? value("R") : resources_.add(field[1], client_);
       case '?':
-        return choices_.oneIn(2) ? value(field.substr(1)) : choices_.oneIn(4);
+        return choices_.oneIn(2) ? value(field.substr(1)) : choices_.oneIn(16);
       case 'x':
       case 'O':
         return 0;
@@ -237,9 +274,9 @@ class RequestMaker {
       case 'z':
         return choices_.oneIn(8) ? choices_.below(600) : (16 + choices_.byte()) % 64;
       case 'p':
-        return choices_.oneIn(8) ? choices_.below(100) : choices_.below(12);
+        return choices_.oneIn(4) ? choices_.below(100) : choices_.below(12);
       default:
-        return choices_.oneIn(32) ? choices_.wild() : plausible(field[0]);
+        return choices_.oneIn(64) ? choices_.wild() : plausible(field[0]);
     }
   }
 
@@ -260,7 +297,7 @@ class RequestMaker {
       case 'e':
         return choices_.oneIn(2) ? choices_.word() & kPointerEvents : kPointerEvents;
       case 'Q':
-        return 1U << choices_.below(25);
+        return choices_.oneIn(2) ? 1U << choices_.below(25) : 1;
       case 'J':
       case 'n':
       case 'j':
@@ -277,7 +314,10 @@ class RequestMaker {
         return choices_.among<uint32_t>({AnyModifier, 0, ShiftMask, ControlMask});
       case 'd':
         return choices_.oneIn(3) ? 1 : TheScreen().rootDepth;
+      case 'c':
+        return 1 + choices_.below(12);
       case 'k':
+        return choices_.oneIn(2) ? choices_.byte() : AnyKey;
       case 'g':
         return choices_.byte();
       case 'f':
@@ -286,10 +326,20 @@ class RequestMaker {
       case 's':
         return choices_.below(8);
       case 'o':
-        return choices_.below(3);
+        return choices_.oneIn(8) ? InputOnly : choices_.below(2);
       default:
-        return letter >= '2' && letter <= '9' ? choices_.below(letter - '0') : resources_.pick(letter, choices_);
+        return letter >= '2' && letter <= '9' ? choices_.below(letter - '0') : resource(letter);
     }
+  }
+
+  // A request's drawables, GCs and tiles mostly share the depth of the first.
+  XID resource(char kind) {
+    if (kind == 'B') return resources_.pick('P', choices_, 1);
+    XID id = resources_.pick(kind, choices_, choices_.oneIn(8) ? 0 : depth_);
+    // A window is seldom wanted as its own parent or sibling.
+    if (kind == 'W' && std::exchange(window_, id) == id) id = resources_.pick('W', choices_);
+    if (depth_ == 0) depth_ = DepthOf(id);
+    return id;
   }
 
   XClient& client_;
@@ -297,6 +347,8 @@ class RequestMaker {
   Choices& choices_;
   ByteWriter body_;
   uint32_t count_ = 0;
+  int depth_ = 0;
+  XID window_ = None;
   std::string text_;
 };
 
@@ -319,9 +371,10 @@ std::vector<XID> Resources::candidates(char kind) {
   return found;
 }
 
-XID Resources::pick(char kind, Choices& choices) {
-  const auto found = candidates(kind);
-  const size_t age = choices.byte();
+XID Resources::pick(char kind, Choices& choices, int depth) {
+  auto found = candidates(kind);
+  std::erase_if(found, [depth](XID id) { return depth != 0 && DepthOf(id) != 0 && DepthOf(id) != depth; });
+  const size_t age = choices.oneIn(2) ? choices.byte() : 0;
   return found.empty() ? None : found.rbegin()[age % found.size()];
 }
 
@@ -330,7 +383,9 @@ void Furnish(XClient& client, Resources& resources) {
   const XID root = RootWindow().id, window = resources.add('W', client);
   const auto shift = static_cast<uint16_t>(ClientIndexOf(window) % 4 * 30);
   const std::array<uint16_t, 6> place{shift, shift, 150, 110, 1, InputOutput};
-  const std::array<uint32_t, 4> attributes{CopyFromParent, CWBackPixel | CWEventMask, shift, kQuietEvents};
+  const uint32_t backingStore = client.order() == std::endian::little ? Always : NotUseful;
+  const std::array<uint32_t, 5> attributes{CopyFromParent, CWBackPixel | CWBackingStore | CWEventMask, shift,
+                                           backingStore, kQuietEvents};
   client.request(opcode::CreateWindow, 0, body().write(window).write(root).write(place).write(attributes).bytes());
   client.request(opcode::MapWindow, 0, body().write(window).bytes());
   client.request(opcode::OpenFont, 0,
@@ -340,11 +395,21 @@ void Furnish(XClient& client, Resources& resources) {
     client.request(opcode::CreatePixmap, depth,
                    body().write(pixmap).write(root).write<uint16_t>(29).write<uint16_t>(19).bytes());
     client.request(opcode::CreateGC, 0, body().write(gc).write(pixmap).zeros(4).bytes());
+    if (depth == 1)
+      client.request(opcode::CreateCursor, 0, body().write(resources.add('C', client)).write(pixmap).zeros(20).bytes());
   }
 }
 
 void SendCoreRequest(XClient& client, Resources& resources, Choices& choices) {
-  RequestMaker(client, resources, choices).send(choices.among(RequestShapes()));
+  std::vector<RequestShape> family;
+  std::ranges::copy_if(RequestShapes(), std::back_inserter(family),
+                       choices.among({IsAny, IsAny, IsAny, Draws, Draws, Arranges, Arranges, Grabs}));
+  const RequestShape shape = choices.among(family);
+  const auto send = [&](const RequestShape& request) { RequestMaker(client, resources, choices).send(request); };
+  if (Draws(shape) && choices.oneIn(2)) send(ShapeOf(opcode::ChangeGC));
+  send(shape);
+  if (shape.opcode == opcode::CreateWindow && choices.oneIn(2)) send(ShapeOf(opcode::ChangeProperty));
+  if (shape.opcode == opcode::CreateWindow) send(ShapeOf(opcode::MapWindow));
 }
 
 void SendMostlyWhole(XClient& client, uint8_t opcode, uint8_t data, std::vector<uint8_t> body, Choices& choices) {

@@ -16,7 +16,8 @@ class Resources {
  public:
   XID add(char kind, XClient& owner) { return ids_[kind].emplace_back(owner.newId()); }
   // Zero is the newest that exists. 'W' is any window, the server's own included, and 'D' any drawable.
-  XID pick(char kind, Choices& choices);
+  // A depth other than 0 leaves out the resources that have another.
+  XID pick(char kind, Choices& choices, int depth = 0);
 
  private:
   std::vector<XID> candidates(char kind);
@@ -24,7 +25,8 @@ class Resources {
   std::map<char, std::vector<XID>> ids_;
 };
 
-// What most requests need: a mapped window that hears everything, a pixmap, a bitmap, their GCs and a font.
+// What most requests need: a mapped window that hears everything, a pixmap, a bitmap, their GCs, a font and a
+// cursor.
 void Furnish(XClient& client, Resources& resources);
 
 void SendCoreRequest(XClient& client, Resources& resources, Choices& choices);

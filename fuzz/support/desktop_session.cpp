@@ -1,5 +1,7 @@
 #include "fuzz/support/desktop_session.h"
 
+#include <random>
+
 #include "frontend/window_manager/local_wm.h"
 #include "fuzz/support/core_requests.h"
 #include "fuzz/support/image_requests.h"
@@ -109,7 +111,18 @@ class DesktopSession {
 
 void PlayDesktopSession(int depth, Emphasis emphasis, Bytes input) {
   DesktopSession session(emphasis, input);
-  RunOnLiveServer(depth, [&] { return session.step(); });
+  RunOnLiveServer({depth}, [&] { return session.step(); });
 }
 
 }  // namespace quorix::fuzz
+
+// Any bytes make a sensible session, and a run is slow, so fresh ones find more than small changes alone do.
+extern "C" [[gnu::weak]] size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned seed) {
+  std::mt19937 random(seed);
+  if (random() % 3 == 0) return LLVMFuzzerMutate(data, size, maxSize);
+  const size_t kept = random() % 2 ? 0 : random() % (std::min(size, maxSize) + 1);
+  std::generate(data + kept, data + maxSize, [&] { return random() % 8 ? random() : 0; });
+  return maxSize;
+}

@@ -153,6 +153,7 @@ void ImageRequests::change(XClient& client, Flo& flo, Choices& choices) {
 }
 
 void ImageRequests::touchResource(XClient& client, Choices& choices) {
+  if (choices.oneIn(8)) return client.request(kOpcode, QueryTechniques, BytesOf(choices.byte()));
   if (choices.oneIn(8)) {
     const uint8_t minor = choices.below(32);
     return client.request(kOpcode, minor, choices.bytes(choices.below(24)));

@@ -41,7 +41,7 @@ thread_local LiveServer* running = nullptr;
 
 class LiveServer {
  public:
-  explicit LiveServer(int depth) : thread_([this, depth] { serve(depth); }) {
+  explicit LiveServer(const ServerSetup& setup) : thread_([this, setup] { serve(setup); }) {
     targetsTurn_.acquire();
     run([this] { return noteStart(); });
   }
@@ -70,16 +70,17 @@ class LiveServer {
   }
 
  private:
-  void serve(int depth) {
+  void serve(const ServerSetup& setup) {
     PlatformOptions() = {.screenWidth = kScreenWidth,
                          .screenHeight = kScreenHeight,
-                         .screenDepth = depth,
+                         .screenDepth = setup.depth,
                          .home = home_.path(),
                          .ports = {{kXPort, 0}}};
     PrepareHome(home_.path(), InstallationFolder() / "share" / "quorix");
-    std::ofstream(home_.path() / "winQorix.ini") << "[Startup]\nStartupOption=4\n[Fonts]\nTrueType=1\nGDIRaster=1\n";
+    std::ofstream(home_.path() / "winQorix.ini")
+        << "[Startup]\nStartupOption=4\n[Fonts]\nTrueType=1\nGDIRaster=1\nServers=" << setup.fontServer << '\n';
     const ControlSocket controlSocket(home_.path());
-    OpenDisplay(kScreenWidth, kScreenHeight, depth);
+    OpenDisplay(kScreenWidth, kScreenHeight, setup.depth);
     OpenDesktop(KeyboardLayout::German);
     const ScopedValue watched(running, this);
     const int status = WinMain(kProgramInstance, {}, {}, SW_SHOWNORMAL);
@@ -139,9 +140,9 @@ class LiveServer {
 
 }  // namespace
 
-void RunOnLiveServer(int depth, const std::function<bool()>& step) {
+void RunOnLiveServer(const ServerSetup& setup, const std::function<bool()>& step) {
   // Unlike a static object, this ends before any of the server's own.
-  thread_local LiveServer server(depth);
+  thread_local LiveServer server(setup);
   server.play(step);
 }
 

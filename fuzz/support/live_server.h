@@ -7,14 +7,20 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace quorix::fuzz {
 
 constexpr int kScreenWidth = 320, kScreenHeight = 240;
 
+struct ServerSetup {
+  int depth = 24;
+  std::string fontServer;  // None when empty.
+};
+
 // Calls `step` each time the server would go to sleep, inside modal loops too, until that answers false. Then the
-// server must reset, and give its GDI objects back. The first call starts it, and settles the depth.
-void RunOnLiveServer(int depth, const std::function<bool()>& step);
+// server must reset, and give its GDI objects back. The first call starts it, and only its setup counts.
+void RunOnLiveServer(const ServerSetup& setup, const std::function<bool()>& step);
 
 // These are for the steps.
 uint16_t ServerPort();

@@ -2,12 +2,12 @@
 //
 //   32 bits  W window    D drawable  P pixmap  G GC    F font or GC  C cursor  M colormap  R any resource
 //            A atom      T time      V visual  X pixel K keysym      E events  I number    J list's count   O zero
-//            Q one bit   +k a new id of kind k         ?k the same as k, or often 0 or 1
+//            Q one bit   B bitmap   +k a new id of kind k         ?k the same as k, or often 0 or 1
 //   16 bits  h position  H size      z small size      p pen width   m modifiers           e pointer events
 //            u anything  s few       n list's count    l text's length
 //            a angle     g glyph     o window class
 //   8 bits   2..9 a choice among so many       d depth k keycode     y anything  x zero    j list's count
-//            f function
+//            f function   c dash length
 //
 //   [...] and <...> are value lists with a 32 and a 16-bit mask, * repeats the rest for the list's count, and $ is the
 //   text. A text is chosen by a first letter that stands for no field: # any, % font, & colour, @ atom.
