@@ -77,7 +77,7 @@ TEST_F(Windows, topmost_and_owned_windows_keep_their_places) {
 }
 
 TEST_F(Windows, an_owner_takes_its_whole_family_up_in_order) {
-  const auto ownedBy = [this](HWND owner) { return Make(WS_VISIBLE, {0, 0, 90, 90}, owner); };
+  const auto ownedBy = [](HWND owner) { return Make(WS_VISIBLE, {0, 0, 90, 90}, owner); };
   const HWND owner = Frame(), first = ownedBy(owner), second = ownedBy(owner), other = Frame();
   const HWND grandchild = ownedBy(first), last = Frame();
   BringWindowToTop(owner);
