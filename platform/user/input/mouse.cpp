@@ -158,10 +158,12 @@ bool IsDoubleClick() { return mouse.doubleClick; }
 POINT GetCursorPos() { return mouse.position; }
 
 void SetCursorPos(POINT position) {
+  const POINT before = mouse.position;
   MoveCursor(position);
   // A viewer's own pointer cannot be moved, so its next word counts as a move even from the same place.
   mouse.injectedPosition.reset();
-  QueueInput(MouseEvent{});
+  // A program that answers each move by asking for a place out of reach would otherwise never see the last one.
+  if (mouse.position != before) QueueInput(MouseEvent{});
 }
 
 void ClipCursor(std::optional<RECT> area) {
