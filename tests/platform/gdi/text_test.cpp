@@ -14,7 +14,7 @@ void Put(std::vector<uint8_t>& bytes, size_t at, T value) {
 
 // Two rows high: code 0 is ten pixels wide and code 1, the default, three.
 std::vector<uint8_t> RasterFont(uint16_t weight) {
-  std::vector<uint8_t> font(130);
+  std::vector<uint8_t> font(144);
   Put<uint16_t>(font, 0, 0x200);
   Put<uint16_t>(font, 74, 1);
   Put<uint16_t>(font, 83, weight);
@@ -22,8 +22,7 @@ std::vector<uint8_t> RasterFont(uint16_t weight) {
   Put(font, 95, std::array<uint8_t, 3>{0, 1, 1});
   Put<uint32_t>(font, 105, 136);
   Put(font, 118, std::array<uint16_t, 4>{10, 130, 3, 134});
-  font.insert(font.end(), {0xFF, 0x80, 0xFF, 0x40, 0x40, 0xA0, 'T', 'i', 'n', 'y', 0});
-  font.resize(144);
+  Put(font, 130, std::array<uint8_t, 10>{0xFF, 0x80, 0xFF, 0x40, 0x40, 0xA0, 'T', 'i', 'n', 'y'});
   return font;
 }
 
