@@ -102,8 +102,11 @@ TEST_F(Input, a_burst_reads_as_of_the_input_being_handled_and_capture_reaches_ou
       ElementsAre(Message(window, WM_MOUSEMOVE, 0), Message(window, WM_LBUTTONDOWN, MK_LBUTTON),
                   Message(window, WM_MOUSEMOVE, MK_LBUTTON), Message(window, WM_LBUTTONUP, 0, MAKELPARAM(629, -5))));
   seen.clear();
-  SetCursorPos({11, 12});
-  Pump();
+  // Only the first of these moves anything.
+  for (int times = 0; times < 2; ++times) {
+    SetCursorPos({11, 12});
+    Pump();
+  }
   EXPECT_THAT(Seen({WM_MOUSEMOVE}), ElementsAre(Message(window, WM_MOUSEMOVE, 0, MAKELPARAM(1, 2))));
 }
 
