@@ -50,8 +50,7 @@ function(quorix_library name folder)
   if(arg_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX ${arg_EXCLUDE})
   endif()
-  add_library(${name} STATIC ${sources} ${CMAKE_CURRENT_LIST_FILE})
-  set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
+  add_library(${name} STATIC ${sources})
 endfunction()
 
 # quorix_group(NAME LIBRARY...): libraries that call one another through hook headers, linked as one.

@@ -8,6 +8,7 @@
 #include "frontend/program.h"
 #include "platform/kernel/files.h"
 #include "platform/user/dialogs/dialogs.h"
+#include "platform/user/menus.h"
 #include "platform/user/user.h"
 #include "server/ddx/win/frontend_hooks.h"
 #include "server/ddx/win/program_windows.h"
@@ -19,8 +20,6 @@ using namespace win16;
 bool HelpFileAvailable = false;
 
 namespace {
-
-constexpr uint16_t kMenuClosedFlags = 0xFFFF;
 
 HHOOK HelpMsgFilterHookHandle;
 HelpContext CurrentHelpContext = HelpContext::Index;  // Of the highlighted menu item.

@@ -6,8 +6,6 @@
 
 #include <cstdint>
 
-#include "platform/handles.h"
-
 namespace quorix {
 
 // The library's entry "StartTerminal". It calls back with a value and a block of global memory for the transport.

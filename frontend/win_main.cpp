@@ -71,7 +71,7 @@ bool CreateRootHwnd() {
       .className = QuorixWinClass,
       .style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
       .exStyle = windowSettings.rootWinMode == RootWinMode::Transparent ? WS_EX_TRANSPARENT : 0,
-      .size = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
+      .size = ScreenSize(),
       .parent = GetDesktopWindow(),
   });
   if (!winRootHwnd) return false;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "include/layer_slot.h"
 #include "include/screen.h"
 
 namespace quorix {

@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "include/layer_slot.h"
 #include "include/region.h"
 #include "platform/handles.h"
 
@@ -18,15 +17,15 @@ enum class DrawableType : uint8_t { Window, Pixmap, InputOnlyWindow };
 struct DrawableRec {
   DrawableType type = DrawableType::Window;
   uint8_t depth = 0;
-  uint8_t bitsPerPixel = 0;
   XID id = 0;
   int16_t x = 0, y = 0;  // A window's inside, in root coordinates; 0 for a pixmap.
   uint16_t width = 0, height = 0;
   ScreenRec* pScreen = nullptr;
-  uint32_t serialNumber = 0;        // Changes with the drawable's clipping, so that GCs know to revalidate.
-  DDXPointRec winDrawableOrigin{};  // Where it lies in the client area of the Windows window that carries it.
+  uint32_t serialNumber = 0;  // Changes with the drawable's clipping, so that GCs know to revalidate.
 
   bool isPixmap() const { return type == DrawableType::Pixmap; }
+  // All of it, in its own coordinates.
+  BoxRec wholeBox() const { return ClampedBox(0, 0, width, height); }
 };
 
 inline uint32_t globalSerialNumber = 0;

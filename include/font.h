@@ -24,10 +24,6 @@ struct FontInfoRec {
   uint8_t firstCol = 0, lastCol = 0, firstRow = 0, lastRow = 0;
   wire::Char2B defaultCh{};
   uint8_t drawDirection = 0;
-  bool terminalFont = false;
-  bool constantMetrics = false;
-  bool constantWidth = false;                      // Bearings and width.
-  bool constantHeight = false;                     // Ascent and descent.
   bool glyphsStartAtOrigin = false;                // A compiled glyph's bitmap includes its positive left bearing.
   std::array<std::vector<CharInfoRec>, 256> rows;  // By column - firstCol; empty for a row that the font lacks.
   CharInfoRec maxbounds{}, minbounds{};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "include/drawable.h"
+#include "include/layer_slot.h"
 #include "include/wire/constants.h"
 
 namespace quorix {
@@ -62,6 +63,7 @@ struct GCOps {
 };
 
 inline constexpr Mask kAllGCComponents = (GCArcMode << 1) - 1;
+inline constexpr Mask kClipComponents = GCClipXOrigin | GCClipYOrigin | GCClipMask | GCSubwindowMode;
 inline constexpr uint32_t GC_CHANGE_SERIAL_BIT = 0x80000000;
 
 // The components that a client sets, at their defaults.

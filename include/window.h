@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "include/drawable.h"
+#include "include/layer_slot.h"
 #include "include/wire/constants.h"
 
 namespace quorix {
@@ -22,7 +23,6 @@ enum ValidateKind { VTOther, VTStack, VTMove, VTUnmap, VTMap };
 
 // The mark of a window whose clipping is about to be recomputed, and afterwards what that exposed.
 struct ValidateRec {
-  bool unmapping = false;  // The window is being unmapped: it counts as marked, and nothing else here is used.
   DDXPointRec oldAbsCorner{};
   std::optional<RegionRec> borderVisible;  // The old visible border, when the border changed shape.
   bool resized = false;

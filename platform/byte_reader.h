@@ -55,6 +55,20 @@ constexpr void SwapBytes(T& value) {
   }
 }
 
+// The same for a run of numbers whose size is known only at run time.
+inline void SwapWithinUnits(std::span<uint8_t> bytes, size_t unit) {
+  for (size_t at = 0; at + unit <= bytes.size(); at += unit) std::ranges::reverse(bytes.subspan(at, unit));
+}
+
+// Entry b is b with its bits in the opposite order.
+inline constexpr std::array<uint8_t, 256> BitReverseTable = [] {
+  std::array<uint8_t, 256> table{};
+  for (int value = 0; value < 256; ++value) {
+    for (int bit = 0; bit < 8; ++bit) table[value] |= (value >> bit & 1) << (7 - bit);
+  }
+  return table;
+}();
+
 // Reads from a span and fails at its end. A failed read takes nothing and is remembered in failed().
 class ByteReader {
  public:
@@ -76,6 +90,13 @@ class ByteReader {
     const auto taken = bytes(count);
     if (!taken) return std::nullopt;
     return AsText(*taken);
+  }
+
+  // A text that is led by its length.
+  template <class Length>
+  std::optional<std::string_view> countedText() {
+    const auto length = read<Length>();
+    return length ? text(*length) : std::nullopt;
   }
 
   // A reader of the next `count` bytes alone, in the same byte order.
@@ -144,6 +165,12 @@ class ByteWriter {
     if (order_ == std::endian::native || sizeof(std::ranges::range_value_t<Range>) == 1) return append(AsBytes(items));
     for (const auto& item : items) write(item);
     return *this;
+  }
+
+  // A text led by its length, which the caller has seen to fit.
+  template <class Length, std::ranges::contiguous_range Text>
+  ByteWriter& countedText(const Text& text) {
+    return write(static_cast<Length>(std::ranges::size(text))).list(text);
   }
 
   ByteWriter& zeros(size_t count) {

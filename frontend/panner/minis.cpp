@@ -100,7 +100,8 @@ void MoveMinis(Placer place) {
 // The remote manager's iconified clients have no minis to pull them in.
 void GatherUnmappedClients() {
   const auto onScreen = [](int at, int size, int offset, int screen) {
-    return at < 0 ? offset : at >= screen ? screen - size - offset : at;
+    if (at < 0) return offset;
+    return at >= screen ? screen - size - offset : at;
   };
   for (WindowRec* client : RemoteWMClient->saveSet) {
     if (client->realized || !client->parent) continue;

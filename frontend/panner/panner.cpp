@@ -89,8 +89,6 @@ void ResizePannerForZoom() {
 
 }  // namespace
 
-SIZE ScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
-
 SIZE PannerSizeFor(SIZE view) { return FrameMetrics::Thick().around({view.cx, view.cy + kToolbarHeight}); }
 
 SIZE LargestPannerSize() { return PannerSizeFor(Scaled(Screens(kMostScreens))); }

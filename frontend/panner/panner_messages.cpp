@@ -17,9 +17,6 @@ namespace {
 
 using namespace win16;
 
-// A handler's answer, or none to have the message treated as for any window of the class.
-using Answer = std::optional<LRESULT>;
-
 constexpr int kIconBitmapSize = 36;
 
 std::map<std::string_view, Owned<HBITMAP>> bitmaps;
@@ -31,7 +28,7 @@ void DrawBitmap(HDC dc, std::string_view name, int size) {
   BitBlt(dc, 0, 0, size, size, source, 0, 0, SRCCOPY);
 }
 
-Answer Paint(HWND hwnd, HBRUSH brush) {
+MessageAnswer Paint(HWND hwnd, HBRUSH brush) {
   const RECT damage = TakeDamage(hwnd);
   const ClassContext context(hwnd);
   SelectObject(context.dc, brush);
@@ -49,9 +46,11 @@ std::string_view FaceOf(const DRAWITEMSTRUCT& button) {
   const bool pressed = button.itemState & ODS_SELECTED;
   switch (button.CtlID) {
     case kEnlargeButton:
-      return pannerSettings.zoom == kSmallestZoom ? "ENLARGED" : pressed ? "ENLARGES" : "ENLARGEN";
+      if (pannerSettings.zoom == kSmallestZoom) return "ENLARGED";
+      return pressed ? "ENLARGES" : "ENLARGEN";
     case kReduceButton:
-      return pannerSettings.zoom == kLargestZoom ? "REDUCED" : pressed ? "REDUCES" : "REDUCEN";
+      if (pannerSettings.zoom == kLargestZoom) return "REDUCED";
+      return pressed ? "REDUCES" : "REDUCEN";
     default:
       return pressed ? "VDHELPS" : "VDHELPN";
   }
@@ -88,7 +87,7 @@ void ClipCursorForViewport() {
                   view.right - (viewport.right - grip.x) + 1, view.bottom - (viewport.bottom - grip.y) + 1});
 }
 
-Answer OnFrameMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+MessageAnswer OnFrameMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT:
       return Paint(hwnd, GetStockObject(LTGRAY_BRUSH));
@@ -118,7 +117,7 @@ Answer OnFrameMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // The toolbar and the view.
-Answer OnBackdropMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+MessageAnswer OnBackdropMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT:
       return Paint(hwnd, GetStockObject(LTGRAY_BRUSH));
@@ -134,12 +133,12 @@ Answer OnBackdropMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       SetCursor(LoadCursor(IDC_ARROW));
       return 0;
     default:
-      return message > WM_MOUSEMOVE && message <= WM_MBUTTONUP ? Answer(0) : std::nullopt;
+      return message > WM_MOUSEMOVE && message <= WM_MBUTTONUP ? MessageAnswer(0) : std::nullopt;
   }
 }
 
 // The viewport and the minis, which Windows lets the user drag as if by a caption.
-Answer OnMiniMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+MessageAnswer OnMiniMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   const bool viewport = hwnd == panner.viewportHwnd;
   switch (message) {
     case WM_PAINT:

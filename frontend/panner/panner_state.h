@@ -25,7 +25,6 @@ struct PannerState {
 };
 extern PannerState panner;
 
-win16::SIZE ScreenSize();
 inline win16::SIZE Scaled(win16::SIZE size) { return {size.cx / pannerSettings.zoom, size.cy / pannerSettings.zoom}; }
 inline win16::POINT Scaled(win16::POINT at) { return {at.x / pannerSettings.zoom, at.y / pannerSettings.zoom}; }
 

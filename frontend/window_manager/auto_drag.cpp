@@ -24,7 +24,7 @@ struct Drag {
 };
 std::optional<Drag> AutoDragState;
 
-POINT LastPixel() { return {GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1}; }
+POINT LastPixel() { return {ScreenSize().cx - 1, ScreenSize().cy - 1}; }
 
 // A menu above the window would be left behind. The click makes its client end the grab.
 void DismissTopPopup(HWND dragged) {

@@ -15,9 +15,7 @@ enum class RequestKind : uint8_t { Poke = 1, Post = 2, Window = 3 };
 constexpr std::string_view kSocketName = "control.socket";
 constexpr timeval kPatience{.tv_sec = 30};
 
-void WriteText(ByteWriter& out, std::string_view text) { out.write(static_cast<uint32_t>(text.size())).list(text); }
-
-std::string ReadText(ByteReader& in) { return std::string(in.text(in.read<uint32_t>().value_or(0)).value_or("")); }
+std::string ReadText(ByteReader& in) { return std::string(in.countedText<uint32_t>().value_or("")); }
 
 // A socket's address holds about a hundred characters and a home folder may have more, so the address names the folder
 // by a descriptor.
@@ -43,12 +41,13 @@ std::vector<uint8_t> EncodeControlRequest(const ControlRequest& request) {
   ByteWriter out;
   if (const auto* poke = std::get_if<PokeRequest>(&request)) {
     out.write(RequestKind::Poke);
-    for (const std::string& text : {poke->service, poke->topic, poke->item, poke->data}) WriteText(out, text);
+    for (const std::string& text : {poke->service, poke->topic, poke->item, poke->data})
+      out.countedText<uint32_t>(text);
   } else if (const auto* window = std::get_if<WindowRequest>(&request)) {
-    WriteText(out.write(RequestKind::Window), window->title);
+    out.write(RequestKind::Window).countedText<uint32_t>(window->title);
   } else {
     const auto& post = std::get<PostRequest>(request);
-    WriteText(out.write(RequestKind::Post), post.windowClass);
+    out.write(RequestKind::Post).countedText<uint32_t>(post.windowClass);
     out.write(post.message).write(post.wParam).write(post.lParam);
   }
   return out.take();

@@ -69,7 +69,8 @@ int GetDeviceCaps(HDC hdc, int index) {
     case PLANES:
       return 1;
     case NUMCOLORS:
-      return hasPalette ? static_cast<int>(gdi::kStaticColorCount) : (colors ? colors : -1);
+      if (hasPalette) return gdi::kStaticColorCount;
+      return colors ? colors : -1;
     case RASTERCAPS:
       return hasPalette ? RC_PALETTE : 0;
     case LOGPIXELSX:

@@ -75,7 +75,7 @@ class Owned {
   ~Owned() { reset(); }
 
   H get() const { return handle_; }
-  operator H() const { return handle_; }  // NOLINT(google-explicit-constructor): it stands in for the handle.
+  operator H() const { return handle_; }  // Implicit: it stands in for the handle.
   explicit operator bool() const { return static_cast<bool>(handle_); }
 
   H release() { return std::exchange(handle_, {}); }

@@ -23,7 +23,7 @@ constexpr RECT Inset(const RECT& r, int by) { return {r.left + by, r.top + by, r
 class Region {
  public:
   Region() = default;
-  Region(const RECT& box) { reset(box); }  // NOLINT(google-explicit-constructor): a rectangle is a region.
+  Region(const RECT& box) { reset(box); }  // Implicit: a rectangle is a region.
 
   // `boxes` must be in canonical form already.
   static Region FromBands(std::vector<RECT> boxes);

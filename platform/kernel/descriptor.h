@@ -1,4 +1,4 @@
-// Owns one of the host's file descriptors.
+// The owner of one of the host's file descriptors, and what the monitor and the network driver both do with sockets.
 
 #ifndef QUORIX_PLATFORM_KERNEL_DESCRIPTOR_H
 #define QUORIX_PLATFORM_KERNEL_DESCRIPTOR_H
@@ -25,6 +25,11 @@ class Descriptor {
  private:
   int descriptor_ = -1;
 };
+
+// Whether the transfer that has just failed need only be tried again later.
+bool WouldBlock();
+
+void EnableSocketOption(const Descriptor& socket, int level, int option);
 
 }  // namespace win16
 

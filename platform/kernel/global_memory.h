@@ -11,7 +11,6 @@
 namespace win16 {
 
 constexpr unsigned GMEM_MOVEABLE = 0x0002;
-constexpr unsigned GMEM_ZEROINIT = 0x0040;
 constexpr unsigned GMEM_DDESHARE = 0x2000;
 
 // No handle when all are in use.

@@ -82,7 +82,7 @@ std::string_view NeModule::string(int id) const {
   if (!block) return {};
   ByteReader reader(*block);
   std::string_view text;
-  for (int i = 0; i <= id % kStringsPerBlock; ++i) text = reader.text(reader.read<uint8_t>().value_or(0)).value_or("");
+  for (int i = 0; i <= id % kStringsPerBlock; ++i) text = reader.countedText<uint8_t>().value_or("");
   return reader.failed() ? "" : text;
 }
 

@@ -18,6 +18,27 @@ std::string ToLower(std::string_view text) {
 
 int CompareIgnoringCase(std::string_view a, std::string_view b) { return ToLower(a).compare(ToLower(b)); }
 
+// Going back to the latest '*' alone is enough, so no pattern takes more than quadratic time.
+bool MatchWildcards(std::string_view pattern, std::string_view text) {
+  size_t p = 0, t = 0;
+  size_t afterStar = 0, starEnd = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      afterStar = ++p;
+      starEnd = t;
+    } else if (p < pattern.size() && (pattern[p] == '?' || ToLower(pattern[p]) == ToLower(text[t]))) {
+      ++p;
+      ++t;
+    } else if (afterStar != 0) {
+      p = afterStar;
+      t = ++starEnd;
+    } else {
+      return false;
+    }
+  }
+  return pattern.find_first_not_of('*', p) == std::string_view::npos;
+}
+
 std::string_view TrimBlanks(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};

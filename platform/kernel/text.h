@@ -29,6 +29,9 @@ constexpr bool EndsWithIgnoringCase(std::string_view text, std::string_view suff
 // Negative, 0 or positive as `a` sorts before, with or after `b`.
 int CompareIgnoringCase(std::string_view a, std::string_view b);
 
+// In the pattern '*' stands for any run of characters and '?' for any one. Case does not matter.
+bool MatchWildcards(std::string_view pattern, std::string_view text);
+
 // Without blanks and tabs at either end.
 std::string_view TrimBlanks(std::string_view text);
 

@@ -64,8 +64,6 @@ void Charge(UpdatePacer& pacer, Work work) {
   pacer.charge(ThreadTime() - start);
 }
 
-bool WouldBlock() { return errno == EAGAIN || errno == EINTR; }
-
 class Viewer {
  public:
   Viewer(Descriptor socket, Console& console, const std::string& password, UpdatePacer& pacer)
@@ -107,14 +105,9 @@ class Viewer {
 
 [[noreturn]] void Fail(const std::string& what) { throw std::system_error(errno, std::generic_category(), what); }
 
-void Enable(const Descriptor& socket, int level, int option) {
-  const int on = 1;
-  setsockopt(socket.get(), level, option, &on, sizeof on);
-}
-
 Descriptor ListenOnLoopback(uint16_t port) {
   Descriptor listener(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-  Enable(listener, SOL_SOCKET, SO_REUSEADDR);
+  EnableSocketOption(listener, SOL_SOCKET, SO_REUSEADDR);
   const sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
   if (bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
       listen(listener.get(), SOMAXCONN) != 0) {
@@ -170,7 +163,7 @@ class Monitor::Server {
       if (stranger == viewers_.end()) return;
       viewers_.erase(stranger);
     }
-    Enable(socket, IPPROTO_TCP, TCP_NODELAY);
+    EnableSocketOption(socket, IPPROTO_TCP, TCP_NODELAY);
     viewers_.emplace_back(std::move(socket), console_, password_, pacer_);
   }
 

@@ -6,14 +6,16 @@
 namespace win16 {
 namespace {
 
+// Any version but the two later ones is to be taken as 3.3, in which the server alone picks the security type.
+int MinorVersionOf(std::string_view version) {
+  if (version == rfb::kVersion) return 8;
+  return version == "RFB 003.007\n" ? 7 : 3;
+}
+
 constexpr std::string_view kDesktopName = "Quorix";
 constexpr size_t kMaxHeldKeys = 128;
 constexpr size_t kMaxStaleBoxes = 512;
 constexpr uint8_t kLeftButton = 1, kMiddleButton = 2, kRightButton = 4;
-
-void WriteCountedText(ByteWriter& out, std::string_view text) {
-  out.write(static_cast<uint32_t>(text.size())).list(text);
-}
 
 // Sending too much is cheaper than keeping account of a very ragged area.
 void KeepSimple(Region& area) {
@@ -79,8 +81,7 @@ void RfbSession::readVersion(ByteReader& in) {
     state_ = State::Ended;
     return;
   }
-  // Any version but the two later ones is to be taken as 3.3, in which the server alone picks the security type.
-  minorVersion_ = version == rfb::kVersion ? 8 : version == "RFB 003.007\n" ? 7 : 3;
+  minorVersion_ = MinorVersionOf(*version);
   if (minorVersion_ == 3) {
     output_.write(uint32_t{rfb::kVncAuthentication});
     return sendChallenge();
@@ -111,7 +112,7 @@ void RfbSession::readResponse(ByteReader& in) {
 
 void RfbSession::refuse(std::string_view reason) {
   output_.write(rfb::SecurityResult::Failed);
-  if (minorVersion_ == 8) WriteCountedText(output_, reason);
+  if (minorVersion_ == 8) output_.countedText<uint32_t>(reason);
   state_ = State::Ended;
 }
 
@@ -119,7 +120,7 @@ void RfbSession::readClientInit(ByteReader& in) {
   if (!in.skip(1)) return;  // The desktop is shared, whatever the viewer would like.
   const SIZE size = console_.screenSize();
   output_.write(static_cast<uint16_t>(size.cx)).write(static_cast<uint16_t>(size.cy)).write(rfb::kDefaultFormat);
-  WriteCountedText(output_, kDesktopName);
+  output_.countedText<uint32_t>(kDesktopName);
   stale_ = screen();
   state_ = State::Watching;
 }
@@ -230,7 +231,7 @@ void RfbSession::writeNews() {
   if (!hasNews()) return;
   if (updateIsDue()) writeUpdate();
   if (std::exchange(bellIsDue_, false)) output_.write(rfb::ServerMessage::Bell);
-  if (cutText_) WriteCountedText(output_.write(rfb::ServerMessage::CutText).zeros(3), *cutText_);
+  if (cutText_) output_.write(rfb::ServerMessage::CutText).zeros(3).countedText<uint32_t>(*cutText_);
   cutText_.reset();
 }
 

@@ -3,18 +3,10 @@
 #include <nettle/des.h>
 #include <nettle/memops.h>
 
+#include "platform/byte_reader.h"
 #include "platform/kernel/process.h"
 
 namespace win16 {
-namespace {
-
-uint8_t Mirrored(uint8_t byte) {
-  int mirrored = 0;
-  for (int bit = 0; bit < 8; ++bit) mirrored = mirrored << 1 | (byte >> bit & 1);
-  return static_cast<uint8_t>(mirrored);
-}
-
-}  // namespace
 
 std::string RandomVncPassword() {
   // Without the characters that are easily mistaken for one another.
@@ -37,7 +29,7 @@ VncChallenge RandomVncChallenge() {
 VncChallenge VncResponse(const VncChallenge& challenge, std::string_view password) {
   // Viewers number the bits of each key byte from the other end than DES does.
   std::array<uint8_t, DES_KEY_SIZE> key{};
-  for (size_t i = 0; i < key.size() && i < password.size(); ++i) key[i] = Mirrored(static_cast<uint8_t>(password[i]));
+  for (size_t i = 0; i < key.size() && i < password.size(); ++i) key[i] = BitReverseTable[AsBytes(password)[i]];
   des_ctx cipher;
   des_set_key(&cipher, key.data());
   VncChallenge response;

@@ -16,13 +16,6 @@ namespace {
 constexpr int kAcceptsAtOnce = 16;
 constexpr size_t kMostBytesDiscarded = 8 << 20;
 
-bool WouldBlock() { return errno == EAGAIN || errno == EINTR; }
-
-void Enable(const Descriptor& socket, int level, int option) {
-  const int on = 1;
-  setsockopt(socket.get(), level, option, &on, sizeof on);
-}
-
 void DiscardInput(const Descriptor& socket) {
   std::array<uint8_t, 16384> scrap;
   for (size_t total = 0; total < kMostBytesDiscarded; total += scrap.size()) {
@@ -67,7 +60,7 @@ int SocketTable::add(Descriptor descriptor, Kind kind, Endpoint peer) {
   for (int tries = 0; tries < kLargestSocket; ++tries) {
     const int number = lastNumber_ = lastNumber_ % kLargestSocket + 1;
     if (sockets_[number]) continue;
-    if (kind == Kind::Stream || kind == Kind::Connecting) Enable(descriptor, IPPROTO_TCP, TCP_NODELAY);
+    if (kind == Kind::Stream || kind == Kind::Connecting) EnableSocketOption(descriptor, IPPROTO_TCP, TCP_NODELAY);
     const int fd = descriptor.get();
     sockets_[number].reset(new Socket{static_cast<int16_t>(number), kind, peer, std::move(descriptor),
                                       DescriptorWatch(fd, [this, number] { onReady(*sockets_[number]); })});
@@ -86,7 +79,7 @@ Descriptor SocketTable::bound(Kind kind, IpAddress address, int highestPort, int
     return {};
   }
   // Only for a listener: a second connection to the same peer must find the port taken, and try the next.
-  if (kind == Kind::Listener) Enable(result, SOL_SOCKET, SO_REUSEADDR);
+  if (kind == Kind::Listener) EnableSocketOption(result, SOL_SOCKET, SO_REUSEADDR);
   for (int port = highestPort;; --port) {
     Endpoint local(address, PlatformOptions().listeningPort(port));
     if (bind(result.get(), local.get(), sizeof local.value) == 0) return result;
@@ -121,7 +114,7 @@ int SocketTable::connect(IpAddress host, int port, int highestLocalPort, int low
 int SocketTable::openUdp(int port) {
   Descriptor datagrams = bound(Kind::Datagram, PlatformOptions().listenAddress, port, port);
   if (!datagrams) return -1;
-  Enable(datagrams, SOL_SOCKET, SO_BROADCAST);
+  EnableSocketOption(datagrams, SOL_SOCKET, SO_BROADCAST);
   return add(std::move(datagrams), Kind::Datagram);
 }
 

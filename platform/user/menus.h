@@ -11,9 +11,11 @@
 
 namespace win16 {
 
-constexpr UINT MF_STRING = 0, MF_ENABLED = 0, MF_UNCHECKED = 0, MF_BYCOMMAND = 0;
+constexpr UINT MF_STRING = 0, MF_UNCHECKED = 0, MF_BYCOMMAND = 0;
 constexpr UINT MF_GRAYED = 0x0001, MF_CHECKED = 0x0008, MF_POPUP = 0x0010, MF_HILITE = 0x0080, MF_BYPOSITION = 0x0400,
                MF_SEPARATOR = 0x0800, MF_SYSMENU = 0x2000;
+// The flags of the WM_MENUSELECT that ends a menu.
+constexpr UINT kMenuClosedFlags = 0xFFFF;
 
 // The window's own copy, which goes with the window. None without WS_SYSMENU.
 HMENU GetSystemMenu(HWND window);

@@ -44,7 +44,6 @@ constexpr uint32_t WS_BORDER = 0x00800000;
 constexpr uint32_t WS_DLGFRAME = 0x00400000;
 constexpr uint32_t WS_CAPTION = WS_BORDER | WS_DLGFRAME;
 constexpr uint32_t WS_VSCROLL = 0x00200000;  // The controls that take these two draw their own bars.
-constexpr uint32_t WS_HSCROLL = 0x00100000;
 constexpr uint32_t WS_SYSMENU = 0x00080000;
 constexpr uint32_t WS_THICKFRAME = 0x00040000;
 constexpr uint32_t WS_MINIMIZEBOX = 0x00020000;

@@ -29,6 +29,8 @@ extern bool ExposeInProgress;
 
 // The Windows window of the window or of its nearest ancestor that has one.
 win16::HWND winHwndOfWindow(const WindowRec& window);
+// Whether it is a frame of the local window manager.
+bool IsFrame(const WindowRec& window);
 void winRaiseHwnd(WindowRec& window);
 void winLowerHwnd(WindowRec& window);
 void winRestackHwndAbove(WindowRec& window, WindowRec& nextSibling);

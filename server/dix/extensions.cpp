@@ -9,12 +9,12 @@ namespace quorix {
 namespace {
 
 constexpr size_t kFirstOpcode = 128;
-constexpr int kFirstEvent = 64, kEventLimit = 128;
+constexpr int kEventLimit = 128;
 constexpr int kFirstError = 128, kErrorLimit = 255;
 
 struct Registry {
   std::deque<ExtensionEntry> extensions;  // Entries never move.
-  int lastEvent = kFirstEvent;
+  int lastEvent = kFirstExtensionEvent;
   int lastError = kFirstError;
 };
 
@@ -52,7 +52,7 @@ void CloseDownExtensions() {
   registry = {};
 }
 
-bool IsExtensionEvent(uint8_t code) { return code >= kFirstEvent && code < registry.lastEvent; }
+bool IsExtensionEvent(uint8_t code) { return code >= kFirstExtensionEvent && code < registry.lastEvent; }
 
 uint16_t MinorOpcodeOfRequest(const ClientRec& client) {
   if (client.requestBuffer.empty()) return 0;
@@ -76,7 +76,7 @@ int ProcListExtensions(ClientRec& client) {
   if (!client.request<wire::RequestHeader>()) return BadLength;
   ByteWriter names;
   for (const ExtensionEntry& entry : registry.extensions) {
-    names.write(static_cast<uint8_t>(entry.name.size())).list(entry.name);
+    names.countedText<uint8_t>(entry.name);
   }
   return WriteReply(client, wire::ByteReply{.value = static_cast<uint8_t>(registry.extensions.size())}, names.bytes());
 }

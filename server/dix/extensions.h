@@ -10,6 +10,8 @@
 
 namespace quorix {
 
+inline constexpr int kFirstExtensionEvent = 64;
+
 struct ExtensionEntry {
   std::string name;
   uint8_t base = 0;  // The major opcode.

@@ -12,22 +12,10 @@ constexpr std::array kMetrics{&CharInfoRec::leftSideBearing, &CharInfoRec::right
                               &CharInfoRec::characterWidth, &CharInfoRec::ascent, &CharInfoRec::descent};
 constexpr uint8_t kRightToLeft = 1;
 
-void ComputeFontInfoFlags(FontInfoRec& info) {
-  const CharInfoRec& least = info.minbounds;
-  const CharInfoRec& most = info.maxbounds;
-  info.constantWidth = least.leftSideBearing == most.leftSideBearing &&
-                       least.rightSideBearing == most.rightSideBearing && least.characterWidth == most.characterWidth;
-  info.constantHeight = least.ascent == most.ascent && least.descent == most.descent;
-  info.constantMetrics = info.constantWidth && info.constantHeight;
-  info.terminalFont = info.constantMetrics && most.leftSideBearing == 0 &&
-                      most.rightSideBearing == most.characterWidth && most.ascent == info.fontAscent &&
-                      most.descent == info.fontDescent;
-}
-
 }  // namespace
 
 void ComputeFontBounds(FontInfoRec& info) {
-  // The maxima and the least left bearing include 0, as clients have always been told.
+  // The maxima and the least left bearing include 0, so the bounds hold the origin.
   constexpr int16_t kUnset = 9999;
   CharInfoRec least{0, kUnset, kUnset, kUnset, kUnset, 0};
   CharInfoRec most{};
@@ -45,7 +33,6 @@ void ComputeFontBounds(FontInfoRec& info) {
   info.minbounds = least;
   info.maxbounds = most;
   if (most.characterWidth <= 0) info.drawDirection = kRightToLeft;
-  ComputeFontInfoFlags(info);
 }
 
 std::vector<wire::FontProp> MakeFontProps(std::span<const SourceProperty> props) {

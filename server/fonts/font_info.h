@@ -11,7 +11,7 @@
 
 namespace quorix {
 
-// Sets the bounds, the drawing direction and the flags from the rows.
+// Sets the bounds and the drawing direction from the rows.
 void ComputeFontBounds(FontInfoRec& info);
 
 // Makes the atoms of names and strings, so the result lasts for one server generation.

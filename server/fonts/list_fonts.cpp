@@ -24,7 +24,7 @@ class NamesWalk : public PathWalk {
       std::erase_if(names_, [](const std::string& name) { return !CanBeSent(name); });
     }
     ByteWriter out;
-    for (const std::string& name : names_) out.write(static_cast<uint8_t>(name.size())).list(win16::ToLower(name));
+    for (const std::string& name : names_) out.countedText<uint8_t>(win16::ToLower(name));
     WriteReply(client, wire::CountReply{.count = static_cast<uint16_t>(names_.size())}, out.bytes());
     return true;
   }

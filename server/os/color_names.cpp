@@ -38,28 +38,6 @@ std::optional<uint16_t> TakeChannel(std::string_view& line) {
   return static_cast<uint16_t>(value << 8);
 }
 
-bool ColorNameMatch(std::string_view pattern, std::string_view name) {
-  // On a mismatch the last star takes one more character.
-  std::optional<size_t> afterStar;
-  size_t starEnd = 0;
-  size_t p = 0;
-  for (size_t n = 0; n < name.size();) {
-    if (p < pattern.size() && pattern[p] == '*') {
-      afterStar = ++p;
-      starEnd = n;
-    } else if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
-      ++p;
-      ++n;
-    } else if (afterStar) {
-      p = *afterStar;
-      n = ++starEnd;
-    } else {
-      return false;
-    }
-  }
-  return pattern.find_first_not_of('*', p) == std::string_view::npos;
-}
-
 }  // namespace
 
 bool OsInitColors() {
@@ -92,7 +70,7 @@ std::optional<wire::Rgb> OsLookupColor(std::string_view name) {
   const std::string wanted = UpperCaseWithout(" ", name);
   if (wanted.size() > kLongestAskedName) return std::nullopt;
   for (const ColorNameRec& entry : colorNames) {
-    if (ColorNameMatch(entry.name, wanted)) return entry.color;
+    if (win16::MatchWildcards(entry.name, wanted)) return entry.color;
   }
   return std::nullopt;
 }

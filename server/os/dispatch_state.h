@@ -20,9 +20,6 @@ inline ClientRec* grabClient = nullptr;
 // 1 until the first reset.
 inline int serverGeneration = 0;
 
-// Some checks of stacking, event-selection and grab requests are skipped, as old clients need.
-inline constexpr bool permitOldBugs = true;
-
 // Asks for the server to end.
 inline void GiveUp() {
   dispatchException |= DE_TERMINATE;

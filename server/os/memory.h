@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "include/basics.h"
-
 namespace quorix {
 
 inline constexpr uint64_t kLargestBlock = 65532;

@@ -70,11 +70,16 @@ void DrawBox(Picture& cell, std::string_view arms) {
   }
 }
 
-void CutDashes(Picture& cell, char32_t character, bool vertical) {
+int DashCount(char32_t character) {
   const auto among = [character](std::u32string_view set) { return set.find(character) != set.npos; };
-  const int dashes = among(U"╌╍╎╏") ? 2 : among(U"┄┅┆┇") ? 3 : among(U"┈┉┊┋") ? 4 : 0;
+  if (among(U"╌╍╎╏")) return 2;
+  if (among(U"┄┅┆┇")) return 3;
+  return among(U"┈┉┊┋") ? 4 : 0;
+}
+
+void CutDashes(Picture& cell, char32_t character, bool vertical) {
   const int length = vertical ? cell.height() : cell.width();
-  const int count = std::min(dashes, length / 2);
+  const int count = std::min(DashCount(character), length / 2);
   for (int dash = 1; dash <= count; ++dash) {
     const int end = length * dash / count;
     vertical ? cell.fill(0, end - 1, cell.width(), end, false) : cell.fill(end - 1, 0, end, cell.height(), false);

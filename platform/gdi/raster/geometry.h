@@ -8,14 +8,11 @@
 #include <cstdint>
 
 #include "platform/handles.h"
+#include "platform/rounding.h"
 
 namespace win16::gdi {
 
 constexpr int64_t kSubpixels = 256;
-
-// For a positive divisor.
-constexpr int64_t FloorDiv(int64_t a, int64_t b) { return a / b - (a % b < 0); }
-constexpr int64_t CeilDiv(int64_t a, int64_t b) { return a / b + (a % b > 0); }
 
 struct FinePoint {
   static constexpr FinePoint Of(POINT p) { return {p.x * kSubpixels, p.y * kSubpixels}; }

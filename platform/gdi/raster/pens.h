@@ -3,7 +3,6 @@
 #ifndef QUORIX_PLATFORM_GDI_RASTER_PENS_H
 #define QUORIX_PLATFORM_GDI_RASTER_PENS_H
 
-#include <optional>
 #include <span>
 
 #include "platform/gdi/raster/geometry.h"

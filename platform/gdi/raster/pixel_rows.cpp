@@ -10,7 +10,10 @@ namespace win16 {
 namespace gdi {
 namespace {
 
-int NativeBitsPerPixel(const Surface& surface) { return surface.monochrome() ? 1 : (surface.depth() > 8 ? 32 : 8); }
+int NativeBitsPerPixel(const Surface& surface) {
+  if (surface.monochrome()) return 1;
+  return surface.depth() > 8 ? 32 : 8;
+}
 
 bool Holds(size_t byteCount, const PixelRows& layout, const RECT& box) {
   const size_t rowBits = (static_cast<size_t>(layout.leftPad) + box.width()) * layout.bitsPerPixel;

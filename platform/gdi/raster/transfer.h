@@ -5,7 +5,6 @@
 #define QUORIX_PLATFORM_GDI_RASTER_TRANSFER_H
 
 #include <span>
-#include <vector>
 
 #include "platform/gdi/raster/paint.h"
 

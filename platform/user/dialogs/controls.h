@@ -50,7 +50,6 @@ constexpr uint32_t CBS_DROPDOWNLIST = 0x3;
 constexpr unsigned CB_GETCURSEL = 0x407;
 constexpr unsigned CB_INSERTSTRING = 0x40A;  // wParam: the position; lParam: the text.
 constexpr unsigned CB_SETCURSEL = 0x40E;
-constexpr LRESULT CB_ERR = -1;
 constexpr int CBN_SELCHANGE = 1;
 
 // Makes these classes known. USER calls it before it looks up its first class.

@@ -76,7 +76,8 @@ bool HandleKeyDown(const Control& dialog, const Control& focus, WPARAM key) {
     case VK_ESCAPE: {
       if (focus.wantsEnterAndEscape()) return false;
       const HWND button = key == VK_RETURN ? ButtonForEnter(dialog.window()) : GetDlgItem(dialog.window(), IDCANCEL);
-      PressButton(dialog.window(), button, button ? GetDlgCtrlID(button) : key == VK_RETURN ? IDOK : IDCANCEL);
+      const int standardId = key == VK_RETURN ? IDOK : IDCANCEL;
+      PressButton(dialog.window(), button, button ? GetDlgCtrlID(button) : standardId);
       return true;
     }
     case VK_LEFT:

@@ -6,6 +6,7 @@
 #include "platform/user/input.h"
 #include "platform/user/input/mouse.h"
 #include "platform/user/look.h"
+#include "platform/user/menus.h"
 #include "platform/user/menus/menu_window.h"
 #include "platform/user/pictures.h"
 #include "platform/user/queue/captured_input.h"
@@ -13,8 +14,6 @@
 
 namespace win16 {
 namespace {
-
-constexpr int kMenuClosedFlags = 0xFFFF;
 
 char KeyOf(const MenuItem& item) {
   const char mnemonic = LabelMnemonic(item.text);

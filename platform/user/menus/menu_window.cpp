@@ -63,7 +63,8 @@ void DrawItem(HDC dc, const MenuItem& item, const RECT& cell, bool selected) {
 
   const bool grayed = item.has(MF_GRAYED);
   if (selected) FillColor(dc, cell, grayed ? COLOR_BTNFACE : COLOR_HIGHLIGHT);
-  const SystemColor ink = grayed ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT;
+  const SystemColor enabledInk = selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT;
+  const SystemColor ink = grayed ? COLOR_GRAYTEXT : enabledInk;
   const ItemText text = Split(item.text);
   const int top = cell.top + kItemPadding;
   DrawLabel(dc, {cell.left + kGutter, top}, text.label, ink);

@@ -113,7 +113,8 @@ bool BringWindowToTop(HWND window) { return SetWindowPos(window, HWND_TOP, 0, 0,
 
 void SendSize(HWND window) {
   const RECT client = GetClientRect(window);
-  const WPARAM state = IsIconic(window) ? SIZE_MINIMIZED : IsZoomed(window) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+  const WPARAM openState = IsZoomed(window) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+  const WPARAM state = IsIconic(window) ? SIZE_MINIMIZED : openState;
   SendMessage(window, WM_SIZE, state, MAKELPARAM(client.right, client.bottom));
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/handles.h"
+#include "platform/user/desktop.h"
 
 namespace quorix {
 
@@ -19,6 +20,9 @@ inline win16::HWND winRootHwnd;
 inline win16::HWND winControlHwnd;
 inline win16::HDC winClassDC;  // The one context of every window of the class.
 inline win16::HICON winProgramIcon;
+
+// The root's Windows window has this size.
+inline win16::SIZE ScreenSize() { return {GetSystemMetrics(win16::SM_CXSCREEN), GetSystemMetrics(win16::SM_CYSCREEN)}; }
 
 // Asks the user first when X programs are still connected.
 bool winConfirmExit();

@@ -28,7 +28,8 @@ void ForEachPrimary(uint8_t flags, Action action) {
 // The part of a colour or of a colour item.
 template <class Color>
 auto& ValueOf(Color& color, Primary primary) {
-  return primary == kRed ? color.red : primary == kGreen ? color.green : color.blue;
+  if (primary == kRed) return color.red;
+  return primary == kGreen ? color.green : color.blue;
 }
 
 // The pixel with the values that its cells hold.

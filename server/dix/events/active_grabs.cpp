@@ -123,7 +123,11 @@ void DeactivateGrab(DeviceIntRec& device) { IsKeyboard(device) ? DeactivateKeybo
 void ReleaseActiveGrabs(ClientRec& client) {
   // Ending one grab plays queued events, which may fire another of the client's.
   while (inputInfo.keyboard.grabbedBy(client.index) || inputInfo.pointer.grabbedBy(client.index)) {
-    inputInfo.keyboard.grabbedBy(client.index) ? DeactivateKeyboardGrab() : DeactivatePointerGrab();
+    if (inputInfo.keyboard.grabbedBy(client.index)) {
+      DeactivateKeyboardGrab();
+    } else {
+      DeactivatePointerGrab();
+    }
   }
 }
 

@@ -57,6 +57,12 @@ void EnterLeaveEvent(uint8_t type, uint8_t mode, uint8_t detail, WindowRec& wind
   if (type == EnterNotify && (mask & KeymapStateMask)) Report(window, CurrentKeymapEvent(), mask);
 }
 
+// What one end of a crossing is told of the other.
+uint8_t DetailAt(const WindowRec& end, const WindowRec& other, const WindowRec& common) {
+  if (&common == &end) return NotifyInferior;
+  return &common == &other ? NotifyAncestor : NotifyNonlinear;
+}
+
 // To each window strictly between the two, innermost first.
 void LeaveNotifies(WindowRec& child, const WindowRec& ancestor, uint8_t mode, uint8_t detail) {
   const std::vector<WindowRec*> path = PathUp(&child, &ancestor);
@@ -74,12 +80,11 @@ void EnterNotifies(const WindowRec& ancestor, WindowRec& child, uint8_t mode, ui
 void DoEnterLeaveEvents(WindowRec& from, WindowRec& to, uint8_t mode) {
   if (&from == &to) return;
   const WindowRec& common = CommonAncestor(from, to);
-  const bool down = &common == &from, up = &common == &to;
-  const uint8_t between = down || up ? NotifyVirtual : NotifyNonlinearVirtual;
-  EnterLeaveEvent(LeaveNotify, mode, down ? NotifyInferior : up ? NotifyAncestor : NotifyNonlinear, from, None);
+  const uint8_t between = &common == &from || &common == &to ? NotifyVirtual : NotifyNonlinearVirtual;
+  EnterLeaveEvent(LeaveNotify, mode, DetailAt(from, to, common), from, None);
   LeaveNotifies(from, common, mode, between);
   EnterNotifies(common, to, mode, between);
-  EnterLeaveEvent(EnterNotify, mode, down ? NotifyAncestor : up ? NotifyInferior : NotifyNonlinear, to, None);
+  EnterLeaveEvent(EnterNotify, mode, DetailAt(to, from, common), to, None);
 }
 
 std::vector<WindowRec*> PathUp(WindowRec* window, const WindowRec* ancestor) {

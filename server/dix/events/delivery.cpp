@@ -5,6 +5,7 @@
 #include "server/dix/clients.h"
 #include "server/dix/events/active_grabs.h"
 #include "server/dix/events/event_swapping.h"
+#include "server/dix/extensions.h"
 #include "server/dix/server_time.h"
 #include "server/os/client_output.h"
 #include "server/os/trace.h"
@@ -12,7 +13,6 @@
 namespace quorix {
 namespace {
 
-constexpr uint8_t kFirstExtensionEvent = 64;
 constexpr Mask kNeverSelected = 0x80000000;
 constexpr Mask kStructureMasks = StructureNotifyMask | SubstructureNotifyMask;
 

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "include/time_stamp.h"
@@ -62,7 +61,10 @@ struct Focus {
   bool pointerRoot = false;
 
   bool none() const { return !window && !pointerRoot; }
-  XID id() const { return window ? window->id : pointerRoot ? PointerRoot : None; }
+  XID id() const {
+    if (window) return window->id;
+    return pointerRoot ? PointerRoot : None;
+  }
   friend bool operator==(Focus, Focus) = default;
 };
 
@@ -71,6 +73,9 @@ struct FocusClassRec {
   uint8_t revert = RevertToNone;
   TimeStamp time;
 };
+
+// As the value of a keyboard or pointer control.
+inline constexpr int kRestoreDefault = -1;
 
 // Clients may set and read the controls, but Windows' own settings rule the hardware.
 struct KeybdCtrl {

@@ -50,8 +50,7 @@ std::optional<std::vector<std::string>> ReadCountedStrings(Bytes bytes, size_t c
   ByteReader reader(bytes);
   std::vector<std::string> strings;
   while (strings.size() < count) {
-    const auto length = reader.read<uint8_t>();
-    const auto text = length ? reader.text(*length) : std::nullopt;
+    const auto text = reader.countedText<uint8_t>();
     if (!text) return std::nullopt;
     strings.emplace_back(*text);
   }
@@ -108,10 +107,7 @@ int ProcGetFontPath(ClientRec& client) {
   if (!client.request<wire::RequestHeader>()) return BadLength;
   const std::vector<std::string> elements = GetFontPath();
   ByteWriter strings;
-  for (const std::string_view element : elements) {
-    const auto length = Saturate<uint8_t>(element.size());
-    strings.write(length).list(element.substr(0, length));
-  }
+  for (const std::string_view element : elements) strings.countedText<uint8_t>(element.substr(0, UINT8_MAX));
   return WriteReply(client, wire::CountReply{.count = static_cast<uint16_t>(elements.size())}, strings.bytes());
 }
 

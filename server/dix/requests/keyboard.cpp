@@ -10,7 +10,6 @@
 namespace quorix {
 namespace {
 
-constexpr int kRestoreDefault = -1;
 constexpr int kFullVolume = 100;
 constexpr int kLedCount = 32;
 

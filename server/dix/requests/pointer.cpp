@@ -16,8 +16,6 @@
 namespace quorix {
 namespace {
 
-constexpr int kRestoreDefault = -1;
-
 // A width or height of 0 sets no bound on that side.
 bool PointerIsInSource(const WindowRec& source, const wire::WarpPointer& request) {
   const int x = sprite.hotPhys.x - source.x - request.srcX;

@@ -18,9 +18,7 @@ namespace {
 
 std::vector<uint8_t> InServerOrder(Bytes data, size_t unitBytes, const ClientRec& client) {
   std::vector<uint8_t> value(data.begin(), data.end());
-  for (size_t unit = 0; client.swapped && unit < value.size(); unit += unitBytes) {
-    std::ranges::reverse(std::span(value).subspan(unit, unitBytes));
-  }
+  if (client.swapped) SwapWithinUnits(value, unitBytes);
   return value;
 }
 

@@ -101,7 +101,7 @@ int ProcListHosts(ClientRec& client) {
 int ProcSetAccessControl(ClientRec& client) {
   const auto mode = RequestedMode(client, EnableAccess);
   if (!mode) return mode.error();
-  return client.finish(ChangeAccessControl(client, *mode == EnableAccess));
+  return client.finish(ChangeAccessControl(*mode == EnableAccess));
 }
 
 int ProcSetCloseDownMode(ClientRec& client) {

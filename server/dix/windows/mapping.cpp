@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "platform/user/windows.h"
 #include "server/dix/display_hooks.h"
 #include "server/dix/events/delivery.h"
 #include "server/dix/events/event_masks.h"
@@ -90,7 +89,7 @@ void ValidateMapped(WindowRec& window) {
 }
 
 void ValidateUnmapped(WindowRec& window) {
-  MarkUnmappedWindow(window);
+  AllocValidateRecord(window);
   MarkOverlappedWindows(window, window.nextSib);
   ValidateAndExpose(*window.parent, &window, VTUnmap);
 }
@@ -103,10 +102,6 @@ std::vector<WindowRec*> ChildrenAmong(const WindowRec& parent, const std::vector
     if (child && child->parent == &parent) children.push_back(child);
   }
   return children;
-}
-
-bool IsLocalFrame(const WindowRec& window) {
-  return window.parent && window.hwnd && !(win16::GetWindowLong(window.hwnd, win16::GWL_STYLE) & win16::WS_POPUP);
 }
 
 bool IsWithin(const WindowRec& window, const WindowRec& top) { return &window == &top || IsParent(top, window); }
@@ -172,7 +167,7 @@ void UnmapSubwindows(WindowRec& window) {
 
   if (window.viewable) {
     for (WindowRec* child : ChildrenAmong(window, hidden)) {
-      if (!child->viewable) MarkUnmappedWindow(*child);
+      if (!child->viewable) AllocValidateRecord(*child);
     }
     if (!hidden.empty()) ValidateAndExpose(window, nullptr, VTUnmap);
     if (ChangeSaveUnder(window, TopChild(window))) DoChangeSaveUnder(window, window.firstChild);
@@ -199,7 +194,7 @@ int ReparentWindow(WindowRec& window, WindowRec& newParent, int x, int y, Client
   LinkWindow(window, TopChild(newParent));
   PlaceWindow(window, x, y);
   winReparentHwnd(window);
-  if (IsLocalFrame(oldParent) && !IsWithin(newParent, oldParent)) FreeResourceByType(oldParent.id, RT_WINDOW);
+  if (IsFrame(oldParent) && !IsWithin(newParent, oldParent)) FreeResourceByType(oldParent.id, RT_WINDOW);
 
   TheScreen().PositionWindow(window, window.x, window.y);
   ResizeChildrenWinSize(window, {});

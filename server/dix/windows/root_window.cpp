@@ -34,7 +34,6 @@ void CreateRootWindow() {
   root->pScreen = &screen;
   root->id = FakeClientID(0);
   root->depth = screen.rootDepth;
-  root->bitsPerPixel = static_cast<uint8_t>(screenInfo.bitsPerPixel(screen.rootDepth));
   root->serialNumber = NextSerialNumber();
   root->width = screen.width;
   root->height = screen.height;

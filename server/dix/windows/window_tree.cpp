@@ -51,7 +51,6 @@ std::shared_ptr<WindowRec> MakeWindowRecord(WindowRec& parent, const NewWindow& 
   window->type = drawn ? DrawableType::Window : DrawableType::InputOnlyWindow;
   window->id = description.id;
   window->depth = description.depth;
-  window->bitsPerPixel = static_cast<uint8_t>(screenInfo.bitsPerPixel(description.depth));
   window->serialNumber = NextSerialNumber();
   window->parent = &parent;
   window->width = static_cast<uint16_t>(description.width);

@@ -12,6 +12,7 @@ namespace {
 constexpr size_t kMaxGlyphBytes = 0xFFFF;
 constexpr size_t kMaxFontBytes = 256 * kMaxGlyphBytes;
 
+// The first property of that name, when it has that kind of value.
 template <class Value>
 std::optional<Value> FindProperty(const FontCompileRec& rec, std::string_view name) {
   const auto found = std::ranges::find(rec.props, name, &SourceProperty::name);
@@ -46,20 +47,14 @@ bool AddGlyphFromRows(FontCompileRec& rec, uint16_t code, const CharInfoRec& met
   return true;
 }
 
-std::optional<std::string> GetStringProperty(const FontCompileRec& rec, std::string_view name) {
-  return FindProperty<std::string>(rec, name);
-}
-
-std::optional<int32_t> GetIntProperty(const FontCompileRec& rec, std::string_view name) {
-  return FindProperty<int32_t>(rec, name);
-}
-
 void DecodeStandardProperties(FontCompileRec& rec) {
-  const auto text = [&](std::string_view name) { return GetStringProperty(rec, name).value_or(""); };
-  const auto number = [&](std::string_view name) { return Saturate<int16_t>(GetIntProperty(rec, name).value_or(0)); };
+  const auto text = [&](std::string_view name) { return FindProperty<std::string>(rec, name).value_or(""); };
+  const auto number = [&](std::string_view name) {
+    return Saturate<int16_t>(FindProperty<int32_t>(rec, name).value_or(0));
+  };
   rec.fontName = text("FONT").substr(0, kMaxCountedText);
-  rec.familyName = GetStringProperty(rec, "FAMILY_NAME");
-  rec.foundry = GetStringProperty(rec, "FOUNDRY");
+  rec.familyName = FindProperty<std::string>(rec, "FAMILY_NAME");
+  rec.foundry = FindProperty<std::string>(rec, "FOUNDRY");
   rec.weight = DecodeWeightName(text("WEIGHT_NAME"));
   rec.slanted = DecodeSlant(text("SLANT"));
   rec.pointSize = number("POINT_SIZE");

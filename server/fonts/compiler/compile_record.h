@@ -80,10 +80,6 @@ CompiledGlyphRec* AddGlyph(FontCompileRec& rec, uint16_t code, const CharInfoRec
 // nothing. False as for AddGlyph, and when `rows` is too short.
 bool AddGlyphFromRows(FontCompileRec& rec, uint16_t code, const CharInfoRec& metrics, Bytes rows, size_t stride);
 
-// The first property of that name, when it has that kind of value.
-std::optional<std::string> GetStringProperty(const FontCompileRec& rec, std::string_view name);
-std::optional<int32_t> GetIntProperty(const FontCompileRec& rec, std::string_view name);
-
 // Sets the name and the fixed fields from the property list.
 void DecodeStandardProperties(FontCompileRec& rec);
 

@@ -74,11 +74,7 @@ struct ResourceGroup {
   std::vector<Block> items;
 };
 
-constexpr size_t RoundUp(size_t size, size_t unit) { return (size + unit - 1) / unit * unit; }
 void Align(ByteWriter& out, size_t unit) { out.zeros(RoundUp(out.size(), unit) - out.size()); }
-ByteWriter& WriteCounted(ByteWriter& out, std::string_view text) {
-  return out.write(static_cast<uint8_t>(text.size())).list(text);
-}
 
 // A property goes in whole or not at all, so that names and values never change places.
 std::vector<std::string> CollectFonStrings(const CompiledFont& font, std::string_view marker) {
@@ -103,7 +99,7 @@ std::vector<Block> StringBlocks(std::vector<std::string> strings) {
   std::vector<Block> blocks;
   for (size_t first = 0; first < strings.size(); first += kStringsPerBlock) {
     ByteWriter out;
-    for (const std::string& text : std::span(strings).subspan(first, kStringsPerBlock)) WriteCounted(out, text);
+    for (const std::string& text : std::span(strings).subspan(first, kStringsPerBlock)) out.countedText<uint8_t>(text);
     blocks.push_back(out.take());
   }
   return blocks;
@@ -177,7 +173,7 @@ void WriteResourceTable(ByteWriter& out, const std::vector<ResourceGroup>& group
       offset += length;
     }
   }
-  WriteCounted(out.write(uint16_t{0}), kFontDirName).zeros(1);
+  out.write(uint16_t{0}).countedText<uint8_t>(kFontDirName).zeros(1);
 }
 
 std::string ModuleDescription(const CompiledFont& font) {
@@ -207,9 +203,9 @@ std::vector<uint8_t> BuildFonModule(const CompiledFont& font, std::string_view m
   Align(out.write(OldStyleHeader{}).list(kStubCode).list(kStubMessage), kParagraph);
   WriteResourceTable(out.list(BytesOf(header)), groups, headersEnd, shift);
   Align(out, kParagraph);
-  Align(WriteCounted(out, kModuleName), kParagraph);
+  Align(out.countedText<uint8_t>(kModuleName), kParagraph);
   out.zeros(kParagraph);  // The empty entry table.
-  Align(WriteCounted(out, description).zeros(1), size_t{1} << shift);
+  Align(out.countedText<uint8_t>(description).zeros(1), size_t{1} << shift);
   for (const ResourceGroup& group : groups) {
     for (const Block& item : group.items) Align(out.list(item), size_t{1} << shift);
   }

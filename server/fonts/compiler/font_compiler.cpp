@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/gdi/fonts.h"
 #include "platform/kernel/text.h"
 #include "server/fonts/compiler/fon_format.h"
 
@@ -15,8 +16,6 @@ namespace {
 constexpr uint16_t kFntVersion = 0x0200;
 constexpr size_t kMaxFntOffset = 0xFFFF;
 constexpr int16_t kDefaultResolution = 96;
-constexpr int16_t kNormalWeight = 400;
-constexpr uint8_t kAnsiCharSet = 0, kOemCharSet = 255;
 constexpr size_t kMaxFamilyText = 22;
 constexpr unsigned kFaceSuffixes = 0x1000;
 
@@ -74,8 +73,8 @@ fon::FntInfo MakeTemplate(const FontCompileRec& rec, const Layout& layout, const
           .dfHorizRes = hasResolution ? rec.resolutionX : kDefaultResolution,
           .dfAscent = static_cast<int16_t>(layout.ascent),
           .dfItalic = rec.slanted,
-          .dfWeight = rec.weight != 0 ? rec.weight : kNormalWeight,
-          .dfCharSet = isLatin1 ? kAnsiCharSet : kOemCharSet,
+          .dfWeight = rec.weight != 0 ? rec.weight : int16_t{win16::FW_NORMAL},
+          .dfCharSet = isLatin1 ? win16::ANSI_CHARSET : win16::OEM_CHARSET,
           .dfPixWidth = cellWidth,
           .dfPixHeight = static_cast<int16_t>(layout.height()),
           .dfPitchAndFamily = !rec.characterCell,

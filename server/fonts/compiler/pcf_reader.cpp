@@ -97,7 +97,7 @@ std::optional<std::vector<SourceProperty>> ReadProperties(Bytes file) {
   const size_t count = in.read<uint32_t>().value_or(0);
   auto entries = in.section(count * kEntrySize);
   in.skipPadding();
-  const auto strings = in.text(in.read<uint32_t>().value_or(0));
+  const auto strings = in.countedText<uint32_t>();
   if (in.failed() || count > kMaxSourceProperties || !FitsInBlock(*strings)) return std::nullopt;
 
   std::vector<SourceProperty> props;
@@ -139,18 +139,6 @@ std::optional<std::vector<CharInfoRec>> ReadMetrics(Bytes file) {
   return metrics;
 }
 
-void InvertBitOrder(std::vector<uint8_t>& data) {
-  for (uint8_t& byte : data) {
-    byte = static_cast<uint8_t>(byte << 4 | byte >> 4);
-    byte = static_cast<uint8_t>((byte & 0x33) << 2 | (byte >> 2 & 0x33));
-    byte = static_cast<uint8_t>((byte & 0x55) << 1 | (byte >> 1 & 0x55));
-  }
-}
-
-void SwapWithinUnits(std::vector<uint8_t>& data, size_t unit) {
-  for (size_t at = 0; at + unit <= data.size(); at += unit) std::reverse(&data[at], &data[at] + unit);
-}
-
 std::optional<Bitmaps> ReadBitmaps(Bytes file) {
   auto table = FindPlainTable(file, TableType::Bitmaps);
   if (!table) return std::nullopt;
@@ -162,7 +150,9 @@ std::optional<Bitmaps> ReadBitmaps(Bytes file) {
   if (in.failed() || !FitsInBlock(*offsets)) return std::nullopt;
 
   Bitmaps bitmaps{std::move(*offsets), {data->begin(), data->end()}, size_t{1} << format.padIndex()};
-  if (!format.highBitFirst()) InvertBitOrder(bitmaps.data);
+  if (!format.highBitFirst()) {
+    for (uint8_t& byte : bitmaps.data) byte = BitReverseTable[byte];
+  }
   if (format.highBitFirst() != format.highByteFirst()) SwapWithinUnits(bitmaps.data, format.scanUnit());
   return bitmaps;
 }
@@ -172,7 +162,7 @@ bool TakeGlyph(FontCompileRec& rec, uint16_t code, const CharInfoRec& metrics, c
   if (!data.seek(bitmaps.offsets[index])) return false;
   const size_t width = std::max(metrics.rightSideBearing - metrics.leftSideBearing, 0);
   const size_t padBits = bitmaps.rowPad * 8;
-  return AddGlyphFromRows(rec, code, metrics, data.rest(), (width + padBits - 1) / padBits * bitmaps.rowPad);
+  return AddGlyphFromRows(rec, code, metrics, data.rest(), RoundUp(width, padBits) / 8);
 }
 
 bool ReadGlyphs(Bytes file, FontCompileRec& rec) {

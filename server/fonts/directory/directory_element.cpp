@@ -10,7 +10,6 @@
 #include "server/fonts/directory/fon_font.h"
 #include "server/fonts/directory/fonts_dir.h"
 #include "server/fonts/font_info.h"
-#include "server/os/log.h"
 
 namespace quorix {
 namespace {

@@ -61,7 +61,7 @@ bool HeaderMatches(std::string_view text, const Summary& summary) {
          Summary{shortAt(0), static_cast<uint32_t>(win16::LeadingInteger(words[1])), {shortAt(2), shortAt(3)}};
 }
 
-// Other X servers keep a file of the same name, with a lone count on its first line.
+// The host's own font directories hold a file of the same name, with a lone count on its first line.
 bool IsForeignFontsDir(std::string_view text) {
   const auto words = HeaderWords(text);
   return words.size() == 1 && words[0].find_first_not_of("0123456789") == std::string_view::npos;

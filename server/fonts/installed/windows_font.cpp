@@ -22,7 +22,6 @@ class WindowsFont : public FontRec {
 };
 
 int Decipoints(const TEXTMETRIC& metrics, int dotsPerInch) {
-  constexpr int kTwipsPerInch = 1440;
   return dotsPerInch > 0 ? (metrics.tmHeight - metrics.tmInternalLeading) * (kTwipsPerInch / dotsPerInch) / 2 : 0;
 }
 
@@ -59,9 +58,10 @@ std::vector<SourceProperty> MakeWindowsFontProperties(std::string_view name, con
   number("POINT_SIZE", Decipoints(metrics, metrics.tmDigitizedAspectY));
   number("RESOLUTION_X", metrics.tmDigitizedAspectX);
   number("RESOLUTION_Y", metrics.tmDigitizedAspectY);
-  text("SPACING", (logFont.lfPitchAndFamily & 0x0F) == FIXED_PITCH ? "c" : "p");
+  text("SPACING", (logFont.lfPitchAndFamily & kPitchBits) == FIXED_PITCH ? "c" : "p");
   number("AVERAGE_WIDTH", metrics.tmAveCharWidth * 10);
-  text("CHARSET_REGISTRY", ansi ? "ansi" : logFont.lfCharSet == SYMBOL_CHARSET ? "symbol" : "oem");
+  const char* otherRegistry = logFont.lfCharSet == SYMBOL_CHARSET ? "symbol" : "oem";
+  text("CHARSET_REGISTRY", ansi ? "ansi" : otherRegistry);
   text("CHARSET_ENCODING", ansi ? "1" : "fontspecific");
   return props;
 }

@@ -7,27 +7,6 @@ namespace {
 
 constexpr std::array kSizeFields{kPixelSizeField, kPointSizeField, kAverageWidthField};
 
-// Going back to the latest '*' alone is enough, so no pattern takes more than quadratic time.
-bool MatchWildcards(std::string_view pattern, std::string_view text) {
-  size_t p = 0, t = 0;
-  size_t afterStar = 0, starEnd = 0;
-  while (t < text.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
-      afterStar = ++p;
-      starEnd = t;
-    } else if (p < pattern.size() && (pattern[p] == '?' || win16::ToLower(pattern[p]) == win16::ToLower(text[t]))) {
-      ++p;
-      ++t;
-    } else if (afterStar != 0) {
-      p = afterStar;
-      t = ++starEnd;
-    } else {
-      return false;
-    }
-  }
-  return pattern.find_first_not_of('*', p) == std::string_view::npos;
-}
-
 bool BothAmong(std::string_view a, std::string_view b, std::initializer_list<std::string_view> words) {
   const auto among = [words](std::string_view text) {
     return std::ranges::any_of(words, [text](std::string_view word) { return win16::EqualsIgnoringCase(text, word); });
@@ -59,7 +38,7 @@ FontPattern::FontPattern(std::string_view pattern, ScalableNames scalable)
 bool FontPattern::matches(std::string_view name) const {
   const NameFields candidate(name);
   if (!scalable_ && IsScalableName(candidate)) return false;
-  if (MatchWildcards(text_, name)) return true;
+  if (win16::MatchWildcards(text_, name)) return true;
   return fields_.count <= candidate.count && candidate.count <= kXlfdFieldCount && fieldsMatch(candidate);
 }
 
@@ -85,7 +64,7 @@ bool FontPattern::fieldsMatch(const NameFields& candidate) const {
 }
 
 bool FontPattern::fieldMatches(std::string_view wanted, std::string_view value, size_t field) const {
-  if (MatchWildcards(wanted, value)) return true;
+  if (win16::MatchWildcards(wanted, value)) return true;
   if (field == kSlantField) return BothAmong(wanted, value, {"i", "o"});
   if (field == kSpacingField) return BothAmong(wanted, value, {"c", "m"});
   if (field == kRegistryField) return BothAmong(wanted, value, {"ansi", "iso8859", "is08859"});

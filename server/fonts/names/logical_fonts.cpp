@@ -12,8 +12,7 @@ namespace {
 using namespace win16;
 
 constexpr std::string_view kLogFontFoundry = "[X LogFont]";
-constexpr uint8_t kPitchBits = 0x0F, kFamilyBits = 0xF0;
-constexpr int kTwipsPerInch = 1440, kTwipsPerPoint = 20;
+constexpr int kTwipsPerPoint = 20;
 
 struct Word {
   std::string_view text;

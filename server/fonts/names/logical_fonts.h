@@ -13,6 +13,10 @@
 
 namespace quorix {
 
+constexpr int kTwipsPerInch = 1440;
+// The two halves of a pitch and family.
+constexpr uint8_t kPitchBits = 0x0F, kFamilyBits = 0xF0;
+
 // Empty for a weight or family that has no word.
 std::string_view WeightWord(int weight);
 std::string_view FamilyWord(uint8_t pitchAndFamily);

@@ -4,7 +4,6 @@
 #ifndef QUORIX_SERVER_FONTS_SERVED_FS_CONNECTION_H
 #define QUORIX_SERVER_FONTS_SERVED_FS_CONNECTION_H
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>

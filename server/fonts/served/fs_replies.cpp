@@ -12,7 +12,7 @@ std::optional<Bytes> Slice(Bytes data, xfs::Offset offset) {
 }
 
 std::optional<std::string> ReadCountedText(ByteReader& in) {
-  const auto text = in.text(in.read<uint8_t>().value_or(0));
+  const auto text = in.countedText<uint8_t>();
   return in.failed() ? std::nullopt : std::optional<std::string>(*text);
 }
 

@@ -34,7 +34,7 @@ FsOpenRequest::FsOpenRequest(FsConnection& connection, DirectoryElement& cache, 
     : connection_(connection), cache_(cache), name_(name) {
   ByteWriter request;
   request.write(fontId_).write(xfs::kBitmapFormat).write(xfs::kBitmapFormatMask);
-  request.write(static_cast<uint8_t>(name.size())).list(name);
+  request.countedText<uint8_t>(name);
   sequence = connection_.send(Opcode::OpenBitmapFont, 0, request.bytes());
 }
 

@@ -192,8 +192,7 @@ class FontServerElement final : public FontPathElementRec, private FsConnection:
     const auto catalogues = CataloguesOf(name());
     if (catalogues.empty()) return;
     ByteWriter list;
-    for (const std::string_view catalogue : catalogues)
-      list.write(static_cast<uint8_t>(catalogue.size())).list(catalogue);
+    for (const std::string_view catalogue : catalogues) list.countedText<uint8_t>(catalogue);
     connection_->send(Opcode::SetCatalogues, static_cast<uint8_t>(catalogues.size()), list.bytes());
     connection_->send(Opcode::ListCatalogues, 0, BytesOf(xfs::ListRequest{}));
   }

@@ -9,7 +9,6 @@
 namespace quorix {
 namespace {
 
-constexpr Mask kClipComponents = GCClipXOrigin | GCClipYOrigin | GCClipMask | GCSubwindowMode;
 constexpr Mask kPatternOrigin = GCTileStipXOrigin | GCTileStipYOrigin;
 // What the backing GC does not simply copy.
 constexpr Mask kOwnComponents = kClipComponents | kPatternOrigin | GCGraphicsExposures;

@@ -45,9 +45,7 @@ inline miBSWindowRec* StoreOf(const WindowRec& window) { return window.backStora
 // that covers.
 inline bool IsCounted(const WindowRec& window) { return window.backingStore != NotUseful; }
 
-inline RegionRec WholeWindow(const WindowRec& window) {
-  return RegionRec(ClampedBox(0, 0, window.width, window.height));
-}
+inline RegionRec WholeWindow(const WindowRec& window) { return RegionRec(window.wholeBox()); }
 
 // Sets a window's backing store up, or re-arms it.
 void miBSAllocate(WindowRec& window);

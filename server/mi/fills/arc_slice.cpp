@@ -40,7 +40,7 @@ miSliceEdgeRec miGetArcEdge(const wire::Arc& arc, Slope slope, int64_t k, bool t
   int64_t y = (arc.height >> 1) + (arc.width % 2 == 0 ? 1 : 0);
   if (!top) y = -y - (arc.height & 1);
   const int64_t xady = k + y * slope.dx;
-  const int64_t x = CeilDivide(xady, slope.dy) - 1;
+  const int64_t x = CeilDiv(xady, slope.dy) - 1;
   int64_t e = xady - x * slope.dy;
   if (top ? slope.dx < 0 : slope.dx > 0) e = slope.dy - e + 1;
 

@@ -13,9 +13,7 @@ namespace {
 
 struct Edge {
   // The first pixel of the row at or right of the edge.
-  int64_t columnAt(int y) const {
-    return top.x + CeilDivide(int64_t{y - top.y} * (bottom.x - top.x), bottom.y - top.y);
-  }
+  int64_t columnAt(int y) const { return top.x + CeilDiv(int64_t{y - top.y} * (bottom.x - top.x), bottom.y - top.y); }
 
   DDXPointRec top, bottom;
   int winding = 0;

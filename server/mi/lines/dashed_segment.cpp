@@ -2,7 +2,6 @@
 
 #include <array>
 #include <limits>
-#include <optional>
 #include <vector>
 
 #include "server/mi/lines/piled_caps.h"

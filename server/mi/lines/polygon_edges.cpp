@@ -37,7 +37,7 @@ PolyEdgeRec miPolyBuildEdge(double top, PolySlopeRec slope, DDXPointRec origin, 
   if (slope.dy < 0) slope = slope.reversed();
   const int64_t y = ceilToInt(top);
   const int64_t xady = ceilToInt(slope.k) + y * slope.dx;
-  const int64_t x = CeilDivide(xady, slope.dy) - 1;
+  const int64_t x = CeilDiv(xady, slope.dy) - 1;
   const int64_t excess = xady - x * slope.dy;
   return {
       .y = y + origin.y,

@@ -33,7 +33,7 @@ struct PolyEdgeRec {
   }
 
   void skip(int64_t rows) {
-    const int64_t carries = CeilDivide(e + rows * dx, dy);
+    const int64_t carries = CeilDiv(e + rows * dx, dy);
     x += rows * stepx + carries * signdx;
     e += rows * dx - carries * dy;
   }

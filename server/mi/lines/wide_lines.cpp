@@ -77,7 +77,8 @@ SegmentFaces miWideSegment(WidePen& pen, DDXPointRec from, DDXPointRec to, Proje
     const SegmentFaces reversed = miWideSegment(pen, to, from, {project.end, project.start});
     return {reversed.end, reversed.start};
   }
-  const auto draw = from.y == to.y ? DrawLevelSegment : from.x == to.x ? DrawUprightSegment : DrawSlantedSegment;
+  auto draw = from.x == to.x ? DrawUprightSegment : DrawSlantedSegment;
+  if (from.y == to.y) draw = DrawLevelSegment;
   return draw(pen.in(Ink::Foreground), from, to, pen.width(), project);
 }
 

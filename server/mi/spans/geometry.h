@@ -63,11 +63,6 @@ inline int64_t ceilToInt(double value) {
 
 inline int64_t floorToInt(double value) { return -ceilToInt(-value); }
 
-// The divisor is positive.
-constexpr int64_t CeilDivide(int64_t dividend, int64_t divisor) {
-  return dividend / divisor + (dividend % divisor > 0 ? 1 : 0);
-}
-
 // Relative points add up in 16 bits, as the protocol's coordinates do.
 inline std::vector<DDXPointRec> AbsolutePoints(uint8_t mode, std::span<const DDXPointRec> points) {
   std::vector<DDXPointRec> absolute(points.begin(), points.end());

@@ -14,7 +14,7 @@ constexpr size_t kMostListedSpans = 2048;
 }  // namespace
 
 BoxRec DrawableBounds(DrawableRec& drawable) {
-  const BoxRec whole = ClampedBox(0, 0, drawable.width, drawable.height);
+  const BoxRec whole = drawable.wholeBox();
   const WindowRec* window = AsWindow(drawable);
   if (!window) return whole;
   const BoxRec shown = window->borderClip.extents;

@@ -32,7 +32,7 @@ std::vector<xEvent> EventsForBoxes(Record record, const RegionRec& region, int d
 // Where the drawable has pixels for the GC, in its own coordinates.
 RegionRec ClipOf(DrawableRec& drawable, const GCRec& gc) {
   const WindowRec* window = AsWindow(drawable);
-  if (!window) return RegionRec(ClampedBox(0, 0, drawable.width, drawable.height));
+  if (!window) return RegionRec(drawable.wholeBox());
   const bool inferiors = gc.subWindowMode == IncludeInferiors;
   return Translated(inferiors ? NotClippedByChildren(*window) : window->clipList, -window->x, -window->y);
 }

@@ -72,7 +72,7 @@ int RemoveHost(ClientRec& client, uint8_t family, Bytes address) {
   return Success;
 }
 
-int ChangeAccessControl(ClientRec& /*client*/, bool enabled) {
+int ChangeAccessControl(bool enabled) {
   if (!access.usingXdmcp) return BadAccess;
   access.enabled = enabled;
   return Success;

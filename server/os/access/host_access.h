@@ -21,7 +21,7 @@ struct HostEntry {
 // These three answer an X error code, with the client's error value set.
 int AddHost(ClientRec& client, uint8_t family, Bytes address);
 int RemoveHost(ClientRec& client, uint8_t family, Bytes address);
-int ChangeAccessControl(ClientRec& client, bool enabled);
+int ChangeAccessControl(bool enabled);
 
 // Newest first.
 const std::vector<HostEntry>& GetHosts();

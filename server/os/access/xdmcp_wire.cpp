@@ -21,7 +21,7 @@ void Write(ByteWriter& writer, Field field) {
   if constexpr (std::is_integral_v<Field>) {
     writer.write(field);
   } else {
-    writer.write(static_cast<uint16_t>(field.size())).list(field);
+    writer.countedText<uint16_t>(field);
   }
 }
 
@@ -30,7 +30,7 @@ void Read(ByteReader& reader, Field& field) {
   if constexpr (std::is_integral_v<Field>) {
     field = reader.read<Field>().value_or(0);
   } else {
-    field = reader.text(reader.read<uint16_t>().value_or(0)).value_or("");
+    field = reader.countedText<uint16_t>().value_or("");
   }
 }
 

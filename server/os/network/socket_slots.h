@@ -33,7 +33,8 @@ std::optional<int> CallbackSocketsTimeout();
 
 // The shorter of two waits, where none is for ever.
 constexpr std::optional<int> Sooner(std::optional<int> a, std::optional<int> b) {
-  return a && b ? std::min(a, b) : a ? a : b;
+  if (a && b) return std::min(a, b);
+  return a ? a : b;
 }
 
 }  // namespace quorix

@@ -4,20 +4,9 @@
 #ifndef QUORIX_SERVER_XIE_CODECS_ROW_UTILITIES_H
 #define QUORIX_SERVER_XIE_CODECS_ROW_UTILITIES_H
 
-#include <array>
-
 #include "server/xie/engine/runtime/pixels.h"
 
 namespace quorix::xie {
-
-// Entry b is b with its bits in the opposite order.
-inline constexpr std::array<uint8_t, 256> BitReverseTable = [] {
-  std::array<uint8_t, 256> table{};
-  for (int value = 0; value < 256; ++value) {
-    for (int bit = 0; bit < 8; ++bit) table[value] |= (value >> bit & 1) << (7 - bit);
-  }
-  return table;
-}();
 
 // Reverses the bits of each byte of `source`. The two may be the same memory.
 void ReverseBits(Bytes source, Line out);

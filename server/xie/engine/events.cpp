@@ -28,7 +28,8 @@ void SendFloEvent(const ElementDefRec& element, const ElementEvent& event, size_
 }
 
 void SendPhotofloDone(const PhotofloRec& flo) {
-  const Outcome outcome = flo.error ? Outcome::Error : flo.aborted ? Outcome::Aborted : Outcome::Success;
+  Outcome outcome = flo.aborted ? Outcome::Aborted : Outcome::Success;
+  if (flo.error) outcome = Outcome::Error;
   Send(flo, EventCode::PhotofloDone, {.detail = static_cast<uint8_t>(outcome)}, wire::Pad<12>{});
 }
 

@@ -52,10 +52,10 @@ constexpr size_t OrderedBand(size_t band, Orientation order) { return order == O
 constexpr uint8_t DepthForLevels(uint32_t levels) { return levels == 1 ? 1 : std::bit_width(levels - 1); }
 
 // The bytes of one lookup table entry.
-constexpr uint8_t EntrySize(uint32_t levels) { return levels - 1 < 0x100 ? 1 : levels - 1 < 0x10000 ? 2 : 4; }
-
-// A unit of 0 means no rounding.
-constexpr uint64_t RoundUp(uint64_t value, uint64_t unit) { return unit ? (value + unit - 1) / unit * unit : value; }
+constexpr uint8_t EntrySize(uint32_t levels) {
+  if (levels - 1 <= UINT8_MAX) return 1;
+  return levels - 1 <= UINT16_MAX ? 2 : 4;
+}
 
 // Completes a constrained format. False for fewer than two levels, or more than an image of that many bands may have.
 [[nodiscard]] bool SetFormatFromLevels(FormatRec& format, size_t bandCount);

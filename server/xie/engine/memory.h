@@ -11,6 +11,8 @@
 #include <new>
 #include <vector>
 
+#include "server/os/memory.h"
+
 namespace quorix::xie {
 
 // What is outstanding; the end of a server generation reports anything but zero.
@@ -22,8 +24,6 @@ struct XieCounters {
 };
 
 inline XieCounters xieCounters;
-
-constexpr uint64_t kLargestBlock = 0x10000 - 4;
 
 // One request can hold thousands of elements, each with megabytes of working rows.
 constexpr size_t kMaxBlockBytes = size_t{1} << 28;

@@ -27,7 +27,7 @@ TEST_F(HostAccess, on_loopback_it_is_on_only_during_an_exchange) {
   EXPECT_TRUE(GetHosts().empty());
   EXPECT_EQ(AddHost(client, FamilyInternet, stranger), BadAccess);
   EXPECT_EQ(RemoveHost(client, FamilyInternet, stranger), BadAccess);
-  EXPECT_EQ(ChangeAccessControl(client, true), BadAccess);
+  EXPECT_EQ(ChangeAccessControl(true), BadAccess);
   AccessUsingXdmcp();
   EXPECT_FALSE(admits(9));
   AccessNotUsingXdmcp();
@@ -38,7 +38,7 @@ TEST_F(HostAccess, beyond_loopback_only_listed_hosts_get_in_also_after_an_exchan
   start({0, 0, 0, 0});
   AccessUsingXdmcp();
   AddHost(client, FamilyInternet, stranger);
-  ChangeAccessControl(client, false);
+  ChangeAccessControl(false);
   AccessNotUsingXdmcp();
   EXPECT_TRUE(admits(1) && admits(2));
   EXPECT_FALSE(admits(9));

@@ -156,10 +156,8 @@ class RadioButton final : public Button {
       for (int x = -kRadius; x <= kRadius; ++x) {
         const long ring = std::lround(std::hypot(x, y));
         if (ring > kRadius) continue;
-        const SystemColor color = ring == kRadius                   ? COLOR_WINDOWFRAME
-                                  : checked_ && ring <= kRadius / 2 ? textColor()
-                                                                    : well;
-        SetPixel(dc, kRadius + x, top + kRadius + y, GetSysColor(color));
+        const SystemColor inside = checked_ && ring <= kRadius / 2 ? textColor() : well;
+        SetPixel(dc, kRadius + x, top + kRadius + y, GetSysColor(ring == kRadius ? COLOR_WINDOWFRAME : inside));
       }
     }
   }

@@ -28,7 +28,9 @@ class StaticText final : public Control {
 
   void paintLine(HDC dc, std::string_view line, int y) {
     const int spare = bounds().width() - (hasStyle(SS_NOPREFIX) ? layout().width(line) : LabelSize(dc, line).cx);
-    const POINT start{kind() == SS_CENTER ? spare / 2 : kind() == SS_RIGHT ? spare : 0, y};
+    POINT start{0, y};
+    if (kind() == SS_CENTER) start.x = spare / 2;
+    if (kind() == SS_RIGHT) start.x = spare;
     if (hasStyle(SS_NOPREFIX)) return layout().draw(dc, start, line, textColor());
     DrawLabel(dc, start, line, textColor());
   }

@@ -56,7 +56,7 @@ RegionRec AvailablePart(DrawableRec& source, const GCRec& gc, BoxRec box) {
   RegionRec part(box);
   WindowRec* window = AsWindow(source);
   if (!window) {
-    miIntersect(part, part, RegionRec(ClampedBox(0, 0, source.width, source.height)));
+    miIntersect(part, part, RegionRec(source.wholeBox()));
   } else if (gc.subWindowMode == IncludeInferiors) {
     miIntersect(part, part, NotClippedByChildren(*window));
   } else if (!window->clipList.empty()) {

@@ -5,7 +5,6 @@
 #define QUORIX_SERVER_DDX_WIN_DRAWING_FILLS_H
 
 #include <span>
-#include <vector>
 
 #include "server/ddx/win/drawing/contexts.h"
 

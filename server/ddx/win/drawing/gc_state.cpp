@@ -14,8 +14,6 @@
 namespace quorix {
 namespace {
 
-constexpr Mask kClipComponents = GCClipXOrigin | GCClipYOrigin | GCClipMask | GCSubwindowMode;
-
 uint64_t winClipSerial = 0;
 
 void ComputeCompositeClip(GCRec& gc, DrawableRec& drawable) {
@@ -24,8 +22,7 @@ void ComputeCompositeClip(GCRec& gc, DrawableRec& drawable) {
   state.clipChangeId = ++winClipSerial;
   state.borrowedClip = window && gc.subWindowMode == ClipByChildren ? &window->clipList : nullptr;
   if (!state.borrowedClip) {
-    state.ownClip =
-        window ? NotClippedByChildren(*window) : RegionRec(ClampedBox(0, 0, drawable.width, drawable.height));
+    state.ownClip = window ? NotClippedByChildren(*window) : RegionRec(drawable.wholeBox());
   }
   if (!gc.clientClip) return;
 
@@ -37,7 +34,8 @@ void ComputeCompositeClip(GCRec& gc, DrawableRec& drawable) {
 
 void RefreshPatterns(GCRec& gc) {
   winGCPrivRec& state = DisplayStateOf(gc);
-  const Mask needed = gc.fillStyle == FillSolid ? 0 : (gc.fillStyle == FillTiled ? GCTile : GCStipple);
+  if (gc.fillStyle == FillSolid) return;
+  const Mask needed = gc.fillStyle == FillTiled ? GCTile : GCStipple;
   if (state.stalePatterns & needed & GCTile && gc.tile.pixmap) state.tilePattern = winMakePatternBrush(*gc.tile.pixmap);
   if (state.stalePatterns & needed & GCStipple && gc.stipple) {
     state.stipplePattern = winMakePatternBrush(*gc.stipple);

@@ -64,9 +64,11 @@ KeyCode KeycodeOfPress(Keystroke stroke) {
     case VK_SHIFT:
       return stroke.scanCode() == kRightShiftScanCode ? map.shiftR : stroke.key;
     case VK_CONTROL:
-      return stroke.extended() ? map.controlR : IsPhysicallyDown(VK_MENU) ? 0 : stroke.key;
+      if (stroke.extended()) return map.controlR;
+      return IsPhysicallyDown(VK_MENU) ? 0 : stroke.key;
     case VK_MENU:
-      return !stroke.extended() ? stroke.key : IsPhysicallyDown(VK_CONTROL) ? map.modeSwitch : map.altR;
+      if (!stroke.extended()) return stroke.key;
+      return IsPhysicallyDown(VK_CONTROL) ? map.modeSwitch : map.altR;
     case VK_RETURN:
       return stroke.extended() ? map.keypadEnter : stroke.key;
     default:

@@ -45,9 +45,9 @@ std::shared_ptr<PixmapRec> winCreatePixmap(ScreenRec& screen, int width, int hei
   win16::Owned bitmap(win16::CreateBitmap(std::max(width, 1), std::max(height, 1), 1, depth));
   if (!bitmap) return nullptr;
 
-  const std::shared_ptr<PixmapRec> pixmap(new PixmapRec, winDestroyPixmap);
+  std::shared_ptr<PixmapRec> pixmap(new PixmapRec, winDestroyPixmap);
   pixmap->type = DrawableType::Pixmap;
-  pixmap->depth = pixmap->bitsPerPixel = static_cast<uint8_t>(depth);
+  pixmap->depth = static_cast<uint8_t>(depth);
   pixmap->width = static_cast<uint16_t>(width);
   pixmap->height = static_cast<uint16_t>(height);
   pixmap->pScreen = &screen;

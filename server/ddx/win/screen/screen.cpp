@@ -42,7 +42,8 @@ void MeasureDisplay(win16::HDC hdc) {
   winScreenDepth = winTrueColor ? 24 : bits;
   winScreenMask = (Pixel{1} << winScreenDepth) - 1;
   winPaletteDevice = !winTrueColor && GetDeviceCaps(hdc, win16::RASTERCAPS) & win16::RC_PALETTE;
-  winPaletteSize = winTrueColor ? 0 : GetDeviceCaps(hdc, winPaletteDevice ? win16::SIZEPALETTE : win16::NUMCOLORS);
+  const int colors = GetDeviceCaps(hdc, winPaletteDevice ? win16::SIZEPALETTE : win16::NUMCOLORS);
+  winPaletteSize = winTrueColor ? 0 : colors;
   winCursorWidth = GetSystemMetrics(win16::SM_CXCURSOR);
   winCursorHeight = GetSystemMetrics(win16::SM_CYCURSOR);
 }

@@ -15,7 +15,6 @@
 #include "server/dix/clients.h"
 #include "server/dix/display_hooks.h"
 #include "server/dix/events/focus.h"
-#include "server/dix/resources.h"
 #include "server/dix/window_manager_hooks.h"
 #include "server/dix/windows/configure.h"
 #include "server/os/dispatch_state.h"

@@ -8,6 +8,7 @@
 #include "server/ddx/win/windows/icon_windows.h"
 #include "server/dix/atoms.h"
 #include "server/dix/clients.h"
+#include "server/dix/display_hooks.h"
 #include "server/dix/events/focus.h"
 #include "server/dix/windows/mapping.h"
 

@@ -36,7 +36,6 @@ struct FrameMetrics {
   win16::SIZE around(win16::SIZE inside) const { return {inside.cx + extra.cx, inside.cy + extra.cy}; }
 };
 
-bool IsFrame(const WindowRec& window);
 // The frame that is the window's parent, or null.
 WindowRec* FrameOf(const WindowRec& window);
 // The client in the frame that a Windows window carries, or null.

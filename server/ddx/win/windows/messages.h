@@ -3,10 +3,15 @@
 #ifndef QUORIX_SERVER_DDX_WIN_WINDOWS_MESSAGES_H
 #define QUORIX_SERVER_DDX_WIN_WINDOWS_MESSAGES_H
 
+#include <optional>
+
 #include "platform/gdi/contexts.h"
 #include "platform/user/windows.h"
 
 namespace quorix {
+
+// A handler's answer, or none to pass the message on.
+using MessageAnswer = std::optional<win16::LRESULT>;
 
 inline constexpr win16::WPARAM kCopyWindowCommand = 324;
 

@@ -54,9 +54,8 @@ COLORREF IconBackgroundPixel(HDC dc) {
   if (winTrueColor) return RGB(kCream.peRed, kCream.peGreen, kCream.peBlue);
   if (!winPaletteDevice) return PALETTEINDEX(kSilverIndex);
   const std::vector<PALETTEENTRY> palette = GetSystemPaletteEntries(dc);
-  return PALETTEINDEX(palette[kCreamIndex] == kCream     ? kCreamIndex
-                      : palette[kSilverIndex] == kSilver ? kSilverIndex
-                                                         : kLastIndex);
+  if (palette[kCreamIndex] == kCream) return PALETTEINDEX(kCreamIndex);
+  return PALETTEINDEX(palette[kSilverIndex] == kSilver ? kSilverIndex : kLastIndex);
 }
 
 void DrawIconPicture(HDC dc, SIZE size, PixmapRec& picture) {
@@ -151,8 +150,7 @@ void ValidateRegionRects(WindowRec& window, const RegionRec& region) {
   if (region.empty()) return;
   const HWND hwnd = winHwndOfWindow(window);
   const POINT origin = ClientToScreen(hwnd, {});
-  for (const BoxRec box : region.boxes())
-    ValidateRect(hwnd, Moved({box.x1, box.y1, box.x2, box.y2}, -origin.x, -origin.y));
+  for (const BoxRec box : region.boxes()) ValidateRect(hwnd, Moved(RectOf(box), -origin.x, -origin.y));
 }
 
 }  // namespace quorix

@@ -136,9 +136,8 @@ void winOnSize(HWND hwnd, SIZE size) {
 
 void winOnGetMinMaxInfo(HWND hwnd, MINMAXINFO& limits) {
   if (IsPopup(hwnd)) return;
-  limits.ptMaxTrackSize = windowSettings.bigWindowsAllowed
-                              ? POINT{kLargestWindow, kLargestWindow}
-                              : POINT{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  limits.ptMaxTrackSize =
+      windowSettings.bigWindowsAllowed ? POINT{kLargestWindow, kLargestWindow} : AsPoint(ScreenSize());
   const WindowRec* client = FramedClientOf(hwnd);
   if (!client) return;
   const SizeHints hints = ReadSizeHints(*client);

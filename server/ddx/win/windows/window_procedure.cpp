@@ -26,12 +26,9 @@ namespace {
 
 using namespace win16;
 
-// A handler's answer, or none to leave the message to DefWindowProc.
-using Answer = std::optional<LRESULT>;
-
 bool sessionMayEnd = false;
 
-Answer OnKeyMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+MessageAnswer OnKeyMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -47,13 +44,13 @@ Answer OnKeyMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
     case WM_SYSCHAR:
       winOnChar(wParam);
-      return message == WM_SYSCHAR && wParam == '\r' ? Answer() : 0;
+      return message == WM_SYSCHAR && wParam == '\r' ? MessageAnswer() : 0;
     default:
       return std::nullopt;
   }
 }
 
-Answer OnMouseMessage(HWND hwnd, UINT message, WPARAM keys) {
+MessageAnswer OnMouseMessage(HWND hwnd, UINT message, WPARAM keys) {
   switch (message) {
     case WM_MOUSEMOVE:
       winOnMouseMove(GetCursorPos(), keys);
@@ -82,7 +79,7 @@ Answer OnMouseMessage(HWND hwnd, UINT message, WPARAM keys) {
   }
 }
 
-Answer OnPlacementMessage(HWND hwnd, UINT message, LPARAM lParam) {
+MessageAnswer OnPlacementMessage(HWND hwnd, UINT message, LPARAM lParam) {
   switch (message) {
     case WM_MOVE:
       winOnMove(hwnd, MAKEPOINT(lParam));
@@ -104,13 +101,13 @@ Answer OnPlacementMessage(HWND hwnd, UINT message, LPARAM lParam) {
   }
 }
 
-Answer OnActivationMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+MessageAnswer OnActivationMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ACTIVATE:
       winOnActivate(hwnd, wParam, HWND{LOWORD(lParam)});
       return std::nullopt;
     case WM_MOUSEACTIVATE:
-      return winActivatesOnClick(hwnd) ? Answer() : MA_NOACTIVATE;
+      return winActivatesOnClick(hwnd) ? MessageAnswer() : MA_NOACTIVATE;
     case WM_SETFOCUS:
       winOnSetFocus(hwnd);
       return 0;
@@ -118,7 +115,7 @@ Answer OnActivationMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       if (!IsServerHwnd(HWND{wParam})) winReleaseAllKeys();
       return std::nullopt;
     case WM_QUERYNEWPALETTE:
-      return winPaletteDevice ? Answer(winRealizeColormapPalette(hwnd)) : std::nullopt;
+      return winPaletteDevice ? MessageAnswer(winRealizeColormapPalette(hwnd)) : std::nullopt;
     case WM_PALETTECHANGED:
       if (winPaletteDevice) winRealizeDefaultPalette(hwnd);
       return 0;
@@ -139,7 +136,7 @@ void OnEndSession(bool ending) {
   std::exit(EXIT_SUCCESS);
 }
 
-Answer OnOtherMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+MessageAnswer OnOtherMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT:
       winOnPaint(hwnd);
@@ -174,7 +171,7 @@ Answer OnOtherMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 LRESULT winWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  Answer answer = PannerWndProc(hwnd, message, wParam, lParam);
+  MessageAnswer answer = PannerWndProc(hwnd, message, wParam, lParam);
   if (!answer) answer = OnMouseMessage(hwnd, message, wParam);
   if (!answer) answer = OnKeyMessage(hwnd, message, wParam, lParam);
   if (!answer) answer = OnPlacementMessage(hwnd, message, lParam);

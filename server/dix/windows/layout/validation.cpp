@@ -14,8 +14,6 @@ ValidateRec& AllocValidateRecord(WindowRec& window) {
   return *window.valdata;
 }
 
-void MarkUnmappedWindow(WindowRec& window) { AllocValidateRecord(window).unmapping = true; }
-
 bool MarkOverlappedWindows(WindowRec& window, WindowRec* first) {
   bool marked = first == &window;
   if (marked) {

@@ -17,8 +17,6 @@ void TraverseSiblings(WindowRec* first, Visitor visit) {
 // Marks a window, unless it is marked already.
 ValidateRec& AllocValidateRecord(WindowRec& window);
 
-void MarkUnmappedWindow(WindowRec& window);
-
 // Marks the viewable windows, from the sibling `first` down, that the window overlaps; and all of the window's own
 // when it is `first` itself. True when anything was marked.
 bool MarkOverlappedWindows(WindowRec& window, WindowRec* first);

@@ -5,7 +5,6 @@
 #define QUORIX_SERVER_XIE_CODECS_FAX_CODE_READER_H
 
 #include <array>
-#include <bit>
 
 #include "server/xie/codecs/fax/fax_codes.h"
 #include "server/xie/codecs/photo/coded_input.h"

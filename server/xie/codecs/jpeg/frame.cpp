@@ -9,7 +9,6 @@ namespace {
 constexpr size_t kMaxSymbols = 256;
 
 bool IsFactor(uint8_t factor) { return factor >= 1 && factor <= 4; }
-size_t UnitsCovering(size_t size, size_t unit) { return (size + unit - 1) / unit; }
 
 }  // namespace
 
@@ -52,8 +51,8 @@ std::optional<Layout> LayOut(const Frame& frame) {
     blockCount += sampling.across * sampling.down;
   }
   if (blockCount > kMaxMCUBlocks) return std::nullopt;
-  layout.mcusAcross = UnitsCovering(frame.width, layout.largest.across * kBlockSide);
-  layout.mcuRowCount = UnitsCovering(frame.height, layout.mcuRowLines());
+  layout.mcusAcross = CeilDiv(frame.width, layout.largest.across * kBlockSide);
+  layout.mcuRowCount = CeilDiv(frame.height, layout.mcuRowLines());
   return layout;
 }
 

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "server/dix/colormaps/colormaps.h"
-#include "server/dix/resources.h"
 #include "server/xie/elements/pixel_rows.h"
 #include "server/xie/engine/analyzers.h"
 #include "server/xie/engine/events.h"

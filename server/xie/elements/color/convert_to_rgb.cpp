@@ -14,7 +14,7 @@ Color LabToXYZ(Color lab) {
 }
 
 Color ClipRGBPost(Color color) {
-  for (float& value : color) value = value < 0 ? 0 : value <= 1 ? value : 1;
+  for (float& value : color) value = value <= 1 ? std::max(value, 0.0f) : 1;  // NaN gives 1.
   return color;
 }
 

@@ -57,6 +57,12 @@ struct FixedPointLine {
   int64_t low, high, gain, bias;
 };
 
+// Wider pixels leave less room for the fraction.
+int FractionBits(DataClass output) {
+  if (output == DataClass::Byte) return 22;
+  return output == DataClass::Pair ? 14 : 6;
+}
+
 // None for a mapping that fixed point cannot follow.
 std::optional<FixedPointLine> MakeFixedPointLine(const Mapping& map, const FormatRec& source, const FormatRec& out) {
   const double limit = std::ldexp(1, std::min<int>(source.stride, 31));
@@ -64,7 +70,7 @@ std::optional<FixedPointLine> MakeFixedPointLine(const Mapping& map, const Forma
   const double span = map.inputHigh - map.inputLow;
   if (!fits(map.inputLow) || !fits(map.inputHigh) || std::abs(span) < 0.5 || map.outputRange() < 0) return {};
 
-  const int fractionBits = out.dataClass == DataClass::Byte ? 22 : out.dataClass == DataClass::Pair ? 14 : 6;
+  const int fractionBits = FractionBits(out.dataClass);
   const int64_t one = int64_t{1} << fractionBits;
   const auto gain = Saturate<int64_t>(std::ldexp(map.outputRange(), fractionBits) / span);
   if (gain == 0) return {};

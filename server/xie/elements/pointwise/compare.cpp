@@ -35,6 +35,13 @@ Test TestFor(CompareOp op, bool hasSecondSource) {
   }
 }
 
+// Compares 32 bitonal pixels at once.
+template <Relation relation>
+uint32_t BitsWhere(uint32_t a, uint32_t b) {
+  if (relation == Relation::Less) return ~a & b;
+  return relation == Relation::AtMost ? ~a | b : a ^ b;
+}
+
 // Sets the bits of the run where the relation holds, and leaves the others.
 using MarkKernel = void (*)(Bytes left, Bytes right, Line out, Run run);
 
@@ -43,13 +50,13 @@ void Mark(Bytes left, Bytes right, Line out, Run run) {
   if constexpr (kIsBit<P>) {
     ForEachRunWord(run.count, run.x, [=](size_t i, uint32_t mask) {
       const uint32_t a = Pixels<uint32_t>(left)[i], b = Pixels<uint32_t>(right)[i];
-      const uint32_t holds = relation == Relation::Less ? ~a & b : relation == Relation::AtMost ? ~a | b : a ^ b;
-      Pixels<uint32_t>(out)[i] |= holds & mask;
+      Pixels<uint32_t>(out)[i] |= BitsWhere<relation>(a, b) & mask;
     });
   } else {
     SetBitsWhere(out, run, [=](size_t x) {
       const P a = LoadPixel<P>(left, x), b = LoadPixel<P>(right, x);
-      return relation == Relation::Less ? a < b : relation == Relation::AtMost ? a <= b : a < b || a > b;
+      if (relation == Relation::Less) return a < b;
+      return relation == Relation::AtMost ? a <= b : a < b || a > b;
     });
   }
 }

@@ -183,10 +183,9 @@ int ProcXieQueryPhotoflo(ClientRec& client) {
   if (!request) return BadLength;
   const PhotofloRec* flo = LookupPhotoflo(request->name);
   const FloDataQuery lists = flo ? QueryFloData(*flo) : FloDataQuery{};
-  using enum wire::FloState;
-  const wire::QueryPhotofloReply reply{.state = !flo              ? Nonexistent
-                                                : flo->isActive() ? Active
-                                                                  : Inactive,
+  auto state = wire::FloState::Nonexistent;
+  if (flo) state = flo->isActive() ? wire::FloState::Active : wire::FloState::Inactive;
+  const wire::QueryPhotofloReply reply{.state = state,
                                        .expectedCount = static_cast<uint16_t>(lists.expected.size()),
                                        .availableCount = static_cast<uint16_t>(lists.available.size())};
   return WriteReply(client, reply, lists.expected, lists.available);

@@ -32,9 +32,8 @@ ClientData OutputClientData(ElementDefRec& element, size_t band, size_t maxBytes
     output.disable();
     element.runtime->wake();
   }
-  return {std::move(taken), !held.empty()     ? ExportState::More
-                            : output.isOpen() ? ExportState::Empty
-                                              : ExportState::Done};
+  if (!held.empty()) return {std::move(taken), ExportState::More};
+  return {std::move(taken), output.isOpen() ? ExportState::Empty : ExportState::Done};
 }
 
 void HoldExportData(ElementDefRec& element, size_t band, StripRec strip) {

@@ -20,7 +20,6 @@
 #ifndef QUORIX_SERVER_XIE_ENGINE_RUNTIME_ELEMENT_RUNTIME_H
 #define QUORIX_SERVER_XIE_ENGINE_RUNTIME_ELEMENT_RUNTIME_H
 
-#include <array>
 #include <deque>
 #include <memory>
 #include <vector>

@@ -74,15 +74,18 @@ void ForEachSetRun(Bytes line, size_t begin, size_t end, Visitor visit) {
   }
 }
 
+template <class P>
+constexpr DataClass DataClassOf() {
+  if (kIsBit<P>) return DataClass::Bit;
+  if (std::is_floating_point_v<P>) return DataClass::Unconstrained;
+  if (sizeof(P) == 1) return DataClass::Byte;
+  return sizeof(P) == 2 ? DataClass::Pair : DataClass::Quad;
+}
+
 // Calls `visit` with a value of the first listed pixel type that has this class; FloImplementation when none has.
 template <class P, class... Others, class Visitor>
 auto ForPixelTypeAmong(DataClass dataClass, Visitor visit) {
-  constexpr DataClass own = kIsBit<P>                     ? DataClass::Bit
-                            : std::is_floating_point_v<P> ? DataClass::Unconstrained
-                            : sizeof(P) == 1              ? DataClass::Byte
-                            : sizeof(P) == 2              ? DataClass::Pair
-                                                          : DataClass::Quad;
-  if (dataClass == own) return visit(P{});
+  if (dataClass == DataClassOf<P>()) return visit(P{});
   if constexpr (sizeof...(Others) > 0) {
     return ForPixelTypeAmong<Others...>(dataClass, visit);
   } else {

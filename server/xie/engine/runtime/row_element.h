@@ -6,7 +6,6 @@
 #define QUORIX_SERVER_XIE_ENGINE_RUNTIME_ROW_ELEMENT_H
 
 #include <functional>
-#include <optional>
 #include <span>
 #include <vector>
 
