@@ -4,6 +4,7 @@ import itertools
 import pytest
 
 from harness import DisplayManager, Server
+from harness.session import MANAGED, Session
 
 
 @pytest.fixture
@@ -23,6 +24,17 @@ def new_server(tmp_path):
 @pytest.fixture
 def server(new_server):
     return new_server().start()
+
+
+@pytest.fixture
+def palette_server(new_server):
+    return new_server(screen="640x480x8").start()
+
+
+@pytest.fixture
+def session(new_server):
+    """A server with the built-in window manager, one client and the user."""
+    return Session(new_server(settings={"WinMgt": MANAGED}).start())
 
 
 @pytest.fixture

@@ -84,7 +84,9 @@ def test_a_second_server_leaves_a_home_in_use_alone(new_server, server):
 
 def test_a_missing_default_font_ends_the_server(new_server, tmp_path):
     for kind, name in ("text", "fixed"), ("cursor", "cursor"):
-        server = new_server(settings={"Fonts": {"DirPath": tmp_path / "none"}}, files={name.upper() + ".FON": "damaged"})
+        server = new_server(
+            settings={"Fonts": {"DirPath": tmp_path / "none"}}, files={name.upper() + ".FON": "damaged"}
+        )
         assert f"Font Path Error: could not open default {kind} font '{name}'" in failure(server, 1)
 
 

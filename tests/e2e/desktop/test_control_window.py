@@ -59,7 +59,9 @@ def test_about_shows_the_logo_until_it_is_dismissed(user):
     user.open_menu()
     user.viewer.press("a")
     x, y = user.await_dialog(Dialog.About)(35, 70)
-    user.viewer.wait_until(lambda screen: (screen[y - 30 : y + 30, x - 30 : x + 30] == 0xFFFFFF).sum() > 500, "the logo")
+    user.viewer.wait_until(
+        lambda screen: (screen[y - 30 : y + 30, x - 30 : x + 30] == 0xFFFFFF).sum() > 500, "the logo"
+    )
     user.viewer.press("Return")
     user.await_no_dialog()
 

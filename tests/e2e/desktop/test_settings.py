@@ -40,7 +40,9 @@ def test_the_first_settings_file_names_every_setting_that_is_read():
     assert sorted(read) == sorted((section, key) for section in ini.sections() for key in ini[section])
 
 
-@pytest.mark.parametrize("value", ["abc", "-1", "99999999999999999999", "%s%n;" * 900], ids=["word", "minus", "huge", "long"])
+@pytest.mark.parametrize(
+    "value", ["abc", "-1", "99999999999999999999", "%s%n;" * 900], ids=["word", "minus", "huge", "long"]
+)
 def test_a_file_full_of_nonsense_starts_the_server_and_survives_writing_back(new_server, value):
     lines = re.sub(r"(?m)^(\w+)=.*", rf"\1={value}", FIRST_SETTINGS).splitlines()
     lines += ["[unclosed", "=", "no value", "\x01\xff"]
@@ -126,11 +128,9 @@ def test_auto_drag_follows_its_switch_and_its_step(new_server):
 def test_color_preallocation_decides_how_much_of_a_new_colormap_is_free(new_server):
     server = new_server(screen="800x600x8").start()
     client = server.client()
-    visual = server.xlib().screen().root_visual
     for mode, free in enumerate([236, 254, 256]):
         poke(server, "ColorPreallocate", mode)
-        colormap = client.new_id()
-        client.send(Op.CreateColormap, "III", colormap, client.root, visual)
+        colormap = client.create_colormap()
         for count in free, 1:
             client.send(Op.AllocColorCells, "IHH", colormap, count, 0)
         client.reply()

@@ -6,14 +6,9 @@ import pytest
 from Xlib import X, Xatom
 
 from harness import Op
-from harness.session import MANAGED, RED, Box, Session, extent
+from harness.session import RED, Box, extent
 
 WHITE = 0xFFFFFF
-
-
-@pytest.fixture
-def session(new_server):
-    return Session(new_server(settings={"WinMgt": MANAGED}).start())
 
 
 def selection_owner(session):

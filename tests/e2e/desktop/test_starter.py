@@ -66,7 +66,9 @@ class Host:
         return main, back_port
 
     def call_back(self, port, source="127.0.0.1"):
-        return self._sockets.enter_context(socket.create_connection(("127.0.0.1", self.ports[port]), TIMEOUT, (source, 0)))
+        return self._sockets.enter_context(
+            socket.create_connection(("127.0.0.1", self.ports[port]), TIMEOUT, (source, 0))
+        )
 
     def serve(self, daemon):
         """Both channels, and the three texts of the request."""
@@ -87,8 +89,18 @@ def host():
 
 
 def app_list(**changes):
-    entry = {"MenuItem": 1, "Title": "&Terminal", "ID": 12, "Host": "127.0.0.1", "User": "ann", "Command": "run it", **changes}
-    return "[APPS_HEADER]\nNum_of_apps=1\n12=App1\n[App1]\n" + "".join(f"{key}={value}\n" for key, value in entry.items())
+    entry = {
+        "MenuItem": 1,
+        "Title": "&Terminal",
+        "ID": 12,
+        "Host": "127.0.0.1",
+        "User": "ann",
+        "Command": "run it",
+        **changes,
+    }
+    return "[APPS_HEADER]\nNum_of_apps=1\n12=App1\n[App1]\n" + "".join(
+        f"{key}={value}\n" for key, value in entry.items()
+    )
 
 
 @pytest.fixture
@@ -168,7 +180,9 @@ def test_a_refused_rsh_falls_back_to_rexec_whose_password_stays_secret(new_serve
     back.close()
     user.await_message(FAILURE)
     await_output(user, "Connection failed")
-    user.await_field(user.await_dialog(Dialog.Output)(100, 30), lambda shown: shown.endswith("refused.\nLogin incorrect.\n"))
+    user.await_field(
+        user.await_dialog(Dialog.Output)(100, 30), lambda shown: shown.endswith("refused.\nLogin incorrect.\n")
+    )
     server.stop()
     assert "seventeen" not in server.log + server.stderr + (server.home / "zalt.cap").read_text("latin-1")
 
@@ -225,7 +239,9 @@ def test_a_bad_host_and_a_busy_port_are_named(start, host):
     user = start(Host=UNKNOWN_HOST)
     user.await_message(f'could not resolve the host name "{UNKNOWN_HOST}"')
     await_output(user, "Connection failed")
-    start(Host="1.2.3", Protocol=RSH_ONLY).await_message('Quorix could not resolve the host name "1.2.3". The host name')
+    start(Host="1.2.3", Protocol=RSH_ONLY).await_message(
+        'Quorix could not resolve the host name "1.2.3". The host name'
+    )
     host.listen(RSH)
     with socket.create_server(("127.0.0.1", host.ports[1022])):
         start().await_message("Quorix Application Starter Network error: network listen failed.")
@@ -266,7 +282,9 @@ def test_the_dialog_insists_on_a_command_and_starts_what_was_typed(start, host):
 
 def test_an_item_handed_to_the_manager_can_be_listed_and_started_from_the_menu(new_server, host):
     host.listen(REXEC)
-    server = new_server(*host.arguments, files={"appdesk.exe": '#!/bin/sh\necho "$@" > "$QUORIX_HOME/called"\n'}).start()
+    server = new_server(
+        *host.arguments, files={"appdesk.exe": '#!/bin/sh\necho "$@" > "$QUORIX_HOME/called"\n'}
+    ).start()
     os.chmod(server.home / "appdesk.exe", 0o700)
     user = User(server)
     user.choose(Command.Starter)
@@ -279,7 +297,9 @@ def test_an_item_handed_to_the_manager_can_be_listed_and_started_from_the_menu(n
     path = server.home / "dudozida.ini"
     assert "Title=New Item" in path.read_text() and "secret" not in path.read_text()
     assert path.stat().st_mode & 0o777 == 0o600
-    path.write_text(path.read_text().replace("[App0]", "[APPS_HEADER]\nNum_of_apps=1\n7=App1\n[App1]\nMenuItem=1\nID=7"))
+    path.write_text(
+        path.read_text().replace("[App0]", "[APPS_HEADER]\nNum_of_apps=1\n7=App1\n[App1]\nMenuItem=1\nID=7")
+    )
     user.post(RELOAD_APPS, 0)
     user.open_menu()
     user.viewer.type("x\n")

@@ -44,7 +44,6 @@ def open_font(client, folder, default):
     (folder / "sample.bdf").write_text(font_file("sample", default))
     path = bytes(folder)
     client.send(Op.SetFontPath, "H2x", 1, tail=bytes([len(path)]) + path)
-    font = client.new_id()
-    client.send(Op.OpenFont, "IH2x", font, len("sample"), tail=b"sample")
+    font = client.open_font("sample")
     client.sync()
     return font

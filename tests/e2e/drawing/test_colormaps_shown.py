@@ -10,12 +10,6 @@ WM_SYSCOMMAND, STARTER_COMMAND = 0x112, 302
 LOCAL_MANAGER = {"WinMgt": {"ManageMode": 0}}
 
 
-def create_colormap(client, allocation):
-    colormap = client.new_id()
-    client.send(Op.CreateColormap, "III", colormap, client.root, client.visual, data=allocation)
-    return colormap
-
-
 def store(client, colormap, colours):
     """`colours` maps pixels to RGB values with red in the low byte."""
     wide = {pixel: [0x101 * part for part in int(rgb).to_bytes(3, "little")] for pixel, rgb in colours.items()}
@@ -83,7 +77,7 @@ def test_the_active_frames_colormap_has_the_whole_palette_until_another_program_
     usual = plain.colours()
     assert 0x336699 in usual
 
-    private, colours = create_colormap(client, X.AllocAll), np.random.default_rng(1).integers(0, 1 << 24, 256)
+    private, colours = client.create_colormap(X.AllocAll), np.random.default_rng(1).integers(0, 1 << 24, 256)
     store(client, private, dict(enumerate(colours)))
     assert np.array_equal(plain.colours(), usual), "a map that is not installed does not show"
     special = Swatch(client, viewer, 200, private)
@@ -109,7 +103,7 @@ def test_a_new_colormap_leaves_to_windows_what_the_setting_says(new_server, sett
     settings = {"WinMgt": {"ManageMode": 0, "ColorPreallocate": setting}}
     server = new_server(screen="640x480x8", settings=settings).start()
     client = server.client()
-    colormap = create_colormap(client, X.AllocNone)
+    colormap = client.create_colormap()
     colours = {cell: 0x102030 + cell for cell in allocate_cells(client, colormap, cells)}
     assert sorted(colours) == list(range(128 - cells // 2, 128 + cells // 2))
     swatch = Swatch(client, server.viewer(), 100, colormap)
@@ -119,7 +113,7 @@ def test_a_new_colormap_leaves_to_windows_what_the_setting_says(new_server, sett
 
 def test_freeing_the_installed_colormap_installs_the_default(any_display):
     client = any_display.client()
-    colormap = create_colormap(client, X.AllocNone)
+    colormap = client.create_colormap()
     client.send(Op.InstallColormap, "I", colormap)
     assert installed(client) == colormap
     client.send(Op.FreeColormap, "I", colormap)

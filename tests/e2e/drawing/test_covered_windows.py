@@ -53,7 +53,7 @@ class CoveredWindow:
 def test_scrolling_under_a_dialog_moves_what_shows_and_reports_the_rest(server):
     window = CoveredWindow(server)
     client, cover, dialog = window.client, window.cover, window.viewer.screen()
-    client.send(Op.CopyArea, "IIIhhhhHH", window.id, window.id, window.gc, 0, STEP, 0, 0, WIDTH, HEIGHT - STEP)
+    client.copy_area(window.id, window.id, window.gc, (0, STEP), (0, 0), (WIDTH, HEIGHT - STEP))
     lost = np.roll(cover, -STEP, axis=0) & ~cover
     assert np.array_equal(await_exposures(client, X.GraphicsExpose), lost)
 
@@ -73,7 +73,7 @@ def test_backing_store_brings_back_what_a_dialog_covered(server, scrolled):
     window = CoveredWindow(server, X.Always)
     client, expected = window.client, window.pixels
     if scrolled:
-        client.send(Op.CopyArea, "IIIhhhhHH", window.id, window.id, window.gc, 0, STEP, 0, 0, WIDTH, HEIGHT - STEP)
+        client.copy_area(window.id, window.id, window.gc, (0, STEP), (0, 0), (WIDTH, HEIGHT - STEP))
         expected = np.vstack([expected[STEP:], expected[-STEP:]])
     client.sync()
     window.uncover()
@@ -85,7 +85,7 @@ def test_what_hangs_over_the_screens_edge_is_reported_and_not_copied(server):
     client = server.client()
     window = client.create_window(WIDTH - 30, HEIGHT - 20, 50, 50, {X.CWBackPixel: 7})
     pixmap = client.create_pixmap(50, 50)
-    client.send(Op.CopyArea, "IIIhhhhHH", window, pixmap, client.create_gc(pixmap), 0, 0, 0, 0, 50, 50)
+    client.copy_area(window, pixmap, client.create_gc(pixmap), (0, 0), (0, 0), (50, 50))
     shown = np.pad(np.ones((20, 30), bool), ((0, 30), (0, 20)))
     assert np.array_equal(await_exposures(client, X.GraphicsExpose)[:50, :50], ~shown)
     assert np.array_equal(client.get_pixels(pixmap, 0, 0, 50, 50), 7 * shown)

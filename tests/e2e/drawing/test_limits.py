@@ -74,7 +74,7 @@ def test_drawing_leaks_no_handles_and_goes_on_when_clients_have_taken_them_all(n
         for pen in shuffled_pens(canvases, 300, seed):
             pen.choose(REQUESTS)(pen, canvases)
             pen.send(Op.PolyText8, "hhBb2s", 9, 20, 2, 0, b"ab")
-            client.send(Op.CreateColormap, "III", client.new_id(), client.root, client.visual)
+            client.create_colormap()
         client.sync()
         observer.send(Op.KillClient, "I", canvases[0].id)
         observer.sync()
@@ -94,5 +94,5 @@ def test_drawing_leaks_no_handles_and_goes_on_when_clients_have_taken_them_all(n
     for _ in range(2000):
         gc = observer.create_gc(tile, {X.GCFillStyle: X.FillTiled, X.GCTile: tile})
         observer.fill(source.id, gc, (3, 4, 20, 10))
-    observer.send(Op.CopyArea, "IIIhhhhHH", source.id, target.id, gc, 0, 0, 0, 0, WIDTH, HEIGHT)
+    observer.copy_area(source.id, target.id, gc, (0, 0), (0, 0), (WIDTH, HEIGHT))
     assert np.array_equal(target.read(), 9 * box(3, 4, 20, 10))

@@ -25,15 +25,18 @@ def font_info(reply):
     """What QueryFont and ListFontsWithInfo have in common."""
     first_column, last_column, default, count, _, first_row, last_row, _, ascent, descent = reply.unpack("4H4Bhh", 40)
     pairs = reply.unpack("Ii" * count, 60)
-    return SimpleNamespace(
-        bounds=(reply.unpack("6h", 8), reply.unpack("6h", 24)),
-        rows=range(first_row, last_row + 1),
-        columns=range(first_column, last_column + 1),
-        default=default,
-        ascent=ascent,
-        descent=descent,
-        properties=dict(zip(pairs[::2], pairs[1::2])),
-    ), reply.data[60 + 8 * count :]
+    return (
+        SimpleNamespace(
+            bounds=(reply.unpack("6h", 8), reply.unpack("6h", 24)),
+            rows=range(first_row, last_row + 1),
+            columns=range(first_column, last_column + 1),
+            default=default,
+            ascent=ascent,
+            descent=descent,
+            properties=dict(zip(pairs[::2], pairs[1::2])),
+        ),
+        reply.data[60 + 8 * count :],
+    )
 
 
 class FontClient:
@@ -41,9 +44,7 @@ class FontClient:
         self.client = server.client(order)
 
     def begin_open(self, name):
-        font = self.client.new_id()
-        self.client.send(Op.OpenFont, "IH2x", font, len(name), tail=name.encode())
-        return font
+        return self.client.open_font(name)
 
     def open(self, name):
         font = self.begin_open(name)

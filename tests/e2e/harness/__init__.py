@@ -7,4 +7,16 @@ from .server import BUILD, ROOT, Server
 from .viewer import Viewer
 from .waiting import wait_for
 
-__all__ = ["BUILD", "ROOT", "Client", "DisplayManager", "Op", "Refused", "Server", "Viewer", "XError", "Xdmcp", "wait_for"]
+__all__ = [
+    "BUILD",
+    "ROOT",
+    "Client",
+    "DisplayManager",
+    "Op",
+    "Refused",
+    "Server",
+    "Viewer",
+    "XError",
+    "Xdmcp",
+    "wait_for",
+]

@@ -17,7 +17,8 @@ UNKNOWN_HOST = "x" * 70
 class Command(IntEnum):
     """Of the control menu."""
 
-    About, Starter, XdmLogin, ControlPanel, Trace, AppManager, ExtendedScreen, Help = 301, 302, 304, 305, 308, 321, 322, 323
+    About, Starter, XdmLogin, ControlPanel, Trace = 301, 302, 304, 305, 308
+    AppManager, ExtendedScreen, Help = 321, 322, 323
 
 
 class Dialog(IntEnum):

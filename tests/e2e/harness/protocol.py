@@ -1,6 +1,5 @@
 """A raw X client for either byte order. Layouts are struct formats without the order mark; constants are in Xlib.X."""
 
-import contextlib
 import socket
 import struct
 from types import SimpleNamespace
@@ -9,7 +8,7 @@ import numpy as np
 from Xlib import X
 
 from .opcodes import Op
-from .waiting import TIMEOUT, receive
+from .waiting import TIMEOUT, read_to_end, receive
 
 
 def padded(data):
@@ -58,12 +57,7 @@ class Client:
         self.socket.close()
 
     def read_to_end(self):
-        """Whatever comes until the server closes the connection."""
-        data = b""
-        with contextlib.suppress(ConnectionResetError):
-            while more := self.socket.recv(1 << 16):
-                data += more
-        return data
+        return read_to_end(self.socket)
 
     def leave(self):
         """Closes, and waits until the server has run every request and closed this client too."""
@@ -196,12 +190,25 @@ class Client:
         self.send(Op.CreateGC, "III", gc, drawable, mask, tail=tail)
         return gc
 
+    def create_colormap(self, allocation=X.AllocNone, colormap=None):
+        colormap = colormap or self.new_id()
+        self.send(Op.CreateColormap, "III", colormap, self.root, self.visual, data=allocation)
+        return colormap
+
+    def open_font(self, name):
+        font = self.new_id()
+        self.send(Op.OpenFont, "IH2x", font, len(name), tail=name.encode())
+        return font
+
     def change_gc(self, gc, values):
         mask, tail = self.values(values)
         self.send(Op.ChangeGC, "II", gc, mask, tail=tail)
 
     def fill(self, drawable, gc, *rectangles):
         self.send(Op.PolyFillRectangle, "II", drawable, gc, tail=b"".join(self.pack("hhHH", *r) for r in rectangles))
+
+    def copy_area(self, source, destination, gc, from_, to, size):
+        self.send(Op.CopyArea, "IIIhhhhHH", source, destination, gc, *from_, *to, *size)
 
     def get_pixels(self, drawable, x, y, width, height):
         """Pixel values as an array indexed [y, x]."""
@@ -233,6 +240,10 @@ class Client:
         if reply.detail == 8:
             return reply.tail[:units]
         return list(reply.unpack(f"{units}{'H' if reply.detail == 16 else 'I'}", 32))
+
+    def buttons_down(self):
+        """One bit for each button, the first lowest."""
+        return self.call(Op.QueryPointer, "I", self.root).unpack("H", 24)[0] >> 8
 
     def geometry(self, drawable):
         """x, y, width, height and border width."""

@@ -1,5 +1,6 @@
 """Waiting for a condition, or for bytes, with one generous limit."""
 
+import contextlib
 import time
 
 TIMEOUT = 150
@@ -22,3 +23,12 @@ def receive(connection, count):
             raise EOFError("the peer closed the connection")
         data += more
     return bytes(data)
+
+
+def read_to_end(link):
+    """Whatever comes until the peer closes the connection."""
+    data = b""
+    with contextlib.suppress(ConnectionResetError):
+        while more := link.recv(1 << 16):
+            data += more
+    return data

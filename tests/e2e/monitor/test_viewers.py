@@ -12,8 +12,8 @@ from Xlib import X
 
 from harness import Op, Viewer, wait_for
 from harness.desktop import WM_CLOSE, Command, Dialog, User
-from harness.session import MANAGED, RED, Session
-from harness.waiting import TIMEOUT, receive
+from harness.session import RED
+from harness.waiting import TIMEOUT, read_to_end, receive
 
 KEY_A = struct.pack(">BB2xI", 4, True, ord("a")) + struct.pack(">BB2xI", 4, False, ord("a"))
 
@@ -22,24 +22,13 @@ def connect(server):
     return socket.create_connection(("127.0.0.1", server.monitor_port), TIMEOUT)
 
 
-def read_to_end(link):
-    with contextlib.suppress(ConnectionResetError):
-        while link.recv(1 << 16):
-            pass
-
-
 def keys_down(client):
     return any(client.call(Op.QueryKeymap).data[8:40])
 
 
-def buttons_down(client):
-    return client.call(Op.QueryPointer, "I", client.root).unpack("H", 24)[0] >> 8
-
-
 @pytest.fixture
-def session(new_server):
+def session(session):
     """With one window, which has the focus."""
-    session = Session(new_server(settings={"WinMgt": MANAGED}).start())
     session.top = session.window(200, 100, 300, 200, events=X.KeyPressMask)
     session.viewer.click(*session.box(session.top).middle)
     session.settle()
@@ -151,9 +140,9 @@ def test_a_leaving_viewer_lets_go_of_its_keys_and_buttons(session):
     leaver.button(3, True)
     for key in "Shift_R", "Control_L", "A":
         leaver.key(key, True)
-    wait_for(lambda: keys_down(client) and buttons_down(client))
+    wait_for(lambda: keys_down(client) and client.buttons_down())
     leaver.close()
-    wait_for(lambda: not keys_down(client) and not buttons_down(client), "everything to be released")
+    wait_for(lambda: not keys_down(client) and not client.buttons_down(), "everything to be released")
 
 
 def open_menu(session, user):

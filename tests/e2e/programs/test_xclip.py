@@ -5,12 +5,6 @@ import subprocess
 import pytest
 
 from harness import Op, wait_for
-from harness.session import MANAGED, Session
-
-
-@pytest.fixture
-def session(new_server):
-    return Session(new_server(settings={"WinMgt": MANAGED}).start())
 
 
 @pytest.mark.parametrize("selection", ["primary", "clipboard"])

@@ -30,10 +30,6 @@ def top_level(client):
     return client.create_window(30, 20, WIDTH, HEIGHT, {X.CWBackPixel: 0})
 
 
-def copy_area(client, source, destination, gc, from_, to, size):
-    client.send(Op.CopyArea, "IIIhhhhHH", source, destination, gc, *from_, *to, *size)
-
-
 class Window:
     def __init__(self, number, parent, geometry):
         self.number, self.parent, self.children = number, parent, []
@@ -177,7 +173,7 @@ def test_a_copy_reports_exactly_what_its_source_lacked(server, order):
     stage = Stage(client := server.client(order))
     pixmap = client.create_pixmap(70, 40)
     stage.set_covered(True)
-    copy_area(client, stage.id, pixmap, stage.gc, (0, 0), (0, 0), (20, 40))
+    client.copy_area(stage.id, pixmap, stage.gc, (0, 0), (0, 0), (20, 40))
     assert heard(client, "drawable", "major", "minor") == [(X.NoExpose, pixmap, Op.CopyArea, 0)]
 
     client.send(Op.CopyPlane, "IIIhhhhHHI", stage.id, pixmap, stage.gc, 0, 0, 0, 0, 65535, 40, 1)
@@ -186,7 +182,7 @@ def test_a_copy_reports_exactly_what_its_source_lacked(server, order):
     assert np.array_equal(area_of(events, 70, 40), np.pad(Stage.COVERED, ((0, 0), (0, 10)), constant_values=True))
 
     client.change_gc(stage.gc, {X.GCGraphicsExposures: 0})
-    copy_area(client, stage.id, stage.id, stage.gc, (20, 10), (0, 0), (10, 10))
+    client.copy_area(stage.id, stage.id, stage.gc, (20, 10), (0, 0), (10, 10))
     assert client.events() == []
     assert (stage.read()[:10, :10] == BACKGROUND).all()
 
@@ -202,9 +198,9 @@ def test_thousands_of_lost_boxes_are_all_reported_for_a_pixmap_and_as_one_for_a_
         client.create_window(x, y, 1, 1, parent=source, mapped=False)
     client.send(Op.MapSubwindows, "I", source)
 
-    copy_area(client, source, pixmap, gc, (0, 0), (0, 0), (150, 150))
+    client.copy_area(source, pixmap, gc, (0, 0), (0, 0), (150, 150))
     assert np.array_equal(area_of([decode(event) for event in client.events()], 150, 150), hidden)
-    copy_area(client, source, target, gc, (0, 0), (0, 0), (150, 150))
+    client.copy_area(source, target, gc, (0, 0), (0, 0), (150, 150))
     assert heard(client, "x", "y", "width", "height") == [(X.GraphicsExpose, 0, 0, 148, 148)]
 
 
@@ -238,7 +234,7 @@ def draw_everything(client, drawable):
         client.send(Op.ImageText8, "IIhh2s", drawable, gc, 30 + step, 33, b"Wq", data=2)
         client.send(Op.CopyPlane, "IIIhhhhHHI", bitmap, drawable, gc, 0, 0, 16, 6 + step, 9, 9, 1)
         client.put_pixels(drawable, gc, 48, 28 + step, pattern(3, 5, 4))
-        copy_area(client, drawable, drawable, gc, (5, 3), (2 + 3 * step, 6 - 3 * step), (45, 30))
+        client.copy_area(drawable, drawable, gc, (5, 3), (2 + 3 * step, 6 - 3 * step), (45, 30))
 
 
 @pytest.mark.parametrize("backing_store", [X.WhenMapped, X.Always])
@@ -252,7 +248,7 @@ def test_drawing_on_a_covered_window_is_kept_and_comes_back_unasked(server, back
     expected = client.get_pixels(uncovered, 0, 0, 60, 40)
     assert np.array_equal(stage.read(), expected)
 
-    copy_area(client, stage.id, copy := client.create_pixmap(60, 40), stage.gc, (0, 0), (0, 0), (60, 40))
+    client.copy_area(stage.id, copy := client.create_pixmap(60, 40), stage.gc, (0, 0), (0, 0), (60, 40))
     assert np.array_equal(client.get_pixels(copy, 0, 0, 60, 40), expected)
     stage.set_covered(False)
     assert np.array_equal(client.get_pixels(stage.parent, 7, 9, 60, 40), expected)

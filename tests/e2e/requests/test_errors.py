@@ -19,8 +19,7 @@ def furnish(client):
     ids.input_only = client.create_window(0, 0, 10, 10, parent=ids.window, kind=X.InputOnly)
     ids.pixmap, ids.bitmap = client.create_pixmap(8, 8), client.create_pixmap(8, 8, 1)
     ids.gc, ids.bitmap_gc = client.create_gc(ids.window), client.create_gc(ids.bitmap)
-    ids.font, ids.new = client.new_id(), client.new_id()
-    client.send(Op.OpenFont, "IH2x", ids.font, 6, tail=b"cursor")
+    ids.font, ids.new = client.open_font("cursor"), client.new_id()
     client.set_property(ids.window, 39, 31, b"name")
     client.sync()
     return ids

@@ -10,17 +10,6 @@ from harness.events import decode, heard
 ALL = X.DoRed | X.DoGreen | X.DoBlue
 
 
-@pytest.fixture
-def palette_server(new_server):
-    return new_server(screen="320x240x8").start()
-
-
-def new_colormap(client):
-    colormap = client.new_id()
-    client.send(Op.CreateColormap, "III", colormap, client.root, client.visual, data=X.AllocNone)
-    return colormap
-
-
 def alloc_color(client, colormap, *rgb):
     return client.call(Op.AllocColor, "I3H", colormap, *rgb).unpack("I", 16)[0]
 
@@ -69,7 +58,7 @@ def test_a_copy_reports_what_it_could_not_supply(server, order):
     source, target = client.create_pixmap(10, 10), client.create_pixmap(30, 30)
     gc = client.create_gc(target)
     for width in (10, 14):
-        client.send(Op.CopyArea, "III4hHH", source, target, gc, 0, 0, 5, 6, width, 10)
+        client.copy_area(source, target, gc, (0, 0), (5, 6), (width, 10))
     assert list(map(decode, client.events())) == [
         (X.NoExpose, 0, target, 0, Op.CopyArea),
         (X.GraphicsExpose, 0, target, 15, 6, 4, 10, 0, 0, Op.CopyArea),
@@ -88,7 +77,7 @@ def test_a_named_color_on_a_true_color_screen(server, order):
 
 def test_writable_cells_are_their_clients_until_it_closes(palette_server, order):
     owner, guest = palette_server.client(), palette_server.client(order)
-    colormap, pixmap = new_colormap(owner), guest.create_pixmap(1, 1)
+    colormap, pixmap = owner.create_colormap(), guest.create_pixmap(1, 1)
     owner.sync()
     assert alloc_cells(guest, colormap, 4, 2) == (12, 16, 20, 24, 1, 2)
     store(guest, colormap, 17, 0x1100, 0x2200, 0x3300)
@@ -112,7 +101,7 @@ def test_planes_share_the_values_of_the_other_primaries(palette_server, order):
 
 def test_a_full_map_shares_equal_colors_only_until_its_cells_move_out(palette_server):
     client = palette_server.client()
-    first, second = new_colormap(client), client.new_id()
+    first, second = client.create_colormap(), client.new_id()
     pixel = alloc_color(client, first, 0x1200, 0x3400, 0x5600)
     color = color_of(client, first, pixel)
     alloc_cells(client, first, 235, 0)
@@ -126,7 +115,7 @@ def test_a_full_map_shares_equal_colors_only_until_its_cells_move_out(palette_se
 
 def test_windows_hear_what_becomes_of_their_colormap(palette_server):
     client = palette_server.client()
-    window, colormap = client.create_window(0, 0, 9, 9, {X.CWEventMask: X.ColormapChangeMask}), new_colormap(client)
+    window, colormap = client.create_window(0, 0, 9, 9, {X.CWEventMask: X.ColormapChangeMask}), client.create_colormap()
     client.change_window(window, {X.CWColormap: colormap})
     client.send(Op.InstallColormap, "I", colormap)
     assert client.call(Op.ListInstalledColormaps, "I", window).unpack("H22xI", 8) == (1, colormap)

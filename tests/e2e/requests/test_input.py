@@ -109,9 +109,9 @@ def test_focus_events_name_every_window_on_the_way(desk):
     pointer, across, between = X.NotifyPointer, X.NotifyNonlinear, X.NotifyNonlinearVirtual
     assert desk.focus(right) == out(pointer, inner, left) + out(X.NotifyInferior, top) + into(X.NotifyAncestor, right)
     assert desk.focus(left) == out(across, right) + into(across, left) + into(pointer, inner)
-    assert desk.focus(X.PointerRoot) == (
-        out(pointer, inner) + out(across, left) + out(between, top, root)
-    ) + into(X.NotifyPointerRoot, root) + into(pointer, top, left, inner)
+    assert desk.focus(X.PointerRoot) == (out(pointer, inner) + out(across, left) + out(between, top, root)) + into(
+        X.NotifyPointerRoot, root
+    ) + into(pointer, top, left, inner)
     assert desk.focus(inner, X.RevertToParent) == (
         out(pointer, inner, left, top, root) + out(X.NotifyPointerRoot, root)
     ) + into(between, root, top, left) + into(across, inner)

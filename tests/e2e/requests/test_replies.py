@@ -61,8 +61,7 @@ def test_both_byte_orders_get_the_same_answers(server):
     little, big = server.client("<"), server.client(">")
     owner = server.client()
     window = owner.create_window(-3, 260, 300, 400, {X.CWBackingPixel: 0x1234, X.CWDontPropagate: 0x104}, border=2)
-    font = owner.new_id()
-    owner.send(Op.OpenFont, "IH2x", font, 6, tail=b"cursor")
+    font = owner.open_font("cursor")
     owner.sync()
     for layout, item, *request in queries(owner, window, font):
         one, other = (fields_of(client.call(*request), layout, item) for client in (little, big))

@@ -2,8 +2,6 @@
 
 from Xlib import X
 
-from harness import Op
-
 POINTER_EVENTS = X.ButtonPressMask | X.ButtonReleaseMask | X.PointerMotionMask
 LEFT, MIDDLE, RIGHT = 1, 2, 3
 # A wait that no test outlasts.
@@ -24,10 +22,6 @@ def work(session, *steps):
     return [event.detail if event.type == X.ButtonPress else -event.detail for event in events]
 
 
-def buttons_down(session):
-    return session.client.call(Op.QueryPointer, "I", session.client.root).unpack("H", 24)[0] >> 8
-
-
 def test_without_emulation_buttons_come_as_they_are(session):
     point_at_window(session)
     steps = [LEFT, RIGHT, -LEFT, MIDDLE, -RIGHT, -MIDDLE]
@@ -40,7 +34,7 @@ def test_a_drag_is_followed_beyond_the_frame(session):
     session.viewer.drag((100, 100), (700, 400))
     (release,) = session.events(X.ButtonRelease)
     assert release.unpack("hhhh", 20) == (700, 400, 700 - 54, 400 - 86)
-    assert buttons_down(session) == 0
+    assert session.client.buttons_down() == 0
 
 
 def test_a_release_that_no_window_heard_is_made_up(session):
@@ -48,7 +42,7 @@ def test_a_release_that_no_window_heard_is_made_up(session):
     session.viewer.drag((100, 100), session.icon(0).middle)
     session.viewer.move(100, 100)
     session.settle()
-    assert buttons_down(session) == 0
+    assert session.client.buttons_down() == 0
 
 
 def test_the_chord(new_session):
@@ -66,7 +60,7 @@ def test_the_chord(new_session):
     ]
     for steps, expected in stories:
         assert work(session, *steps) == expected, steps
-    assert buttons_down(session) == 0
+    assert session.client.buttons_down() == 0
 
 
 def test_a_held_back_press_outlasts_a_tremble_and_keeps_its_time_and_place(new_session):

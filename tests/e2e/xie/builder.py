@@ -172,7 +172,9 @@ def encode_bitonal(number, order=MS, radiometric=False, align_eol=False, k=2):
     """The fax techniques and PackBits."""
     if number not in (G31D, G32D):
         return Technique(number, Fields("BB2x", order, radiometric))
-    return Technique(number, Fields("3Bx", order, align_eol, radiometric) + (Fields("I", k) if number == G32D else Fields()))
+    return Technique(
+        number, Fields("3Bx", order, align_eol, radiometric) + (Fields("I", k) if number == G32D else Fields())
+    )
 
 
 def encode_jpeg(interleave=BY_PIXEL, band_order=LS, horizontal=1, vertical=1, q=b"", ac=b"", dc=b""):
@@ -262,7 +264,9 @@ class Flo:
         return self.add(Type.ImportROI, Fields("I", roi))
 
     def _dyadic(self, kind, src, op, src2, constant, mask, domain):
-        return self.add(kind, Fields("HH", src, src2) + _domain(domain) + Fields("BB", op, mask) + floats(three(constant)))
+        return self.add(
+            kind, Fields("HH", src, src2) + _domain(domain) + Fields("BB", op, mask) + floats(three(constant))
+        )
 
     def arithmetic(self, src, op, src2=0, constant=0, mask=7, domain=0):
         return self._dyadic(Type.Arithmetic, src, op, src2, constant, mask, domain)

@@ -83,7 +83,9 @@ class Xie:
         reply = self.call(Request.QueryPhotomap, "I", photomap)
         band_class, data_type, technique, *sizes = reply.unpack("BBH9I", 8)
         sizes = {"width": sizes[:3], "height": sizes[3:6], "levels": sizes[6:]}
-        return SimpleNamespace(populated=reply.detail, band_class=band_class, data_type=data_type, technique=technique, **sizes)
+        return SimpleNamespace(
+            populated=reply.detail, band_class=band_class, data_type=data_type, technique=technique, **sizes
+        )
 
     def query_color_list(self, color_list):
         """The colormap and the cells."""

@@ -9,7 +9,8 @@ from xie.builder import ArithmeticOp, CompareOp, Fields, Flo, MathOp, Technique,
 from xie.connection import Code, Request
 
 LUMA = 0.3, 0.6, 0.1
-COLOR_ALLOC, CONSTRAIN, FROM_RGB, TO_RGB, DECODE, ENCODE, GAMUT, GEOMETRY, HISTOGRAM, WHITE = 2, 4, 6, 8, 12, 16, 18, 20, 22, 24
+COLOR_ALLOC, CONSTRAIN, FROM_RGB, TO_RGB, DECODE = 2, 4, 6, 8, 12
+ENCODE, GAMUT, GEOMETRY, HISTOGRAM, WHITE = 16, 18, 20, 22, 24
 
 # The phototags of the sources that every case may use, and of the element that it adds.
 GREY, RGB, BITS, WIDE, LUT, ROI, FLOATS, CASE = range(1, 9)
@@ -35,7 +36,9 @@ def cases(xie):
     client = xie.client
     missing, pixmap, bitmap = client.new_id(), client.create_pixmap(8, 8), client.create_pixmap(8, 8, 1)
     gc, unmapped = client.create_gc(pixmap), client.create_window(0, 0, 8, 8, mapped=False)
-    photomap, lut, roi, colors = (xie.create(Request["Create" + kind]) for kind in ("Photomap", "LUT", "ROI", "ColorList"))
+    photomap, lut, roi, colors = (
+        xie.create(Request["Create" + kind]) for kind in ("Photomap", "LUT", "ROI", "ColorList")
+    )
     matrix = np.eye(3)
     return [
         # The list and the graph.

@@ -2,7 +2,6 @@
 
 import numpy as np
 import pytest
-from Xlib import X
 
 from harness import Op
 from xie import builder as b
@@ -95,18 +94,6 @@ def test_the_cie_spaces_there_and_back(xie):
             )
 
 
-@pytest.fixture
-def palette_server(new_server):
-    return new_server(screen="640x480x8").start()
-
-
-def new_colormap(client):
-    colormap = client.new_id()
-    visual = client.call(Op.GetWindowAttributes, "I", client.root).unpack("I", 8)[0]
-    client.send(Op.CreateColormap, "III", colormap, client.root, visual, data=X.AllocNone)
-    return colormap
-
-
 def colors_of(client, colormap, count=256):
     """Indexed [primary, pixel]."""
     reply = client.call(Op.QueryColors, f"I{count}I", colormap, *range(count))
@@ -116,7 +103,7 @@ def colors_of(client, colormap, count=256):
 def test_each_colour_gets_one_cell_and_converts_back(palette_server):
     xie = Xie(palette_server.client())
     for levels in [2], [52], [6, 6, 6], [2, 16, 6], [256, 256, 256], [1000, 4096, 256]:
-        colormap, color_list = new_colormap(xie.client), xie.create(Request.CreateColorList)
+        colormap, color_list = xie.client.create_colormap(), xie.create(Request.CreateColorList)
         palette = np.array([noise(count, 150, seed) for seed, count in enumerate(levels)])
         palette[:, 0] = np.array(levels) - 1
         bands = palette[:, noise(150)]
@@ -145,7 +132,7 @@ def test_each_colour_gets_one_cell_and_converts_back(palette_server):
 
 def test_colours_that_find_the_colormap_full_get_the_fill_pixel_and_one_event(palette_server, order):
     xie = Xie(palette_server.client(order))
-    colormap, color_list = new_colormap(xie.client), xie.create(Request.CreateColorList)
+    colormap, color_list = xie.client.create_colormap(), xie.create(Request.CreateColorList)
     row = np.array(np.unravel_index(np.arange(512), (8, 8, 8))) * 32
     flo = Flo()
     convert = flo.convert_to_index(
@@ -161,7 +148,7 @@ def test_colours_that_find_the_colormap_full_get_the_fill_pixel_and_one_event(pa
 
 def test_a_colormap_that_is_freed_in_the_middle_of_a_run_is_noticed(palette_server):
     xie = Xie(palette_server.client())
-    colormap, flo = new_colormap(xie.client), Flo()
+    colormap, flo = xie.client.create_colormap(), Flo()
     image = flo.import_client_photo(8192, 2, 256, b.decode_single())
     flo.export_client_photo(flo.convert_to_index(image, colormap, xie.create(Request.CreateColorList)))
     name = xie.immediate(flo)
@@ -174,12 +161,12 @@ def test_a_colormap_that_is_freed_in_the_middle_of_a_run_is_noticed(palette_serv
 def test_true_colour_pixels_are_taken_apart(xie):
     flo = Flo()
     image = flo.image(RGB[0] | RGB[1] << 8 | RGB[2] << 16, 1 << 24)
-    check(xie, flo, flo.convert_from_index(image, new_colormap(xie.client)), RGB)
+    check(xie, flo, flo.convert_from_index(image, xie.client.create_colormap()), RGB)
 
 
 def test_the_sixteen_fixed_colours_are_looked_up(new_server):
     xie, flo, pixels = Xie(new_server(screen="640x480x4").start().client()), Flo(), noise(16)
-    colormap = new_colormap(xie.client)
+    colormap = xie.client.create_colormap()
     expected = colors_of(xie.client, colormap, 16)[:, pixels] >> 8
     check(xie, flo, flo.convert_from_index(flo.image(pixels, 16), colormap), expected)
 

@@ -2,7 +2,6 @@
 
 import numpy as np
 import pytest
-from Xlib import X
 
 from harness import Op
 from xie import builder as b
@@ -22,8 +21,7 @@ class Palette:
         self.create_colormap()
 
     def create_colormap(self):
-        visual = self.client.call(Op.GetWindowAttributes, "I", self.client.root).unpack("I", 8)[0]
-        self.client.send(Op.CreateColormap, "III", self.colormap, self.client.root, visual, data=X.AllocNone)
+        self.client.create_colormap(colormap=self.colormap)
 
     def flo(self, technique=b.alloc_all()):
         flo = Flo()

@@ -30,7 +30,9 @@ def test_pixel_values_cross_both_ways(new_server, screen, depth):
     flo = Flo()
     assert (xie.compute(flo, flo.import_drawable(pixmap, 7, 9, 241, 270, notify=True), area.shape) == area).all()
     flo = Flo()
-    assert (xie.compute(flo, flo.import_drawable_plane(pixmap, 7, 9, 241, 270, plane), area.shape) == (area & plane > 0)).all()
+    assert (
+        xie.compute(flo, flo.import_drawable_plane(pixmap, 7, 9, 241, 270, plane), area.shape) == (area & plane > 0)
+    ).all()
     assert xie.events(Event.ImportObscured) == []
 
 

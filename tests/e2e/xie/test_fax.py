@@ -13,7 +13,8 @@ from xie.connection import Code, Event, FloError, Request
 
 EOL = "000000000001"
 TECHNIQUES = [G31D, G32D, G42D, TIFF2, PACKBITS]
-WIDTH, HEIGHT, COMPRESSION, PHOTOMETRIC, FILL_ORDER, OFFSET, ROWS, BYTE_COUNT, T4_OPTIONS = 256, 257, 259, 262, 266, 273, 278, 279, 292
+WIDTH, HEIGHT, COMPRESSION, PHOTOMETRIC, FILL_ORDER = 256, 257, 259, 262, 266
+OFFSET, ROWS, BYTE_COUNT, T4_OPTIONS = 273, 278, 279, 292
 TIFF_TAGS = {
     None: {COMPRESSION: 1},
     G31D: {COMPRESSION: 3},
@@ -29,7 +30,9 @@ def tiffcp(tmp_path):
     def recode(strip, shape, technique, *options):
         """Gives tiffcp a file of one strip, and returns the one strip that it writes."""
         tags = {WIDTH: shape[1], HEIGHT: shape[0], PHOTOMETRIC: 0, OFFSET: 8, ROWS: shape[0], BYTE_COUNT: len(strip)}
-        entries = [struct.pack("<HHII", tag, 4, 1, value) for tag, value in sorted((tags | TIFF_TAGS[technique]).items())]
+        entries = [
+            struct.pack("<HHII", tag, 4, 1, value) for tag, value in sorted((tags | TIFF_TAGS[technique]).items())
+        ]
         directory = struct.pack("<H", len(entries)) + b"".join(entries) + bytes(4)
         source, result = tmp_path / "source.tif", tmp_path / "result.tif"
         source.write_bytes(b"II*\0" + struct.pack("<I", 8 + len(strip)) + strip + directory)
@@ -45,7 +48,7 @@ def tiffcp(tmp_path):
 
 
 def page():
-    """Every run code of both colours, runs that need several, alternating pixels, and lines that resemble each other."""
+    """Every run code of both colours, runs that need several, alternating pixels, and lines that are much alike."""
     x, random = np.arange(5155), np.random.default_rng(1)
     lines = [(x >= run) & (x < 2 * run) for run in [*range(64), *range(64, 2561, 64)]]
     lines += [x >= 5150, x < 5150, x >= 0, x % 2 == 0, x % 2 == 1, np.repeat(random.random(1031) < 0.5, 5)]

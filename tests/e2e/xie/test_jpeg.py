@@ -39,18 +39,28 @@ def test_a_grey_image_reads_back(either_xie, shape, piece):
 
 @pytest.mark.parametrize(
     "interleave, written, read, reverses",
-    [(BY_PIXEL, LS, LS, False), (BY_PIXEL, MS, LS, True), (BY_PIXEL, LS, MS, True), (BY_PLANE, MS, LS, False), (BY_PLANE, LS, MS, True)],
+    [
+        (BY_PIXEL, LS, LS, False),
+        (BY_PIXEL, MS, LS, True),
+        (BY_PIXEL, LS, MS, True),
+        (BY_PLANE, MS, LS, False),
+        (BY_PLANE, LS, MS, True),
+    ],
 )
 def test_band_order_places_the_components(xie, interleave, written, read, reverses):
     pixels = noise(3, 100, 150)
     streams = encode(xie, pixels, interleave, written)
     assert sorted(event.detail for event in xie.events(Event.ExportAvailable)) == list(range(len(streams)))
-    assert alike(decode(xie, pixels.shape, streams, decode_jpeg(interleave, read)), pixels[::-1] if reverses else pixels)
+    assert alike(
+        decode(xie, pixels.shape, streams, decode_jpeg(interleave, read)), pixels[::-1] if reverses else pixels
+    )
 
 
 @pytest.mark.parametrize("interleave, shapes", [(BY_PIXEL, [(29, 37)] * 3), (BY_PLANE, [(29, 37), (9, 5), (40, 11)])])
 def test_a_photomap_gives_its_bands_back_in_their_places(xie, interleave, shapes):
-    bands, photomap = [noise(*shape) // (1 + band) for band, shape in enumerate(shapes)], xie.create(Request.CreatePhotomap)
+    bands, photomap = [noise(*shape) // (1 + band) for band, shape in enumerate(shapes)], xie.create(
+        Request.CreatePhotomap
+    )
     flo = Flo()
     flo.export_photomap(flo.image(bands), photomap, encode_jpeg(interleave, MS, q=FINEST))
     xie.run(flo)
@@ -58,7 +68,9 @@ def test_a_photomap_gives_its_bands_back_in_their_places(xie, interleave, shapes
     assert all(map(alike, xie.compute(flo, flo.import_photomap(photomap), shapes), bands))
 
 
-@pytest.mark.parametrize("spoil, lines", [(lambda data: data[:-50], 16), (lambda data: data.replace(b"\xff\xc0", b"\xff\xc2"), 0)])
+@pytest.mark.parametrize(
+    "spoil, lines", [(lambda data: data[:-50], 16), (lambda data: data.replace(b"\xff\xc0", b"\xff\xc2"), 0)]
+)
 def test_a_stream_that_cannot_be_decoded_is_announced(xie, spoil, lines):
     """The cut falls in the fourth row of blocks, and with upsampling a row leaves only once the next is decoded."""
     flo = Flo()

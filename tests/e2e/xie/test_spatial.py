@@ -116,7 +116,7 @@ def test_gaussian_sums_its_window_without_normalising(xie):
             row, column = (v - 1).astype(int) + down, (u - 1).astype(int) + right
             inside = (row >= 0) & (row < 40) & (column >= 0) & (column < 60)
             exponent = ((row - v) ** 2 + (column - u) ** 2) / 1.5**2
-            total += inside * pixels[row % 40, column % 60] * (2**-exponent if simple else np.exp(-exponent / 2))
+            total += inside * pixels[row % 40, column % 60] * (2 ** -exponent if simple else np.exp(-exponent / 2))
             taps += inside
         result = resample(xie, pixels, 256, MAPS[name], b.gaussian_geometry(2, 1.5, 0.125, simple), 7)
         np.testing.assert_array_equal(result, np.where(taps, level(total / 8, 256), 7), name)
@@ -200,7 +200,11 @@ def test_a_client_s_fax_gives_the_same_with_the_chain_folded_and_not(xie):
 
 def test_convolve_takes_the_constant_outside_the_image(xie):
     cases = [
-        (256, 3, 0, SHAPE), (256, 5, 10, SHAPE), (5000, 7, 100, (2, 3)), (1 << 17, 1, 0, SHAPE), (256, 9, 3, (30, 4))
+        (256, 3, 0, SHAPE),
+        (256, 5, 10, SHAPE),
+        (5000, 7, 100, (2, 3)),
+        (1 << 17, 1, 0, SHAPE),
+        (256, 9, 3, (30, 4)),
     ]
     for levels, size, constant, shape in cases:
         pixels, kernel = noise(levels, shape), (noise(9, (size, size)) - 2) / 32
@@ -221,7 +225,14 @@ def test_convolve_takes_the_constant_outside_the_image(xie):
 
 def test_paste_up_lays_later_tiles_over_earlier_ones(xie):
     places = [
-        (-3, -70), (37, 20), (100, 33), (430, 140), (451, 0), (0, -90), (-(1 << 31), -(1 << 31)), ((1 << 31) - 1, 5)
+        (-3, -70),
+        (37, 20),
+        (100, 33),
+        (430, 140),
+        (451, 0),
+        (0, -90),
+        (-(1 << 31), -(1 << 31)),
+        ((1 << 31) - 1, 5),
     ]
     for levels in 2, 256, 1000, 1 << 24:
         flo, tiles, expected = Flo(), [], np.full(SHAPE, min(3, levels - 1))
@@ -236,7 +247,8 @@ def test_paste_up_lays_later_tiles_over_earlier_ones(xie):
 
 def test_an_empty_or_endless_output_is_refused(xie):
     makers = [
-        lambda flo, src, *size: flo.geometry(src, *size), lambda flo, src, *size: flo.paste_up(*size, [(src, 0, 0)])
+        lambda flo, src, *size: flo.geometry(src, *size),
+        lambda flo, src, *size: flo.paste_up(*size, [(src, 0, 0)]),
     ]
     sizes = [((0, 5), Code.Value), ((5, 0), Code.Value), ((1 << 31, 1), Code.Alloc), ((60000, 0xFFFFFFFF), Code.Alloc)]
     for make, (size, code) in itertools.product(makers, sizes):
@@ -249,7 +261,23 @@ def test_hostile_numbers_give_the_same_result_or_error_on_every_run(xie):
     random = np.random.default_rng(1)
     nan, infinity = b"\x7f\xc0\0\0", b"\x7f\x80\0\0"
     numbers = [
-        nan, infinity, b"\xff\x80\0\0", 3e38, -3e38, 2.0**31, -(2.0**40), 65536, 1e-38, -0.0, 0, 0, 1, 1, -1, 0.5, -7.5
+        nan,
+        infinity,
+        b"\xff\x80\0\0",
+        3e38,
+        -3e38,
+        2.0**31,
+        -(2.0**40),
+        65536,
+        1e-38,
+        -0.0,
+        0,
+        0,
+        1,
+        1,
+        -1,
+        0.5,
+        -7.5,
     ]
 
     def some(count):

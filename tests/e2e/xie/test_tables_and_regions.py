@@ -68,12 +68,15 @@ def test_a_short_table_is_filled_with_zeros_and_a_long_one_is_cut(either_xie, se
     assert numbers(either_xie, "I", first + either_xie.drain(name, tag)) == table
 
 
-@pytest.mark.parametrize("add", [
-    lambda flo: flo.export_client_lut(flo.import_client_lut(32769, 256)),
-    lambda flo: flo.export_client_lut(flo.import_client_lut((1 << 30) + 1, 1 << 24)),
-    lambda flo: flo.export_client_roi(flo.import_client_roi(4096)),
-    lambda flo: flo.export_client_roi(flo.region(*((2 * i, i, 1, 1000) for i in range(1000)))),
-])
+@pytest.mark.parametrize(
+    "add",
+    [
+        lambda flo: flo.export_client_lut(flo.import_client_lut(32769, 256)),
+        lambda flo: flo.export_client_lut(flo.import_client_lut((1 << 30) + 1, 1 << 24)),
+        lambda flo: flo.export_client_roi(flo.import_client_roi(4096)),
+        lambda flo: flo.export_client_roi(flo.region(*((2 * i, i, 1, 1000) for i in range(1000)))),
+    ],
+)
 def test_tables_and_regions_are_bounded_by_the_largest_block(xie, add):
     add(flo := Flo())
     assert xie.failure(flo).code == Code.Alloc
@@ -112,7 +115,9 @@ def test_too_few_rectangles_fail_the_run(xie):
 @pytest.mark.parametrize("kind", ["region", "plane"])
 def test_only_pixels_inside_the_domain_change_and_other_consumers_see_none_of_it(xie, kind):
     chance, pixels = random.Random(4), np.random.default_rng(4).integers(256, size=(3, 150, 130))
-    rectangles = [(chance.randrange(20, 70), chance.randrange(170), chance.randrange(30), chance.randrange(30)) for _ in range(25)]
+    rectangles = [
+        (chance.randrange(20, 70), chance.randrange(170), chance.randrange(30), chance.randrange(30)) for _ in range(25)
+    ]
     plane = np.zeros((200, 100), bool)
     for x, y, width, height in rectangles:
         plane[y : y + height, x : x + width] = True

@@ -14,7 +14,10 @@ from xie.connection import DONE, EMPTY, MORE, Code, Event, Request
 def put_field(stream, position, depth, value, fill, pixel):
     """Splits a value over the bytes that it touches."""
     stream_bits = range(position, position + depth)
-    fields = [[bit % 8 if fill == LS else 7 - bit % 8 for bit in stream_bits if bit // 8 == byte] for byte in range(position // 8, stream_bits[-1] // 8 + 1)]
+    fields = [
+        [bit % 8 if fill == LS else 7 - bit % 8 for bit in stream_bits if bit // 8 == byte]
+        for byte in range(position // 8, stream_bits[-1] // 8 + 1)
+    ]
     places = [(position // 8 + offset, sorted(bits)) for offset, bits in enumerate(fields)]
     for byte, bits in places if pixel == LS else reversed(places):
         for bit in bits:
@@ -40,12 +43,16 @@ def model_stream(bands, depths, stride, left, pad, fill, pixel):
 
 def random_layout(chance, depths, sizes_agree, with_left):
     """For each stream: the bands that it carries, and its stride, left pad and scanline pad."""
-    layout = SimpleNamespace(fill=chance.choice([LS, MS]), pixel=chance.choice([LS, MS]), band_order=chance.choice([LS, MS]))
+    layout = SimpleNamespace(
+        fill=chance.choice([LS, MS]), pixel=chance.choice([LS, MS]), band_order=chance.choice([LS, MS])
+    )
     order = list(range(len(depths)))[:: 1 if layout.band_order == LS else -1]
     layout.interleave = chance.choice([BY_PIXEL, BY_PLANE]) if sizes_agree and len(depths) == 3 else BY_PLANE
     layout.streams = [order] if layout.interleave == BY_PIXEL else [[band] for band in order]
     bits = [sum(depths[band] for band in stream) for stream in layout.streams]
-    layout.stride = [count + chance.choice([0, 0, 3, -count % 8, -count % 16, -count % 32, 32 + -count % 32]) for count in bits]
+    layout.stride = [
+        count + chance.choice([0, 0, 3, -count % 8, -count % 16, -count % 32, 32 + -count % 32]) for count in bits
+    ]
     layout.left = [chance.choice([0, 0, 3, 8, 32]) if with_left else 0 for _ in bits]
     layout.pad = [chance.choice([0, 0, 1, 2, 4, 16]) for _ in bits]
     return layout
@@ -62,7 +69,9 @@ def import_with(flo, layout, bands, depths):
     if len(bands) == 1:
         decode = b.decode_single(layout.stride[0], layout.fill, layout.pixel, layout.pad[0], layout.left[0])
     else:
-        decode = b.decode_triple(layout.stride, layout.fill, layout.pixel, layout.pad, layout.left, layout.band_order, layout.interleave)
+        decode = b.decode_triple(
+            layout.stride, layout.fill, layout.pixel, layout.pad, layout.left, layout.band_order, layout.interleave
+        )
     # Planes are described in the order in which they are sent.
     order = sum(layout.streams, []) if layout.interleave == BY_PLANE else range(3)
     heights, widths = zip(*(bands[i].shape for i in order))
@@ -76,12 +85,15 @@ def encoding(layout, band_count):
     return b.encode_triple(layout.stride, layout.fill, layout.pixel, layout.pad, layout.band_order, layout.interleave)
 
 
-@pytest.mark.parametrize("stream, depth, fill, pixel, values", [
-    ("123456", 12, MS, LS, [0x312, 0x564]),
-    ("123456", 12, LS, MS, [0x124, 0x356]),
-    ("123456", 6, MS, LS, [0x04, 0x0E, 0x14, 0x16]),
-    ("1234", 16, MS, LS, [0x1234]),
-])
+@pytest.mark.parametrize(
+    "stream, depth, fill, pixel, values",
+    [
+        ("123456", 12, MS, LS, [0x312, 0x564]),
+        ("123456", 12, LS, MS, [0x124, 0x356]),
+        ("123456", 6, MS, LS, [0x04, 0x0E, 0x14, 0x16]),
+        ("1234", 16, MS, LS, [0x1234]),
+    ],
+)
 def test_the_model_agrees_with_known_streams(stream, depth, fill, pixel, values):
     assert model_stream([np.array([values])], [depth], depth, 0, 0, fill, pixel).hex() == stream
 
@@ -91,11 +103,18 @@ def test_any_layout_converts_to_any_other_directly_and_through_a_photomap(either
     photomap = xie.create(Request.CreatePhotomap)
     triples = [(8, 8, 8), (16, 16, 16), (4, 4, 4), (3, 3, 2), (1, 1, 1), (5, 6, 5), (1, 8, 12), (16, 1, 8)]
     for _ in range(250):
-        depths = chance.choice(triples) if chance.random() < 0.5 else (chance.choice([1, 1, 2, 7, 8, 9, 12, 16, 17, 24]),)
+        depths = (
+            chance.choice(triples) if chance.random() < 0.5 else (chance.choice([1, 1, 2, 7, 8, 9, 12, 16, 17, 24]),)
+        )
         sizes_agree = chance.random() < 0.7
         shapes = [(chance.randint(1, 4), chance.choice([1, 8, 13, 35])) for _ in depths]
-        bands = [values.integers(1 << depth, size=shapes[0] if sizes_agree else shape) for depth, shape in zip(depths, shapes)]
-        source, stored, target = (random_layout(chance, depths, sizes_agree, with_left) for with_left in (True, False, False))
+        bands = [
+            values.integers(1 << depth, size=shapes[0] if sizes_agree else shape)
+            for depth, shape in zip(depths, shapes)
+        ]
+        source, stored, target = (
+            random_layout(chance, depths, sizes_agree, with_left) for with_left in (True, False, False)
+        )
         target = chance.choice([target, target, stored])
         expected, context = model(target, bands, depths), (depths, source, stored, target)
 
@@ -152,21 +171,29 @@ def test_data_that_end_early_are_reported_and_fail_the_run(either_xie):
     assert (event.detail, *event.unpack("HHHBxII", 16)) == (2, image, b.Type.ImportClientPhoto, 3, True, 5, 3)
 
 
-@pytest.mark.parametrize("shape, levels, encode, technique, reported_bands", [
-    ((70, 13), 2, b.server_choice(), 16, 1),
-    ((70, 13), 2, b.server_choice(2), 2, 1),
-    ((200, 99), 1000, b.server_choice(1), 2, 1),
-    ((3, 200, 99), 256, b.server_choice(), 3, 3),
-    ((3, 200, 99), 256, b.encode_triple(24, interleave=BY_PIXEL), 3, 1),
-])
+@pytest.mark.parametrize(
+    "shape, levels, encode, technique, reported_bands",
+    [
+        ((70, 13), 2, b.server_choice(), 16, 1),
+        ((70, 13), 2, b.server_choice(2), 2, 1),
+        ((200, 99), 1000, b.server_choice(1), 2, 1),
+        ((3, 200, 99), 256, b.server_choice(), 3, 3),
+        ((3, 200, 99), 256, b.encode_triple(24, interleave=BY_PIXEL), 3, 1),
+    ],
+)
 def test_a_photomap_reports_its_coding_and_reads_back(either_xie, shape, levels, encode, technique, reported_bands):
     xie, pixels = either_xie, np.random.default_rng(2).integers(levels, size=shape)
     photomap = xie.create(Request.CreatePhotomap)
     flo = Flo()
     flo.export_photomap(flo.image(pixels, levels), photomap, encode)
     xie.run(flo)
-    sizes = {key: ([value] * reported_bands + [0, 0])[:3] for key, value in dict(width=shape[-1], height=shape[-2], levels=levels).items()}
-    assert vars(xie.query_photomap(photomap)) == dict(populated=1, band_class=len(shape) - 1, data_type=1, technique=technique, **sizes)
+    sizes = {
+        key: ([value] * reported_bands + [0, 0])[:3]
+        for key, value in dict(width=shape[-1], height=shape[-2], levels=levels).items()
+    }
+    assert vars(xie.query_photomap(photomap)) == dict(
+        populated=1, band_class=len(shape) - 1, data_type=1, technique=technique, **sizes
+    )
     flo = Flo()
     assert (xie.compute(flo, flo.import_photomap(photomap), shape) == pixels).all()
 
