@@ -15,10 +15,10 @@
 #include <iterator>
 #include <random>
 
+#include "server/xie/codecs/bit_rows.h"
 #include "server/xie/codecs/fax/bitonal_codecs.h"
 #include "server/xie/codecs/jpeg/compressor.h"
 #include "server/xie/codecs/jpeg/decompressor.h"
-#include "server/xie/codecs/row_utilities.h"
 #include "tests/platform/temporary_folder.h"
 
 namespace quorix::xie {

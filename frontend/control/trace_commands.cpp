@@ -63,6 +63,12 @@ void StopTrace() {
 
 }  // namespace
 
-void ToggleTrace() { TraceRunning ? StopTrace() : StartTrace(); }
+void ToggleTrace() {
+  if (TraceRunning) {
+    StopTrace();
+  } else {
+    StartTrace();
+  }
+}
 
 }  // namespace quorix

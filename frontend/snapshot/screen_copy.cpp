@@ -9,6 +9,7 @@
 #include "server/ddx/win/frontend_hooks.h"
 #include "server/ddx/win/screen/palettes.h"
 #include "server/ddx/win/screen/screen.h"
+#include "server/ddx/win/windows/carriers.h"
 
 namespace quorix {
 
@@ -55,12 +56,6 @@ bool ReplaceClipboard(HWND window, HGLOBAL dib) {
 
 }  // namespace
 
-RECT ClientAreaOnScreen(HWND window) {
-  const RECT client = GetClientRect(window);
-  const POINT origin = ClientToScreen(window, {});
-  return {origin.x, origin.y, origin.x + client.width(), origin.y + client.height()};
-}
-
 bool CopyScreenAreaToClipboard(HWND window, const RECT& area) {
   if (area.width() <= kLargestRefusedSide || area.height() <= kLargestRefusedSide) return false;
   const auto dib = ReadScreen(area);
@@ -70,6 +65,6 @@ bool CopyScreenAreaToClipboard(HWND window, const RECT& area) {
   return false;
 }
 
-void CopyWindowToClipboard(HWND hwnd) { CopyScreenAreaToClipboard(hwnd, ClientAreaOnScreen(hwnd)); }
+void CopyWindowToClipboard(HWND hwnd) { CopyScreenAreaToClipboard(hwnd, winClientRectOnScreen(hwnd)); }
 
 }  // namespace quorix

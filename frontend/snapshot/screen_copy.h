@@ -7,8 +7,6 @@
 
 namespace quorix {
 
-win16::RECT ClientAreaOnScreen(win16::HWND window);
-
 // `window` opens the clipboard. False, with the clipboard as it was, for an area that is too small or cannot be copied.
 bool CopyScreenAreaToClipboard(win16::HWND window, const win16::RECT& area);
 

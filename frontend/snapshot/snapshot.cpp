@@ -6,6 +6,7 @@
 #include "frontend/snapshot/screen_copy.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
+#include "server/ddx/win/windows/carriers.h"
 
 namespace quorix {
 
@@ -137,7 +138,7 @@ SnapshotStart BeginSnapshot(HWND window, const SnapshotOptions& options) {
   }
   if (options.withinClientArea) {
     if (!IsWindow(window)) return SnapshotStart::NoWindow;
-    allowed = Intersection(allowed, ClientAreaOnScreen(window));
+    allowed = Intersection(allowed, winClientRectOnScreen(window));
   }
   if (allowed.empty()) return SnapshotStart::EmptyArea;
   if (options.borderWidth < 0 || options.borderWidth > kWidestBorder) return SnapshotStart::BadBorderWidth;

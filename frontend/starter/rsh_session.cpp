@@ -157,7 +157,13 @@ void RshSession::watch(int socket) {
                           });
 }
 
-void RshSession::onConnected(int socket) { socket == main_ ? offerBackChannel() : acceptBackChannel(socket); }
+void RshSession::onConnected(int socket) {
+  if (socket == main_) {
+    offerBackChannel();
+  } else {
+    acceptBackChannel(socket);
+  }
+}
 
 void RshSession::offerBackChannel() {
   const int port = --NextReservedPort;

@@ -111,7 +111,11 @@ bool OnCommand(WPARAM control, int notice) {
       ShowHelp(HelpContext::XdmLogin);
       break;
     case kFindHosts:
-      CheckedMethod() == FindMethod::Broadcast ? FindHostsBroadcast() : FindHostsVia(HostField(kIndirectHost));
+      if (CheckedMethod() == FindMethod::Broadcast) {
+        FindHostsBroadcast();
+      } else {
+        FindHostsVia(HostField(kIndirectHost));
+      }
       break;
     case kHostList:
       Choose(SendDlgItemMessage(box.hwnd, kHostList, LB_GETCURSEL));

@@ -41,13 +41,6 @@ std::vector<NamedHost> ListedHosts() {
   return hosts;
 }
 
-std::optional<IpAddress> LookupListedHost(std::string_view name) {
-  for (const NamedHost& host : ListedHosts()) {
-    if (host.name == name && host.address != IpAddress{}) return host.address;
-  }
-  return std::nullopt;
-}
-
 void XdmLookupCallback(const Errand& errand, NetEvent event, IpAddress address) {
   if (event == NetEvent::LookupDone) {
     errand.host.address = address;
@@ -69,7 +62,7 @@ Resolution ResolveXdmHost(const std::string& name, const Errand& errand) {
   }
   if (name == errand.host.name && errand.host.address != IpAddress{}) return Resolution::Found;
 
-  auto address = LookupListedHost(name);
+  auto address = AddressIn(ListedHosts(), name);
   if (!address) {
     const auto lookup = NetDrvInitConnection(name, std::bind_front(XdmLookupCallback, errand), kLookupContext);
     if (!lookup) {

@@ -90,7 +90,7 @@ std::optional<PostRequest> ControlCall::nextMessage() {
   std::array<uint8_t, kMaxControlRequest> packet;
   for (;;) {
     const ssize_t size = recv(server_.get(), packet.data(), packet.size(), 0);
-    if (size < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    if (size < 0 && WouldBlock()) continue;
     const auto request = size > 0 ? DecodeControlRequest(Bytes(packet).first(size)) : std::nullopt;
     if (!request || !std::holds_alternative<PostRequest>(*request)) return std::nullopt;
     return std::get<PostRequest>(*request);

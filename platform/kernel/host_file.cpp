@@ -41,4 +41,11 @@ std::vector<NamedHost> ParseHostFile(std::string_view text) {
   return hosts;
 }
 
+std::optional<IpAddress> AddressIn(const std::vector<NamedHost>& table, std::string_view name) {
+  for (const NamedHost& host : table) {
+    if (host.name == name && host.address != IpAddress{}) return host.address;
+  }
+  return std::nullopt;
+}
+
 }  // namespace win16

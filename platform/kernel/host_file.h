@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ struct NamedHost {
 // Each line has an optional dotted address and a name; '#' starts a comment. Only the first 128 characters of a line
 // count, and lines without a name are left out.
 std::vector<NamedHost> ParseHostFile(std::string_view text);
+
+// That of the first host of this very name that has one.
+std::optional<IpAddress> AddressIn(const std::vector<NamedHost>& table, std::string_view name);
 
 }  // namespace win16
 

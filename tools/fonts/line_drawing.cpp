@@ -82,7 +82,11 @@ void CutDashes(Picture& cell, char32_t character, bool vertical) {
   const int count = std::min(DashCount(character), length / 2);
   for (int dash = 1; dash <= count; ++dash) {
     const int end = length * dash / count;
-    vertical ? cell.fill(0, end - 1, cell.width(), end, false) : cell.fill(end - 1, 0, end, cell.height(), false);
+    if (vertical) {
+      cell.fill(0, end - 1, cell.width(), end, false);
+    } else {
+      cell.fill(end - 1, 0, end, cell.height(), false);
+    }
   }
 }
 

@@ -58,7 +58,11 @@ bool FollowMnemonic(const Control& dialog, HWND from, char typed) {
     return typed != 0 && control.mnemonic() == ToUpper(typed) && IsUsable(control.window());
   });
   if (!named) return false;
-  named->role() == Role::Decoration ? EnterNextStop(dialog, named->window(), false) : EnterAndClick(*named);
+  if (named->role() == Role::Decoration) {
+    EnterNextStop(dialog, named->window(), false);
+  } else {
+    EnterAndClick(*named);
+  }
   return true;
 }
 

@@ -118,7 +118,13 @@ void ActivateGrab(DeviceIntRec& device, const GrabRec& grab, TimeStamp time, boo
   (IsKeyboard(device) ? ActivateKeyboardGrab : ActivatePointerGrab)(grab, time, passive);
 }
 
-void DeactivateGrab(DeviceIntRec& device) { IsKeyboard(device) ? DeactivateKeyboardGrab() : DeactivatePointerGrab(); }
+void DeactivateGrab(DeviceIntRec& device) {
+  if (IsKeyboard(device)) {
+    DeactivateKeyboardGrab();
+  } else {
+    DeactivatePointerGrab();
+  }
+}
 
 void ReleaseActiveGrabs(ClientRec& client) {
   // Ending one grab plays queued events, which may fire another of the client's.

@@ -68,11 +68,10 @@ void FsConnection::poll() {
 }
 
 std::optional<int> FsConnection::timeUntilPoll() const {
-  const auto until = [](uint32_t time) { return std::max(static_cast<int32_t>(time - GetTickCount()), 0); };
   if (warningDue_) return 0;
-  if (state_ == State::Closed && lost_) return until(retryTime_);
+  if (state_ == State::Closed && lost_) return win16::TicksUntil(retryTime_);
   if (state_ == State::Connected && !output_.empty()) return kBlockedWriteRetryMs;
-  return awaitsServer() ? std::optional(until(deadline_)) : std::nullopt;
+  return awaitsServer() ? std::optional(win16::TicksUntil(deadline_)) : std::nullopt;
 }
 
 void FsConnection::showWarning() {

@@ -36,13 +36,6 @@ int CheckHostChange(ClientRec& client, Bytes address) {
   return Success;
 }
 
-std::optional<IpAddress> AddressIn(const std::vector<NamedHost>& table, std::string_view name) {
-  for (const NamedHost& host : table) {
-    if (host.name == name && host.address != IpAddress{}) return host.address;
-  }
-  return std::nullopt;
-}
-
 // A line with only a name takes its address from another line, or else from the driver's own table.
 void Configure(const std::vector<NamedHost>& file) {
   for (const NamedHost& host : file) {

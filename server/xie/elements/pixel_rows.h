@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "server/xie/codecs/row_utilities.h"
+#include "server/xie/codecs/bit_rows.h"
 #include "server/xie/engine/memory.h"
 #include "server/xie/engine/runtime/process_domain.h"
 

@@ -85,7 +85,9 @@ def test_tiffcp_reads_what_we_write(xie, tiffcp, technique):
 
 
 def digits(stream, order):
-    return "".join(map(str, np.unpackbits(np.frombuffer(stream, np.uint8), bitorder="big" if order == MS else "little")))
+    return "".join(
+        map(str, np.unpackbits(np.frombuffer(stream, np.uint8), bitorder="big" if order == MS else "little"))
+    )
 
 
 def fill_order(order):
@@ -133,7 +135,9 @@ def test_we_read_the_packbits_of_tiffcp(xie, tiffcp):
 def test_our_packbits_are_those_of_tiffcp_where_the_coding_leaves_no_choice(xie, tiffcp):
     """Literals of every length around the limit, between repeats that are no pair and leave no single byte over."""
     counts = [3, 4, 127, 128, 130, 131, 256, 258]
-    lines = [[255] * count + [i % 251 for i in range(length)] for count in counts for length in [0, 1, 2, 127, 128, 129, 257]]
+    lines = [
+        [255] * count + [i % 251 for i in range(length)] for count in counts for length in [0, 1, 2, 127, 128, 129, 257]
+    ]
     pixels = unpacked([line + [254] * 3 + [i % 2 for i in range(520 - len(line))] for line in lines])
     assert encode(xie, pixels, encode_bitonal(PACKBITS)) == tiffcp(packed(pixels), pixels.shape, None, "-c", "packbits")
 

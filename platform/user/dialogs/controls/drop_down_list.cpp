@@ -70,7 +70,11 @@ class DropDownList final : public Control {
       if (*row != items_.chosen()) show(*row);
       if (message.message == WM_LBUTTONUP) close(true);
     } else if (message.message == WM_LBUTTONDOWN) {
-      dropped() ? close(false) : drop();
+      if (dropped()) {
+        close(false);
+      } else {
+        drop();
+      }
     }
     return true;
   }
@@ -80,7 +84,11 @@ class DropDownList final : public Control {
     const bool plain = message.message == WM_KEYDOWN;
     if ((plain && (key == VK_F4 || key == VK_SPACE)) ||
         (message.message == WM_SYSKEYDOWN && (key == VK_DOWN || key == VK_UP))) {
-      dropped() ? close(true) : drop();
+      if (dropped()) {
+        close(true);
+      } else {
+        drop();
+      }
     } else if (plain && (key == VK_RETURN || key == VK_ESCAPE)) {
       close(key == VK_RETURN);
     } else if (const auto target = items_.targetOf(message, items_.size())) {

@@ -104,7 +104,11 @@ class Edit final : public ScrollingField {
         if (captured()) ReleaseCapture();
         return true;
       case WM_LBUTTONDBLCLK:
-        hasStyle(ES_PASSWORD) ? buffer_.selectAll() : buffer_.selectWord();
+        if (hasStyle(ES_PASSWORD)) {
+          buffer_.selectAll();
+        } else {
+          buffer_.selectWord();
+        }
         repaint();
         return true;
       default:

@@ -5,6 +5,7 @@
 #include "platform/gdi/region.h"
 #include "platform/user/windows.h"
 #include "server/ddx/win/program_windows.h"
+#include "server/ddx/win/windows/carriers.h"
 #include "server/dix/display_hooks.h"
 
 namespace quorix {
@@ -14,11 +15,6 @@ using win16::RECT;
 
 void winAddRectToRegion(RegionRec& region, const RECT& box) {
   if (!box.empty()) miUnion(region, region, RegionRec(ClampedBox(box.left, box.top, box.right, box.bottom)));
-}
-
-RECT winClientRectOnScreen(win16::HWND hwnd) {
-  const win16::POINT corner = ClientToScreen(hwnd, {});
-  return Moved(GetClientRect(hwnd), corner.x, corner.y);
 }
 
 bool HidesWhatIsBelow(win16::HWND hwnd) {

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "platform/gdi/region.h"
 #include "platform/user/user.h"
 #include "server/ddx/win/drawing/copies.h"
 #include "server/ddx/win/frontend_hooks.h"
@@ -161,6 +162,11 @@ WindowRec* XWindowFromHwnd(HWND hwnd) {
 bool IsPopup(HWND hwnd) { return GetWindowLong(hwnd, GWL_STYLE) & WS_POPUP; }
 
 bool IsServerHwnd(HWND hwnd) { return GetClassName(hwnd) == QuorixWinClass; }
+
+RECT winClientRectOnScreen(HWND hwnd) {
+  const POINT corner = ClientToScreen(hwnd, {});
+  return Moved(GetClientRect(hwnd), corner.x, corner.y);
+}
 
 void winReplaceHwnd(WindowRec& topLevel, uint32_t style, uint32_t exStyle, SIZE size, HWND owner) {
   winDestroyWindow(topLevel);

@@ -26,6 +26,8 @@ bool IsPopup(win16::HWND hwnd);
 // Whether it is of the shared window class.
 bool IsServerHwnd(win16::HWND hwnd);
 
+win16::RECT winClientRectOnScreen(win16::HWND hwnd);
+
 // Puts a new Windows window in the place of a top-level window's own.
 void winReplaceHwnd(WindowRec& topLevel, uint32_t style, uint32_t exStyle, win16::SIZE size, win16::HWND owner = {});
 

@@ -41,8 +41,8 @@ RegionRec ComposeCovered(WindowRec& window, BoxRec box, Pixel fill, PixmapRec& p
   }
   std::vector<quorix::wire::Rectangle> rectangles;
   for (const BoxRec& part : hidden.boxes()) {
-    rectangles.push_back(
-        {int16_t(part.x1 - box.x1), int16_t(part.y1 - box.y1), uint16_t(part.width()), uint16_t(part.height())});
+    rectangles.push_back({static_cast<int16_t>(part.x1 - box.x1), static_cast<int16_t>(part.y1 - box.y1),
+                          static_cast<uint16_t>(part.width()), static_cast<uint16_t>(part.height())});
   }
   gc->ops->PolyFillRect(pixmap, *gc, rectangles);
   return hidden;
@@ -72,7 +72,8 @@ class DrawableImport : public ElementRuntimeRec {
   void sendImportObscured() const {
     for (const BoxRec& box : obscured_.boxes()) {
       SendFloEvent(definition(),
-                   wire::ImportObscured{area_.drawable, box.x1, box.y1, uint16_t(box.width()), uint16_t(box.height())});
+                   wire::ImportObscured{area_.drawable, box.x1, box.y1, static_cast<uint16_t>(box.width()),
+                                        static_cast<uint16_t>(box.height())});
     }
   }
 

@@ -1,6 +1,6 @@
 #include "server/xie/codecs/fax/bitonal_codecs.h"
 
-#include "server/xie/codecs/row_utilities.h"
+#include "server/xie/codecs/bit_rows.h"
 
 namespace quorix::xie {
 

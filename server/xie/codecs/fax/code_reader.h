@@ -6,9 +6,9 @@
 
 #include <array>
 
+#include "server/xie/codecs/bit_rows.h"
 #include "server/xie/codecs/fax/fax_codes.h"
 #include "server/xie/codecs/photo/coded_input.h"
-#include "server/xie/codecs/row_utilities.h"
 
 namespace quorix::xie::fax {
 

@@ -30,7 +30,11 @@ class FaxImport : public ElementRuntimeRec {
       const DecodeStatus status = DecodeLineFrom(in_, *decoder_);
       if (status == DecodeStatus::NeedsInput) return;
       if (status == DecodeStatus::Failed) throw ValueError(linesDone());
-      runs_ ? emitRuns() : emitBits();
+      if (runs_) {
+        emitRuns();
+      } else {
+        emitBits();
+      }
     }
   }
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "server/xie/codecs/bit_rows.h"
 #include "server/xie/codecs/fax/bitonal_codecs.h"
 #include "server/xie/codecs/fax/fax_codes.h"
-#include "server/xie/codecs/row_utilities.h"
 
 namespace quorix::xie {
 namespace {
@@ -22,7 +22,11 @@ class FaxEncoder : public BitonalEncoder {
     // The searches for a2 and b2 may look two changes past the end of a line.
     changes_.insert(changes_.end(), 2, width_);
     putEOL();
-    isOneDimensional() ? putRuns() : putModes();
+    if (isOneDimensional()) {
+      putRuns();
+    } else {
+      putModes();
+    }
     if (coding_.technique == Coding::TIFF2) padToByte();
     std::swap(changes_, reference_);
     ++lineNumber_;

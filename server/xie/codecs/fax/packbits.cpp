@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "server/xie/codecs/bit_rows.h"
 #include "server/xie/codecs/fax/bitonal_codecs.h"
-#include "server/xie/codecs/row_utilities.h"
 
 namespace quorix::xie {
 namespace {

@@ -14,6 +14,7 @@ constexpr int kCarriedBits = 2;  // Extra precision between the two passes.
 constexpr int kRowShift = kFractionBits - kCarriedBits;
 constexpr int kColumnShift = kFractionBits + kCarriedBits + 3;  // The last 3 divide the whole transform by 8.
 
+// NOLINTNEXTLINE(bugprone-incorrect-roundings): every value is positive, and std::lround is not constexpr.
 constexpr int16_t Fixed(double value) { return static_cast<int16_t>(value * (1 << kFractionBits) + 0.5); }
 
 constexpr int16_t kOne = Fixed(1);

@@ -73,7 +73,7 @@ void JPEGDecompressor::readLine(size_t component, std::span<uint8_t> out) const 
                     largest.down / sampling.down, y, out);
   }
   const size_t mcuRow = y / layout_->mcuRowLines(), row = y % layout_->mcuRowLines();
-  const size_t trueWidth = (out.size() * sampling.across + largest.across - 1) / largest.across;
+  const size_t trueWidth = CeilDiv(out.size() * sampling.across, largest.across);
   const Bytes samples = row < rowsPerMCU ? rows.row(mcuRow * rowsPerMCU + row).first(trueWidth) : Bytes();
   std::fill(std::ranges::copy(samples, out.begin()).out, out.end(), 0);
 }

@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "server/xie/codecs/row_utilities.h"
+#include "server/xie/codecs/bit_rows.h"
 #include "server/xie/engine/analyzers.h"
 #include "server/xie/engine/events.h"
 #include "server/xie/engine/memory.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "server/xie/codecs/row_utilities.h"
+#include "server/xie/codecs/bit_rows.h"
 
 namespace quorix::xie {
 namespace {

@@ -65,7 +65,11 @@ class SeparableSampler : public Sampler {
     if (inside_.count == 0 || !source.rows().contains(row)) return;
     if (isCopy_) return MovePixels(job_.out, source.line(row), columnIndex_[0], out, inside_);
     ForPixelType(job_.out.dataClass, [&]<class P>(P) {
-      interpolates_ ? interpolate<P>(source, row, Fraction(bounds.low), out) : pick<P>(source.line(row), out);
+      if (interpolates_) {
+        interpolate<P>(source, row, Fraction(bounds.low), out);
+      } else {
+        pick<P>(source.line(row), out);
+      }
     });
   }
 

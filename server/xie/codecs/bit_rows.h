@@ -1,8 +1,8 @@
-// Small operations on one canonic row. Bit rows are whole 32-bit words with pixel 0 in bit 0, and no operation here
+// Operations on one canonic row of bits. Such rows are whole 32-bit words with pixel 0 in bit 0, and no operation here
 // shifts bits: source and destination use the same positions.
 
-#ifndef QUORIX_SERVER_XIE_CODECS_ROW_UTILITIES_H
-#define QUORIX_SERVER_XIE_CODECS_ROW_UTILITIES_H
+#ifndef QUORIX_SERVER_XIE_CODECS_BIT_ROWS_H
+#define QUORIX_SERVER_XIE_CODECS_BIT_ROWS_H
 
 #include "server/xie/engine/runtime/pixels.h"
 
@@ -32,4 +32,4 @@ void InvertBitRun(Line row, size_t count, size_t start);
 
 }  // namespace quorix::xie
 
-#endif  // QUORIX_SERVER_XIE_CODECS_ROW_UTILITIES_H
+#endif  // QUORIX_SERVER_XIE_CODECS_BIT_ROWS_H

@@ -1,4 +1,4 @@
-#include "server/xie/codecs/row_utilities.h"
+#include "server/xie/codecs/bit_rows.h"
 
 #include <algorithm>
 #include <cstring>
