@@ -1,3 +1,5 @@
+// The fixed fonts, whose glyphs are fitted to one cell.
+
 #include <algorithm>
 #include <span>
 

@@ -1,3 +1,5 @@
+// The font families, each rendered in several styles and sizes.
+
 #include <array>
 #include <string_view>
 

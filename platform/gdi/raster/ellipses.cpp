@@ -1,3 +1,5 @@
+// Arcs, chords and pie slices, filled with the brush and outlined with a thin or a wide pen.
+
 #include <cmath>
 #include <numbers>
 

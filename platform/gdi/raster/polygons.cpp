@@ -1,3 +1,5 @@
+// Polygons and rectangles, filled with the brush and outlined with the pen.
+
 #include "platform/gdi/raster/active_rows.h"
 #include "platform/gdi/raster/pens.h"
 

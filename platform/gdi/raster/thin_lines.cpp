@@ -1,3 +1,5 @@
+// Paths drawn with a pen of one pixel, solid or dashed.
+
 #include <cstdlib>
 
 #include "platform/gdi/raster/pens.h"

@@ -1,3 +1,5 @@
+// Paths drawn with a wide pen, which has round ends and joins.
+
 #include "platform/gdi/raster/active_rows.h"
 #include "platform/gdi/raster/pens.h"
 

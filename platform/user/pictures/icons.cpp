@@ -1,3 +1,5 @@
+// Icons and bitmaps, made from the program's pictures or from bits.
+
 #include <algorithm>
 
 #include "platform/gdi/gdi.h"

@@ -1,3 +1,5 @@
+// The shapes of the standard cursors.
+
 #include <span>
 #include <string_view>
 

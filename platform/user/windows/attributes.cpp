@@ -1,3 +1,5 @@
+// Reading and setting what a window's record holds: its state, styles, words, text and rectangles.
+
 #include <utility>
 
 #include "platform/user/input.h"

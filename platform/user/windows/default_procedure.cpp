@@ -1,3 +1,5 @@
+// DefWindowProc: what becomes of the messages that a window procedure leaves alone.
+
 #include "platform/gdi/gdi.h"
 #include "platform/user/frames/frame_layout.h"
 #include "platform/user/frames/icon_titles.h"
