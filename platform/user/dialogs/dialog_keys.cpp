@@ -50,7 +50,9 @@ void MoveAmongButtons(const Control& dialog, const Control& from, bool backwards
     return IsUsable(control.window()) && control.role() == from.role() &&
            (!radio || std::ranges::count(group, control.window()) > 0);
   });
-  if (next) radio ? EnterAndClick(*next) : next->enter();
+  if (!next) return;
+  next->enter();
+  if (radio) next->click();
 }
 
 bool FollowMnemonic(const Control& dialog, HWND from, char typed) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "include/basics.h"
 #include "include/wire/xie_elements.h"
 
 namespace quorix::xie {
