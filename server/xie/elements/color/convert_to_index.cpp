@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "include/client.h"
 #include "server/dix/colormaps/colormaps.h"
 #include "server/xie/elements/pixel_rows.h"
 #include "server/xie/engine/analyzers.h"

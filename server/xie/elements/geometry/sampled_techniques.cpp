@@ -142,8 +142,13 @@ class GeneralSampler : public Sampler {
 
   void makeLine(size_t y, RowBounds, const SourceWindow& source, Line out) override {
     SpendWork(kWalkSteps * job_.out.width);
-    ForPixelType(job_.out.dataClass,
-                 [&]<class P>(P) { isBilinear_ ? interpolate<P>(y, source, out) : pick<P>(y, source, out); });
+    ForPixelType(job_.out.dataClass, [&]<class P>(P) {
+      if (isBilinear_) {
+        interpolate<P>(y, source, out);
+      } else {
+        pick<P>(y, source, out);
+      }
+    });
   }
 
  private:
