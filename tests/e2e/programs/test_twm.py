@@ -1,11 +1,12 @@
 """twm takes over from the built-in window manager, manages, and hands back."""
 
+import contextlib
 import subprocess
 
 import pytest
 from Xlib import X
 
-from harness import wait_for
+from harness import XError, wait_for
 from harness.session import BLUE, ICONIC, MANAGED, NORMAL, RED, Box, Session
 from harness.waiting import TIMEOUT
 
@@ -42,7 +43,8 @@ class TwmSession(Session):
 
     def has_twm_frame(self, window):
         parent = self.parent(window)
-        return parent != self.client.root and len(self.client.tree(parent)[1]) > 1 and self.viewable(window)
+        with contextlib.suppress(XError):  # The frame has gone since.
+            return parent != self.client.root and len(self.client.tree(parent)[1]) > 1 and self.viewable(window)
 
 
 @pytest.fixture

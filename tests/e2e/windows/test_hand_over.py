@@ -74,8 +74,9 @@ def test_an_input_only_window_hides_nothing(new_session):
     session = new_session(ManageMode=1)
     session.client.create_window(0, 0, 400, 400, kind=X.InputOnly)
     window = session.window(50, 60, 200, 100)
-    session.client.configure(window, {X.CWStackMode: X.Below})
     session.client.fill(window, session.client.create_gc(window, {X.GCForeground: GREEN}), (0, 0, 200, 100))
+    session.client.configure(window, {X.CWStackMode: X.Below})
+    session.settle()
     session.wait_shown(GREEN, Box(50, 60, 200, 100))
 
 

@@ -34,8 +34,9 @@ void winRaiseHwnd(WindowRec& window) { RestackPopup(window, HWND_TOP); }
 
 void winLowerHwnd(WindowRec& window) {
   if (!IsPopup(window.hwnd)) return;
-  RestackPopup(window, HWND_BOTTOM);
+  // The root goes first: a moment spent under it would cost the window its picture.
   RestackHwnd(winRootHwnd, HWND_BOTTOM);
+  if (const HWND lowest = GetWindow(winRootHwnd, GW_HWNDPREV); lowest != window.hwnd) RestackPopup(window, lowest);
 }
 
 void winRestackHwndAbove(WindowRec& window, WindowRec& nextSibling) {
