@@ -36,7 +36,9 @@ class Desk:
         for window in windows:
             self.client.send(Op.GetWindowAttributes, "I", window)
             try:
-                if self.client.reply().unpack("B", 26) == (X.IsViewable,):
+                is_viewable = self.client.reply().unpack("B", 26) == (X.IsViewable,)
+                # A new window may have moved into its frame since the list was made.
+                if is_viewable and self.client.tree(window)[0] == self.client.root:
                     yield window
             except XError:  # It has gone since.
                 pass
