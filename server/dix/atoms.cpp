@@ -9,8 +9,9 @@
 namespace quorix {
 namespace {
 
-// The protocol keeps the top three bits of an atom clear.
-constexpr Atom kHighestAtom = 0x1FFFFFFF;
+// The last atom: a table of 4-byte entries that doubles from 100 would next need more than the 64 KB that one block
+// of the allocator may have.
+constexpr Atom kHighestAtom = 12799;
 
 struct AtomTable {
   std::map<std::string, Atom, std::less<>> byName;  // Ordered, so that no choice of names can make lookups slow.

@@ -48,8 +48,10 @@ int RunRequest(ClientRec& client, const wire::RequestHeader& header) {
   if (client.requestBuffer.size() > kLargestRequest) return BadLength;
   if (CaptureEnabled) CaptureRequest(client);
   const RequestProc handler = client.setupDone ? ProcVector[header.opcode] : ProcConnectionSetup;
-  // It was read as four bytes, but no request has that length field.
-  if (header.length == 0 && handler != ProcBadRequest) return BadLength;
+  // It was read as four bytes, but no request has that length field. A swapped client's NoOperation is answered
+  // before its length is looked at.
+  const bool unchecked = handler == ProcBadRequest || (handler == ProcNoOperation && client.swapped);
+  if (header.length == 0 && !unchecked) return BadLength;
   try {
     return handler(client);
   } catch (const std::bad_alloc&) {

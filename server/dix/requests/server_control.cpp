@@ -128,6 +128,7 @@ int ProcKillClient(ClientRec& client) {
 }
 
 int ProcNoOperation(ClientRec& client) {
+  if (client.swapped) return client.noClientException;
   const auto header = client.requestReader().read<wire::RequestHeader>();
   return header && header->length != 0 ? client.noClientException : BadLength;
 }

@@ -4,9 +4,9 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <string>
 
+#include "platform/kernel/files.h"
 #include "platform/kernel/modules.h"
 
 namespace quorix {
@@ -212,18 +212,21 @@ std::vector<uint8_t> BuildFonModule(const CompiledFont& font, std::string_view m
   return out.take();
 }
 
+bool ReplaceFontFolderFile(const std::filesystem::path& path, Bytes contents) {
+  namespace fs = std::filesystem;
+  if (!win16::ReplaceFile(path, contents)) return false;
+  std::error_code ignored;
+  const fs::perms readers = fs::status(path.parent_path(), ignored).permissions();
+  if (readers == fs::perms::unknown) return true;
+  fs::permissions(path, readers & (fs::perms::group_read | fs::perms::others_read), fs::perm_options::add, ignored);
+  return true;
+}
+
 bool WriteFonFile(const CompiledFont& font, const std::filesystem::path& path, const CompileLog& log,
                   std::string_view marker) {
-  const std::vector<uint8_t> module = BuildFonModule(font, marker);
-  std::ofstream file(path, std::ios::binary);
-  const bool created = file.is_open();
-  file << AsText(module);
-  file.close();
-  if (file) return true;
-
-  log("Error writing FON file " + path.string() + ":\n  " + std::strerror(errno) + "\n");
-  std::error_code ignored;
-  if (created) std::filesystem::remove(path, ignored);
+  if (ReplaceFontFolderFile(path, BuildFonModule(font, marker))) return true;
+  const int error = errno;
+  log("Error writing FON file " + path.string() + ":\n  " + std::strerror(error) + "\n");
   return false;
 }
 

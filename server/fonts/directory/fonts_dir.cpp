@@ -7,6 +7,7 @@
 
 #include "platform/kernel/files.h"
 #include "platform/kernel/text.h"
+#include "server/fonts/compiler/fon_writer.h"
 
 namespace quorix {
 namespace {
@@ -103,15 +104,6 @@ std::optional<std::string> FormatFontsDir(const Summary& summary, const Entries&
   return win16::ToLower(text);
 }
 
-// Other users' servers must be able to read it, or they would lose the whole directory.
-void WriteFontsDir(const fs::path& path, std::string_view text) {
-  if (!win16::ReplaceFile(path, AsBytes(text))) return;
-  std::error_code error;
-  const fs::perms readers = fs::status(path.parent_path(), error).permissions();
-  if (error) return;
-  fs::permissions(path, readers & (fs::perms::group_read | fs::perms::others_read), fs::perm_options::add, error);
-}
-
 }  // namespace
 
 Entries ScanFontFiles(const fs::path& folder, bool internal) {
@@ -135,7 +127,8 @@ std::optional<Entries> LoadFontFileEntries(const fs::path& folder) {
 
   Entries entries = ScanFontFiles(folder, false);
   const auto fresh = FormatFontsDir(summary, entries);
-  if (fresh && !IsForeignFontsDir(*text)) WriteFontsDir(path, *fresh);
+  // Other users' servers must be able to read it, or they would lose the whole directory.
+  if (fresh && !IsForeignFontsDir(*text)) ReplaceFontFolderFile(path, AsBytes(*fresh));
   return entries;
 }
 

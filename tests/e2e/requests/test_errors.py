@@ -168,7 +168,9 @@ def test_every_request_that_is_one_unit_short_is_bad_length(server, order):
             client.send(opcode, f"{4 * (units - 1)}x")
         else:
             client.send_bytes(client.pack("BxH", opcode, 0))
-        assert [(e.code, e.major) for e in client.errors()] == [(X.BadLength, opcode)]
+        # A swapped client's NoOperation is never measured.
+        refused = [] if opcode == Op.NoOperation and order == ">" else [(X.BadLength, opcode)]
+        assert [(e.code, e.major) for e in client.errors()] == refused
 
 
 def test_two_queries_are_answered_whatever_their_length(server, order):

@@ -39,6 +39,17 @@ def test_atoms_are_numbered_in_turn_and_forgotten_at_a_reset(new_server, order):
     assert wait_for(made_afresh, "the reset") == first
 
 
+def test_the_last_atom_is_12799(server):
+    client = server.client()
+    first = client.intern("first")
+    names = [b"%d" % number for number in range(first + 1, 12801)]
+    client.send_bytes(b"".join(client.encode(Op.InternAtom, "H2x", len(name), tail=name) for name in names), len(names))
+    assert [(error.code, error.major, error.sequence) for error in client.errors()] == [
+        (X.BadAlloc, Op.InternAtom, client.sequence - 1)
+    ]
+    assert (find_atom(client, b"12799"), find_atom(client, b"12800"), client.intern("first")) == (12799, X.NONE, first)
+
+
 def test_values_reach_each_client_in_its_own_order(server, order):
     writer, readers = server.client(order), [server.client("<"), server.client(">")]
     for width, parts in {8: [b"b", b"cd", b"a"], 16: [[0x102], [3], [4]], 32: [[0x1020304], [5, 6], [7]]}.items():

@@ -11,12 +11,18 @@ FONT_INFO = "x6x6h4x6h4x4H4Bhh"
 
 
 def queries(client, window, font):
-    """Rows of the reply's layout after its first byte, the layout of its list's items, and the request."""
+    """Rows of the reply's layout after its first byte, the layout of its list's items, and the request, which may end
+    with the options of `call`."""
     name = "IH2x3s", client.colormap, 3, b"red"
     return [
         ("B6xIHBBII4BIIIH2x", "", Op.GetWindowAttributes, "I", window),
         ("B6xIhh3H", "", Op.GetGeometry, "I", window),
         ("x6xIIH14x", "I", Op.QueryTree, "I", client.root),
+        ("x6xI", "", Op.InternAtom, "H2x7s", 7, b"PRIMARY"),
+        ("x6xH22x", "B", Op.GetAtomName, "I", 1),
+        ("B6xIII12x", "I", Op.GetProperty, "5I", window, 39, 0, 0, 9),
+        ("x6xH22x", "I", Op.ListProperties, "I", window),
+        ("x6xI", "", Op.GetSelectionOwner, "I", 1),
         ("B6xII4hH", "", Op.QueryPointer, "I", window),
         ("x6xI", "", Op.GetMotionEvents, "III", window, 0, 0),
         ("B6xIhh", "", Op.TranslateCoordinates, "IIhh", window, client.root, 1, -300),
@@ -25,6 +31,7 @@ def queries(client, window, font):
         ("B6x4h3i", "", Op.QueryTextExtents, "I4s", font, b"\0a\0b"),
         ("x6xH22x", "B", Op.ListFonts, "HH6s", 9, 6, b"cursor"),
         ("x6xH22x", "B", Op.GetFontPath, ""),
+        ("x6xI20x", "B", Op.GetImage, "IhhHHI", window, 10, 10, 3, 2, 0xFFFFFF, {"data": X.ZPixmap}),
         ("x6xH22x", "I", Op.ListInstalledColormaps, "I", window),
         ("x6x3H2xI", "", Op.AllocColor, "I3H", client.colormap, 0x1234, 0x5678, 0x9ABC),
         ("x6xI6H", "", Op.AllocNamedColor, *name),
@@ -62,9 +69,13 @@ def test_both_byte_orders_get_the_same_answers(server):
     owner = server.client()
     window = owner.create_window(-3, 260, 300, 400, {X.CWBackingPixel: 0x1234, X.CWDontPropagate: 0x104}, border=2)
     font = owner.open_font("cursor")
+    owner.set_property(window, 39, 6, [1, 0x20304, 5], 32)
+    owner.set_property(window, 40, 31, b"text")
+    owner.send(Op.SetSelectionOwner, "III", window, 1, 0)
     owner.sync()
     for layout, item, *request in queries(owner, window, font):
-        one, other = (fields_of(client.call(*request), layout, item) for client in (little, big))
+        *request, options = request if isinstance(request[-1], dict) else (*request, {})
+        one, other = (fields_of(client.call(*request, **options), layout, item) for client in (little, big))
         assert one == other, request
 
 

@@ -36,12 +36,16 @@ TEST(Atoms, every_byte_of_a_name_counts) {
   }
 }
 
-TEST(Atoms, a_name_stays_in_place_while_the_table_grows) {
+TEST(Atoms, the_table_holds_12799_atoms_and_keeps_their_names_in_place) {
   InitAtoms();
   const std::string_view early = *NameForAtom(MakeAtom("A", true));
-  for (Atom atom = 70; atom < 20000; ++atom) ASSERT_EQ(MakeAtom(std::to_string(atom), true), atom);
+  for (Atom atom = 70; atom <= 12799; ++atom) ASSERT_EQ(MakeAtom(std::to_string(atom), true), atom);
+  EXPECT_EQ(MakeAtom("one too many", true), kAtomTableFull);
+  EXPECT_EQ(MakeAtom("one too many", false), None);
+  EXPECT_FALSE(ValidAtom(12800));
   EXPECT_EQ(early, "A");
-  EXPECT_EQ(MakeAtom("12800", false), 12800u);
+  EXPECT_EQ(MakeAtom("12799", false), 12799u);
+  EXPECT_EQ(*NameForAtom(12799), "12799");
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <freetype/freetype.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <fstream>
 #include <random>
 #include <set>
 
+#include "platform/kernel/files.h"
 #include "server/fonts/compiler/bdf_reader.h"
 #include "server/fonts/compiler/fon_writer.h"
 #include "server/fonts/compiler/pcf_reader.h"
@@ -107,6 +110,28 @@ TEST(FontCompiler, only_a_file_above_a_megabyte_gets_a_wider_alignment) {
   const Module large = CompileBdf(AsBdf(font));
   EXPECT_EQ(large[kShiftOffset], 5);
   ExpectHoldsFont(large, font);
+}
+
+// Sources may lie in a folder that others share.
+TEST(FontCompiler, a_compiled_file_replaces_a_link_in_its_place_and_is_as_readable_as_its_folder) {
+  namespace fs = std::filesystem;
+  std::string name = testing::TempDir() + "fon-XXXXXX";
+  const fs::path folder = mkdtemp(name.data());
+  const fs::path victim = folder / "victim", file = folder / "sample.fon";
+  std::ofstream(victim) << "mine";
+  fs::permissions(victim, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink(victim, file);
+  fs::permissions(folder, fs::perms::group_read | fs::perms::group_exec, fs::perm_options::add);
+
+  const auto font = CompileFontRows(ReadBdfFont(AsBdf(AwkwardFont()), "sample.bdf", kQuiet).value(), "", kQuiet);
+  EXPECT_TRUE(WriteFonFile(font.value(), file, kQuiet));
+  EXPECT_EQ(win16::ReadFile(victim), "mine");
+  const fs::file_status written = fs::symlink_status(file);
+  EXPECT_TRUE(fs::is_regular_file(written));
+  EXPECT_EQ(written.permissions() & (fs::perms::group_read | fs::perms::others_read), fs::perms::group_read);
+  const std::string bytes = win16::ReadFile(file).value_or("");
+  ExpectHoldsFont({bytes.begin(), bytes.end()}, AwkwardFont());
+  fs::remove_all(folder);
 }
 
 TEST(FontCompiler, a_plain_ascii_font_has_the_documented_layout) {
