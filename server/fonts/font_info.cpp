@@ -39,8 +39,11 @@ std::vector<wire::FontProp> MakeFontProps(std::span<const SourceProperty> props)
   std::vector<wire::FontProp> made;
   for (const SourceProperty& property : props) {
     const auto* text = std::get_if<std::string>(&property.value);
-    made.push_back({MakeAtom(property.name, true),
-                    text ? MakeAtom(*text, true) : static_cast<uint32_t>(std::get<int32_t>(property.value))});
+    const Atom name = MakeAtom(property.name, true);
+    const uint32_t value = text ? MakeAtom(*text, true) : static_cast<uint32_t>(std::get<int32_t>(property.value));
+    // A full atom table leaves the property out rather than give clients an atom that does not exist.
+    if (name == kAtomTableFull || (text && value == kAtomTableFull)) continue;
+    made.push_back({name, value});
   }
   return made;
 }
