@@ -69,10 +69,11 @@ TEST_P(Transfers, monochrome_takes_the_text_and_background_colours_and_comes_bac
   EXPECT_EQ(canvas.read(), expected);
 }
 
-TEST_P(Transfers, a_monochrome_pattern_takes_the_colours_current_when_it_is_drawn_whatever_the_mode) {
+TEST_P(Transfers, a_monochrome_pattern_keeps_its_pixels_and_takes_the_colours_current_when_it_is_drawn) {
   const Canvas canvas(8, 8, depth), bits(8, 8, 1), source(8, 8, depth);
   const Pixels pattern = bits.scramble(random), under = source.scramble(random);
   const Owned brush(CreatePatternBrush(bits.bitmap()));
+  bits.scramble(random);  // The brush keeps the pixels it was made from.
   SelectObject(canvas, brush);
   SetBkMode(canvas, TRANSPARENT);
   const uint32_t zero = 5 & canvas.mask(), one = 10 & canvas.mask();  // Inverted on a monochrome bitmap.
