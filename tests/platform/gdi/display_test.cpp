@@ -66,6 +66,45 @@ TEST(Display, palettes_load_animate_and_spare_the_static_entries) {
   SetPaletteChangeHook({});
 }
 
+TEST(Display, each_display_reports_the_capabilities_that_its_visual_is_made_from) {
+  struct Case {
+    int depth, bitsPixel, rasterCaps, sizePalette, numColors;
+  };
+  for (const Case& wanted : {Case{24, 24, 0, 0, -1}, Case{8, 8, RC_PALETTE, 256, 20}, Case{4, 4, 0, 0, 16}}) {
+    OpenDisplay(640, 480, wanted.depth);
+    const Owned dc(CreateDC("DISPLAY"));
+    const Case got{wanted.depth, GetDeviceCaps(dc, BITSPIXEL), GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE,
+                   GetDeviceCaps(dc, SIZEPALETTE), GetDeviceCaps(dc, NUMCOLORS)};
+    EXPECT_EQ(std::tie(got.bitsPixel, got.rasterCaps, got.sizePalette, got.numColors),
+              std::tie(wanted.bitsPixel, wanted.rasterCaps, wanted.sizePalette, wanted.numColors))
+        << wanted.depth;
+    EXPECT_EQ(GetDeviceCaps(dc, PLANES), 1);
+    EXPECT_EQ(std::tuple(GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES)), std::tuple(640, 480));
+    EXPECT_GT(GetDeviceCaps(dc, HORZSIZE), 0);
+    EXPECT_GT(GetDeviceCaps(dc, LOGPIXELSY), 0);
+  }
+}
+
+TEST(Display, a_dib_takes_its_colour_table_from_the_selected_palette) {
+  OpenDisplay(8, 8, 8);
+  const Canvas canvas(2, 1, 8);
+  SetPixel(canvas, 1, 0, PALETTEINDEX(50));
+  std::vector<PALETTEENTRY> entries(256, {9, 9, 9});
+  entries[50] = {1, 2, 3};
+  const Owned loaded(CreatePalette(entries));
+  entries[50] = {0, 0, 0, PC_EXPLICIT};
+  const Owned explicitOnly(CreatePalette(entries));
+
+  for (const HPALETTE palette : {loaded.get(), explicitOnly.get()}) {
+    SelectPalette(canvas, palette, false);
+    const Dib dib = GetDIBits(canvas, canvas.bitmap(), 8, DIB_RGB_COLORS).value();
+    EXPECT_EQ(dib.bits[1], 50);
+    const RGBQUAD color = dib.colors.at(50);
+    // An explicit entry names a hardware entry, here the first static colour.
+    EXPECT_EQ(RGB(color.rgbRed, color.rgbGreen, color.rgbBlue), palette == loaded ? RGB(1, 2, 3) : kBlack);
+  }
+}
+
 TEST(Display, pictures_show_in_the_nearest_colours_of_each_display) {
   for (const int depth : {24, 8, 4}) {
     OpenDisplay(8, 8, depth);

@@ -69,6 +69,28 @@ TEST_P(Transfers, monochrome_takes_the_text_and_background_colours_and_comes_bac
   EXPECT_EQ(canvas.read(), expected);
 }
 
+TEST_P(Transfers, a_monochrome_pattern_keeps_its_pixels_and_takes_the_colours_current_when_it_is_drawn) {
+  const Canvas canvas(8, 8, depth), bits(8, 8, 1), source(8, 8, depth);
+  const Pixels pattern = bits.scramble(random), under = source.scramble(random);
+  const Owned brush(CreatePatternBrush(bits.bitmap()));
+  bits.scramble(random);  // The brush keeps the pixels it was made from.
+  SelectObject(canvas, brush);
+  SetBkMode(canvas, TRANSPARENT);
+  const uint32_t zero = 5 & canvas.mask(), one = 10 & canvas.mask();  // Inverted on a monochrome bitmap.
+  SetTextColor(canvas, canvas.color(zero));
+  SetBkColor(canvas, canvas.color(one));
+
+  PatBlt(canvas, 0, 0, 8, 8, PATCOPY);
+  Pixels expected = pattern;
+  for (uint32_t& pixel : expected.values) pixel = pixel ? one : zero;
+  EXPECT_EQ(canvas.read(), expected);
+
+  // Brush and source together take the general path.
+  BitBlt(canvas, 0, 0, 8, 8, source, 0, 0, MERGECOPY);
+  for (size_t nth = 0; nth < expected.values.size(); ++nth) expected.values[nth] &= under.values[nth];
+  EXPECT_EQ(canvas.read(), expected);
+}
+
 TEST_P(Transfers, pixels_survive_a_trip_through_rows_and_through_a_dib) {
   const Canvas canvas(13, 5, depth), copy(13, 5, depth);
   const Pixels original = canvas.scramble(random);
