@@ -74,6 +74,20 @@ def test_the_root_mode_and_the_extended_screen_change_at_once_but_not_in_the_fil
     assert (server.home / "winQorix.ini").read_bytes() == before
 
 
+def test_a_root_mode_out_of_range_leaves_the_transparent_root_as_it_was(new_server):
+    server = new_server(settings={"WinMgt": {"RootWinMode": 1}}).start()
+    client, viewer = server.client(), server.viewer()
+    desktop = viewer.screen()[50, 50]
+    client.change_window(client.root, {X.CWBackPixel: RED})
+    poke(server, "RootWinMode", 7)
+    cover = client.create_window(20, 20, 100, 100, {X.CWBackPixel: 0})
+    viewer.wait_until(lambda screen: screen[50, 50] == 0)
+    client.send(Op.DestroyWindow, "I", cover)
+    viewer.wait_until(lambda screen: screen[50, 50] == desktop)
+    client.sync()
+    assert viewer.screen()[50, 50] == desktop != RED
+
+
 def test_the_manage_mode_frames_and_frees_existing_windows(server):
     client = server.client()
     window, _ = framed_window(client, 50, 60, 200, 100)

@@ -110,9 +110,10 @@ void winUnrealizeWindow(WindowRec& window) {
   }
 }
 
-// The Windows desktop shows through a transparent root.
+// The Windows desktop shows through a transparent root. The style decides, not the setting, since a setting poked
+// out of range changes nothing on the screen.
 bool IsTransparentRoot(const WindowRec& window) {
-  return !window.parent && windowSettings.rootWinMode == RootWinMode::Transparent;
+  return !window.parent && (GetWindowLong(winRootHwnd, GWL_EXSTYLE) & WS_EX_TRANSPARENT);
 }
 
 void winPaintWindow(WindowRec& window, const RegionRec& region, WindowPart part) {
