@@ -157,6 +157,7 @@ def test_passed_through_data_leave_strip_by_strip(xie):
         assert len(xie.events(Event.ExportAvailable)) == 1
         assert [xie.get(name, export, limit=1), xie.get(name, export)] == [(MORE, line), (EMPTY, line * 8191)]
     xie.put(name, image, b"")
+    assert xie.events(Event.ExportAvailable) == []
     assert xie.get(name, export) == (DONE, b"")
 
 
