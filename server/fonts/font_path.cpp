@@ -61,7 +61,7 @@ DirectoryElement* InitSpecialDirectory(const fs::path& folder, DirectoryRole rol
 
 // Always below the home folder, since two servers must never empty each other's cache.
 fs::path CacheFolder() {
-  const fs::path parent = win16::FindPath("FONTS", InitProgramDirectory).value_or(InitProgramDirectory);
+  const fs::path parent = win16::FindPath("FONTS", ServerDirectory).value_or(ServerDirectory);
   return win16::ResolvePath("FONTSRVR.FPE", parent);
 }
 
@@ -170,7 +170,7 @@ void InitFonts() {
   state.cache = InitSpecialDirectory(CacheFolder(), DirectoryRole::ServedFontCache);
   if (state.cache) state.leading.push_back(state.cache);
   SetFontPathElements(ListsFromSettings());
-  state.internal = InitSpecialDirectory(InitProgramDirectory, DirectoryRole::Internal);
+  state.internal = InitSpecialDirectory(ServerDirectory, DirectoryRole::Internal);
 }
 
 void FreeFonts() { state = {}; }

@@ -8,16 +8,16 @@ namespace quorix {
 
 namespace fs = std::filesystem;
 
-fs::path InitWorkingDirectory;
-fs::path InitProgramDirectory;
+fs::path WorkingDirectory;
+fs::path ServerDirectory;
 
 void InitDirectories() {
-  InitWorkingDirectory = win16::GetCurrentDirectory();
-  InitProgramDirectory = win16::GetModuleFileName(win16::kProgramInstance).parent_path();
+  WorkingDirectory = win16::GetCurrentDirectory();
+  ServerDirectory = win16::GetModuleFileName(win16::kProgramInstance).parent_path();
 }
 
 std::optional<fs::path> SearchAccess(std::string_view name, win16::FileAccess access) {
-  for (const fs::path& folder : {InitWorkingDirectory, InitProgramDirectory, fs::path()}) {
+  for (const fs::path& folder : {WorkingDirectory, ServerDirectory, fs::path()}) {
     fs::path path = win16::ResolvePath(name, folder);
     if (win16::CanAccess(path, access)) return path;
   }

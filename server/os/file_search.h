@@ -12,8 +12,8 @@
 namespace quorix {
 
 // The current directory at start, and the program's directory (which is the home folder).
-extern std::filesystem::path InitWorkingDirectory;
-extern std::filesystem::path InitProgramDirectory;
+extern std::filesystem::path WorkingDirectory;
+extern std::filesystem::path ServerDirectory;
 void InitDirectories();
 
 // The first of these two folders and the current directory where the name passes the test.

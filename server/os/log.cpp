@@ -39,7 +39,7 @@ win16::File logFile;
 }  // namespace
 
 void OpenLogFile() {
-  logFile = win16::CreatePrivateFile(win16::ResolvePath("winqorix.log", InitProgramDirectory));
+  logFile = win16::CreatePrivateFile(win16::ResolvePath("winqorix.log", ServerDirectory));
   LogNoteF("Starting %s at %s\n\n", kProductName, win16::LocalTimeText().c_str());
   LogNoteF("Made in 1995 by Orrindale\n");
   LogNoteF("Version Number %d, Release %s, Build %d\n", kReleaseNumber, "release", kBuildNumber);

@@ -28,7 +28,7 @@ struct BlockHandlerRec {
 std::vector<BlockHandlerRec> handlers;
 
 void WakeupHandler() {
-  FontServerBusy = false;
+  fsPassPending = false;
   for (size_t i = handlers.size(); i-- > 0;) {
     if (handlers[i].wakeup) handlers[i].wakeup();
   }
@@ -76,7 +76,7 @@ void WaitForSomething(std::vector<int>& ready) {
   if (dispatchException) return;
 
   FlushBlockedOutput();
-  ServeNetwork(WorkIsQueued() || FontServerBusy ? 0 : Sooner(handlersTimeout, ConnectionsTimeout()));
+  ServeNetwork(WorkIsQueued() || fsPassPending ? 0 : Sooner(handlersTimeout, ConnectionsTimeout()));
   ServeConnections(ready);
 }
 
@@ -84,7 +84,7 @@ void WaitForNetwork() {
   FlushBlockedOutput();
   ServeNetwork(kNestedWaitMs);
   // What came in may be for a wakeup handler that has already had its turn.
-  FontServerBusy = true;
+  fsPassPending = true;
 }
 
 void RegisterBlockAndWakeupHandlers(BlockProc block, WakeupProc wakeup) { handlers.push_back({block, wakeup}); }

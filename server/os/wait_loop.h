@@ -29,7 +29,7 @@ void RemoveBlockAndWakeupHandlers(BlockProc block, WakeupProc wakeup);
 void InitBlockAndWakeupHandlers();
 
 // Set by a wakeup handler that wants another pass without sleep.
-inline bool FontServerBusy = false;
+inline bool fsPassPending = false;
 
 }  // namespace quorix
 

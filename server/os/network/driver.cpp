@@ -95,14 +95,14 @@ void NetDrvLoad() {
 }
 
 int NetDrvStart() {
-  NetText message = ToNetText(InitWorkingDirectory);
-  NetText table = ToNetText(InitProgramDirectory);
+  NetText message = ToNetText(WorkingDirectory);
+  NetText table = ToNetText(ServerDirectory);
   NetParamBlock values{
       .count = NetworkNotifyWindow().value, .buffer = &binding.localHost, .buffer2 = &message, .buffer3 = &table};
   const int listener = CallDriver(NetEntry::Start, values);
 
-  if (const std::string line = Answer(message, InitWorkingDirectory); !line.empty()) LogNoteF("%s\n", line.c_str());
-  binding.hostTablePath = Answer(table, InitProgramDirectory);
+  if (const std::string line = Answer(message, WorkingDirectory); !line.empty()) LogNoteF("%s\n", line.c_str());
+  binding.hostTablePath = Answer(table, ServerDirectory);
   if (binding.hostTablePath.empty()) binding.hostTablePath = FindHostTable();
   LogNetworkFacts(values.count);
   return listener;

@@ -157,6 +157,7 @@ def test_passed_through_data_leave_strip_by_strip(xie):
         assert len(xie.events(Event.ExportAvailable)) == 1
         assert [xie.get(name, export, limit=1), xie.get(name, export)] == [(MORE, line), (EMPTY, line * 8191)]
     xie.put(name, image, b"")
+    assert xie.events(Event.ExportAvailable) == []
     assert xie.get(name, export) == (DONE, b"")
 
 
@@ -196,6 +197,33 @@ def test_a_photomap_reports_its_coding_and_reads_back(either_xie, shape, levels,
     )
     flo = Flo()
     assert (xie.compute(flo, flo.import_photomap(photomap), shape) == pixels).all()
+
+
+@pytest.mark.parametrize(
+    "shape, levels, encode, decode, technique",
+    [
+        ((40, 30), 2, b.encode_bitonal(b.G42D), b.decode_bitonal(b.G42D), 16),
+        ((3, 16, 24), 256, b.encode_jpeg(), b.decode_jpeg(), 3),
+    ],
+)
+def test_a_coded_source_is_stored_in_a_coding_that_keeps_its_pixels(xie, shape, levels, encode, decode, technique):
+    pixels = np.random.default_rng(6).integers(levels, size=shape)
+    flo = Flo()
+    tag = flo.export_client_photo(flo.image(pixels, levels), encode)
+    coded = xie.run(flo)[tag]
+
+    def imported(flo):
+        return flo.import_client_photo(shape[-1], shape[-2], levels, decode, 3 if len(shape) == 3 else 1, data=coded)
+
+    flo = Flo()
+    decoded = xie.compute(flo, imported(flo), shape)
+    photomap = xie.create(Request.CreatePhotomap)
+    flo = Flo()
+    flo.export_photomap(imported(flo), photomap)
+    xie.run(flo)
+    assert xie.query_photomap(photomap).technique == technique
+    flo = Flo()
+    assert (xie.compute(flo, flo.import_photomap(photomap), shape) == decoded).all()
 
 
 def test_a_photomap_of_floats_can_be_stored_but_not_imported(xie):

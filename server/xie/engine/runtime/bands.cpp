@@ -146,7 +146,10 @@ void OutputBand::finish() {
   for (StripRec& strip : std::exchange(heldBack_, {})) send(std::move(strip));
   ElementDefRec& definition = writer_.definition();
   // A client that has fetched everything so far must still be able to ask once more, and be told that it is done.
-  if (definition.exportsToClient() && definition.heldStrips[number_].empty()) send({.firstLine = currentLine_});
+  // What lets it ask brings no data, so it is not announced.
+  if (definition.exportsToClient() && definition.heldStrips[number_].empty()) {
+    definition.heldStrips[number_].push_back({.firstLine = currentLine_});
+  }
   disable();
 }
 
