@@ -188,6 +188,17 @@ def test_blend_truncates_clamps_and_weights_all_bands_by_the_first_of_the_plane(
         check(xie, flo, result, expected, (levels, dyadic, alpha_bands))
 
 
+def test_blend_weighs_by_its_factors_in_single_precision(xie):
+    """One minus the weight and the constant's share are rounded to floats first, so 5 blended by 0.2 with 0 is 4."""
+    pixels, a = np.arange(256).reshape(1, 256), f32(0.2)
+    for dyadic, constant in [(False, 0), (False, 1000), (True, 0)]:
+        share = pixels * a if dyadic else f32(constant * np.float64(a))
+        expected = level(pixels.astype(np.longdouble) * f32(1 - a) + np.longdouble(share), 256)
+        flo = Flo()
+        src2 = flo.image(pixels) if dyadic else 0
+        check(xie, flo, flo.blend(flo.image(pixels), 0.2, src2, constant), expected, (dyadic, constant))
+
+
 def test_band_extract_sums_in_sixty_fourths(xie):
     cases = [
         ((256, 256, 256), 256, (0.299, 0.587, 0.114), 0),
