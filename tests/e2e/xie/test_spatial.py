@@ -29,29 +29,29 @@ MAPS = {
 }
 
 
-def background_rows(low, high, d, height, waits=True):
+def background_rows(low, high, d, height, waits=True, out=OUT):
     """On its way down, a map that started above the image reaches it only at y = 0."""
     rows, above = [], False
-    for y in range(OUT[0]):
+    for y in range(out[0]):
         first, last = (-1 if above and bound < 0 else int(bound) for bound in (low + y * d, high + y * d))
         rows.append(last < 0 or first >= height)
         above = waits and d >= 0 and first < 0
     return np.array(rows)[:, None]
 
 
-def whole_walk(start, step):
-    total = np.trunc(start + OUT[1] * abs(step)) - np.trunc(start)
-    return np.trunc(start) + np.sign(step) * ((2 * total * np.arange(OUT[1]) + OUT[1]) // (2 * OUT[1]))
+def whole_walk(start, step, width=OUT[1]):
+    total = np.trunc(start + width * abs(step)) - np.trunc(start)
+    return np.trunc(start) + np.sign(step) * ((2 * total * np.arange(width) + width) // (2 * width))
 
 
-def sample(pixels, levels, coefficients, constant, bilinear):
+def sample(pixels, levels, coefficients, constant, bilinear, out=OUT):
     (a, shear, c, d, tx, ty), (height, width) = coefficients, pixels.shape
-    y, x = np.indices(OUT) + 0.0001
+    y, x = np.indices(out) + 0.0001
     u, v = a * x + shear * y + tx, c * x + d * y + ty
-    outside = background_rows(v[0].min(), v[0].max(), d, height, not bilinear)
+    outside = background_rows(v[0].min(), v[0].max(), d, height, not bilinear, out)
     separable = shear == c == 0
     if levels == 2 and not bilinear and not separable:
-        u, v = whole_walk(u[:, :1], a), whole_walk(v[:, :1], c)
+        u, v = whole_walk(u[:, :1], a, out[1]), whole_walk(v[:, :1], c, out[1])
     bilinear = bilinear and not (separable and abs(a) == 1)
     column, row = u.astype(int), v.astype(int)
     last_row = height - 1 - (bilinear and (levels == 2 or not separable))
@@ -83,10 +83,10 @@ def average(pixels, levels, coefficients, constant):
     return np.where(background_rows(*bounds, d, len(pixels)), constant, result)
 
 
-def resample(xie, pixels, levels, coefficients, technique, constant):
+def resample(xie, pixels, levels, coefficients, technique, constant, out=OUT):
     flo = Flo()
     return xie.compute(
-        flo, flo.geometry(flo.image(pixels, levels), *OUT[::-1], coefficients, technique, constant), OUT, piece=9000
+        flo, flo.geometry(flo.image(pixels, levels), *out[::-1], coefficients, technique, constant), out, piece=9000
     )
 
 
@@ -104,6 +104,19 @@ def test_geometry_matches_the_models(xie, levels):
         exact = sample(pixels, levels, coefficients, constant, True)
         lowest, highest = (level(exact + (levels == 2) / 2 + slack, levels) for slack in (-1e-5, 1e-5))
         assert ((lowest <= bilinear) & (bilinear <= highest)).all(), name
+
+
+def test_a_slight_shear_shows_down_a_tall_narrow_output(xie):
+    """Each line is nearly one source line, but the shear moves the columns by one every 64 lines."""
+    out, coefficients = (300, 9), (1, 1 / 64, 0, 1, 2, 0)
+    for levels in 2, 256:
+        pixels = noise(levels, (300, 40))
+        nearest = resample(xie, pixels, levels, coefficients, b.DEFAULT, 1, out)
+        np.testing.assert_array_equal(nearest, sample(pixels, levels, coefficients, 1, False, out), levels)
+        exact = sample(pixels, levels, coefficients, 1, True, out)
+        lowest, highest = (level(exact + (levels == 2) / 2 + slack, levels) for slack in (-1e-5, 1e-5))
+        bilinear = resample(xie, pixels, levels, coefficients, b.BILINEAR, 1, out)
+        assert ((lowest <= bilinear) & (bilinear <= highest)).all(), levels
 
 
 def test_gaussian_sums_its_window_without_normalising(xie):
