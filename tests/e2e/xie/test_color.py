@@ -23,7 +23,8 @@ def column(values):
 
 
 @pytest.mark.parametrize("source, out", [((256,) * 3, 256), ((2, 256, 1000), 256), ((256,) * 3, 1024)])
-def test_luma_and_chroma_there_and_back(xie, source, out):
+def test_luma_and_chroma_there_and_back(either_xie, source, out):
+    xie = either_xie
     rgb = np.array([noise(levels, (30, 101), seed) for seed, levels in enumerate(source)])
     red, _, blue = unit = rgb / (column(source) - 1)
     y, top = times(LUMA, unit), out - 1
@@ -70,7 +71,8 @@ def test_white_and_black_survive_ycbcr_exactly(xie):
     check(xie, flo, flo.convert_to_rgb(flo.image(ycbcr), b.ycbcr(*technique, b.GAMUT_NONE)), rgb)
 
 
-def test_the_cie_spaces_there_and_back(xie):
+def test_the_cie_spaces_there_and_back(either_xie):
+    xie = either_xie
     xyz, illuminant = times(TO_XYZ, RGB / 255), (0.96, 1, 0.82)
 
     def lab(white):

@@ -21,7 +21,8 @@ def test_hard_clip_between_all_classes(xie):
         check(xie, flo, flo.constrain(float_image(flo, pixels, 1.25, -9), out), level(pixels * 1.25 - 9, out), out)
 
 
-def test_clip_scale_at_known_points(xie):
+def test_clip_scale_at_known_points(either_xie):
+    xie = either_xie
     # The source's levels or None for quarters as floats; the output's levels; the ends; the pixels and their results.
     cases = [
         (256, 256, (50, 100, 0, 255), [0, 50, 51, 75, 99, 100, 255], [0, 0, 5, 127, 250, 255, 255]),
@@ -99,7 +100,8 @@ def test_ordered_dither_keeps_black_white_and_the_mean_at_every_order_and_depth(
         assert (means[0], means[-1]) == (0, out - 1)
 
 
-def test_match_histogram_takes_the_nearest_level_of_the_target(xie):
+def test_match_histogram_takes_the_nearest_level_of_the_target(either_xie):
+    xie = either_xie
     shapes = [
         (b.FLAT, lambda i: np.ones(len(i))),
         (b.gaussian_histogram(128, 60), lambda i: np.exp(-((i - 128) ** 2) / 7200)),

@@ -1,12 +1,14 @@
 """The extension's requests, the life of a photoflo, and what becomes of it when clients and resources go."""
 
+import random
+
 import numpy as np
 import pytest
 from Xlib import X
 
 from harness import Op, wait_for
 from xie import builder as b
-from xie.builder import Flo
+from xie.builder import ArithmeticOp, Flo
 from xie.connection import ACTIVE, DONE, EMPTY, INACTIVE, MORE, NONEXISTENT, Code, Event, Request, Xie
 
 SUCCESS, ABORTED, FAILED = 1, 2, 3
@@ -101,6 +103,46 @@ def test_a_stored_flo_tells_what_it_waits_for_and_runs_again(either_xie):
         assert event.unpack("IIHH3I", 8) == (*name, 2, b.Type.ExportClientPhoto, 0, 0, 0)
         assert [xie.get(name, 2, limit=3), xie.get(name, 2)] == [(MORE, data[:3]), (DONE, data[3:])]
         assert outcomes(xie) == [SUCCESS]
+
+
+def test_requests_in_any_order_and_of_any_size_give_the_same_results(either_xie):
+    xie, chance = either_xie, random.Random(3)
+    for _ in range(10):
+        height, width = chance.randint(1, 200), chance.randint(1, 150)
+        first, second = (np.frombuffer(chance.randbytes(height * width), "u1").reshape(height, width) for _ in "12")
+        flo = Flo()
+        inverse = flo.table(range(255, -1, -1))
+        one, two = (flo.import_client_photo(width, height, 256, b.decode_single()) for _ in "12")
+        inverted_sum = flo.point(flo.arithmetic(one, ArithmeticOp.Add, two), inverse)
+        # The flip needs every line of its source before it can make its first.
+        flipped = flo.geometry(flo.arithmetic(two, ArithmeticOp.Max, one), width, height, (1, 0, 0, -1, 0, height))
+        expected = {
+            flo.export_client_photo(inverted_sum): 255 - np.minimum(first.astype(int) + second, 255),
+            flo.export_client_photo(flipped): np.maximum(first, second)[::-1],
+            flo.export_client_photo(one, b.encode_single(fill=b.MS)): first,
+        }
+        name = xie.immediate(flo)
+        xie.put(name, inverse, flo.inputs[inverse][0])
+        unsent = {one: first.tobytes(), two: second.tobytes()}
+        received, states = dict.fromkeys(expected, b""), dict.fromkeys(expected, MORE)
+        # Bounded, in case a run never ends.
+        for _ in range(10000):
+            waiting = [tag for tag, state in states.items() if state != DONE]
+            if not unsent and not waiting:
+                break
+            if unsent and chance.random() < 0.6:
+                tag = chance.choice(list(unsent))
+                data, size = unsent.pop(tag), chance.randint(0, 3000)
+                xie.put(name, tag, data[:size], final=size >= len(data))
+                if size < len(data):
+                    unsent[tag] = data[size:]
+            elif waiting:
+                tag = chance.choice(waiting)
+                states[tag], data = xie.get(name, tag, limit=chance.randint(0, 5000))
+                received[tag] += data
+        xie.sync()
+        assert received == {tag: image.astype("u1").tobytes() for tag, image in expected.items()}
+        assert xie.query(name)[0] == NONEXISTENT
 
 
 def test_exports_are_listed_last_to_first_after_a_pad(either_xie):

@@ -119,7 +119,8 @@ def test_a_slight_shear_shows_down_a_tall_narrow_output(xie):
         assert ((lowest <= bilinear) & (bilinear <= highest)).all(), levels
 
 
-def test_gaussian_sums_its_window_without_normalising(xie):
+def test_gaussian_sums_its_window_without_normalising(either_xie):
+    xie = either_xie
     pixels, (y, x) = noise(256, (40, 60)), np.indices(OUT)
     for name, simple in itertools.product(["identity", "doubled mirror", "turned", "flip"], [False, True]):
         a, shear, c, d, tx, ty = MAPS[name]
@@ -211,7 +212,8 @@ def test_a_client_s_fax_gives_the_same_with_the_chain_folded_and_not(xie):
         np.testing.assert_array_equal(*results, str((normal, radiometric)))
 
 
-def test_convolve_takes_the_constant_outside_the_image(xie):
+def test_convolve_takes_the_constant_outside_the_image(either_xie):
+    xie = either_xie
     cases = [
         (256, 3, 0, SHAPE),
         (256, 5, 10, SHAPE),
