@@ -62,7 +62,7 @@ def cases(xie):
         (photo(decode=b.decode_single(7)), Code.Technique, (DECODE, 2, 2)),
         (photo(decode=b.decode_single(), bands=3), Code.Technique, (DECODE, 2, 2)),
         (photo(decode=b.decode_triple(23, interleave=b.BY_PIXEL), bands=3), Code.Technique, (DECODE, 3, 4)),
-        (photo(decode=b.decode_bitonal(b.G42D)), Code.Technique, (DECODE, 8, 1)),
+        (photo(decode=b.decode_bitonal(b.G42D)), Code.Match, 0),
         (lambda f: f.import_client_lut(4, 1), Code.Match, 0),
         (lambda f: f.import_client_lut(4, 4, band_order=3), Code.Value, 3),
         (lambda f: f.import_drawable(unmapped, 0, 0, 1, 1), Code.Drawable, unmapped),

@@ -221,11 +221,25 @@ def test_a_folded_chain_refuses_a_line_of_too_many_runs(xie):
     assert (error.code, error.value) == (Code.Value, 2)
 
 
-@pytest.mark.parametrize("levels, technique", [(2, encode_bitonal(G32D, k=1 << 16)), (256, encode_bitonal(PACKBITS))])
-def test_what_cannot_be_coded_is_refused(xie, levels, technique):
+def test_a_k_factor_of_no_lines_is_refused(xie):
     flo = Flo()
-    flo.export_client_photo(flo.image([[0, 1]], levels), technique)
+    flo.export_client_photo(flo.image([[0, 1]], 2), encode_bitonal(G32D, k=1 << 16))
     assert xie.failure(flo).code == Code.Technique
+
+
+@pytest.mark.parametrize("technique", TECHNIQUES)
+@pytest.mark.parametrize("levels, bands", [(3, 1), (256, 1), (2, 3)])
+def test_only_one_band_of_two_levels_is_coded_or_decoded_as_bits(xie, technique, levels, bands):
+    pixels = np.ones((bands, 2, 9), np.uint8) if bands == 3 else np.ones((2, 9), np.uint8)
+    flo = Flo()
+    flo.export_client_photo(flo.image(pixels, levels), encode_bitonal(technique), bands)
+    assert xie.failure(flo).code == Code.Match
+
+    stream = encode(xie, np.ones((2, 9), np.uint8), encode_bitonal(technique))
+    flo = Flo()
+    source = flo.import_client_photo(9, 2, levels, decode_bitonal(technique), bands, data=[stream] * bands)
+    flo.export_client_photo(source)
+    assert xie.failure(flo).code == Code.Match
 
 
 @pytest.mark.parametrize("technique", TECHNIQUES)

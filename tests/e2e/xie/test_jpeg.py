@@ -4,7 +4,7 @@ import numpy as np
 import pytest
 
 from xie.builder import BY_PIXEL, BY_PLANE, FIRST_DATA, JPEG, LS, MS, Flo, decode_jpeg, encode_jpeg
-from xie.connection import Code, Event, Request
+from xie.connection import Code, Event, FloError, Request
 
 FINEST = bytes([1] * 128)
 
@@ -104,3 +104,29 @@ def test_an_interleaved_export_needs_equal_bands_and_sound_factors(xie, widths, 
     flo = Flo()
     flo.export_client_photo(flo.image([noise(8, width) for width in widths]), encode_jpeg(horizontal=factor))
     assert xie.failure(flo).code == code
+
+
+def test_damaged_streams_and_ill_fitting_bands_end_each_flo_and_the_server_goes_on(xie):
+    """Under the sanitizers any stray access would end the server."""
+    random, pixels = np.random.default_rng(1), noise(3, 29, 37)
+    sound = {interleave: encode(xie, pixels, interleave) for interleave in (BY_PIXEL, BY_PLANE)}
+    for attempt in range(60):
+        interleave = BY_PLANE if attempt % 3 == 0 else BY_PIXEL
+        streams = [bytearray(stream) for stream in sound[interleave]]
+        for stream in streams:
+            for _ in range(random.integers(1, 4)):
+                stream[random.integers(len(stream))] = random.integers(256)
+            del stream[random.integers(len(stream) // 2, len(stream) + 1) :]
+        width, height, levels = 37, 29, 256
+        if attempt % 4 == 1:
+            width, height, levels = (37, 36, 37), (29, 29, 28), (256, 256, 200)
+        flo = Flo()
+        data = list(map(bytes, streams))
+        source = flo.import_client_photo(width, height, levels, decode_jpeg(interleave), 3, data=data)
+        flo.export_photomap(source, xie.create(Request.CreatePhotomap))
+        try:
+            xie.run(flo, piece=int(random.integers(1, 700)))
+        except FloError as error:
+            assert error.code in (Code.Value, Code.Implementation)
+        xie.errors()
+    assert alike(decode(xie, pixels.shape, sound[BY_PIXEL]), pixels)

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "server/xie/engine/definitions/preparation.h"
+#include "server/xie/engine/flo_error.h"
 
 namespace quorix::xie {
 namespace {
@@ -16,7 +17,7 @@ bool HasBandLayout(const DecodeParams& coding) {
 }
 
 bool Fits(const DecodeParams& coding, std::span<const FormatRec> image) {
-  if (coding.isBitonal()) return IsValid(coding.encodedOrder) && image.size() == 1 && image[0].levels == 2;
+  if (coding.isBitonal()) return IsValid(coding.encodedOrder);
   if (image.size() == 3 && !HasBandLayout(coding)) return false;
   if (!coding.isUncompressed()) return true;
   return IsValid(coding.fillOrder) && IsValid(coding.pixelOrder) &&
@@ -34,6 +35,8 @@ bool LayOut(FormatRec& format, const DecodeParams& coding, size_t stream, size_t
 
 // Turns the formats of an image's bands into those of the streams that carry it, and gives their number.
 std::optional<size_t> DescribeStreams(const DecodeParams& coding, std::span<FormatRec> bands) {
+  // Deeper pixels would be cut to bits, so the image does not fit the coding, however it is set.
+  if (coding.isBitonal()) RequireMatch(bands.size() == 1 && bands[0].levels == 2);
   if (!Fits(coding, bands)) return std::nullopt;
   const bool interleaved = bands.size() == 3 && coding.interleave == Interleave::BandByPixel;
   if (interleaved && coding.isUncompressed() && !HaveOneSize(bands)) return std::nullopt;
