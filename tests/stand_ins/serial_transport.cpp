@@ -1,6 +1,8 @@
 // Stands in for skywire.dll: a network driver that has no line, and says on standard error what it is told.
+// TRANSPORT_VERSION in the environment makes it claim another version of the interface.
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/net/driver_interface.h"
 
@@ -15,6 +17,7 @@ win16::NetParamBlock* block = nullptr;
 extern "C" {
 
 int setup_ovl(win16::NetParamBlock* shared) {
+  if (const char* version = std::getenv("TRANSPORT_VERSION")) description.version = std::atoi(version);
   block = shared;
   block->result = reinterpret_cast<intptr_t>(&description);
   return 0;

@@ -97,6 +97,14 @@ def test_a_missing_driver_is_a_fatal_error(new_server):
     assert "\nFatal Quorix error!\n" + message in server.log
 
 
+def test_a_driver_of_another_version_is_a_fatal_error(new_server, monkeypatch):
+    monkeypatch.setenv("TRANSPORT_VERSION", "5")
+    server = new_server("ZALT_SKW", files={"skywire.dll": (BUILD / "tests/serial_transport.so").read_bytes()})
+    message = "Wrong version number in network driver. it is 5 it should be 6"
+    assert "Fatal Error: " + message in failure(server, 3)
+    assert "\nFatal Quorix error!\n" + message in server.log
+
+
 def test_the_users_own_colour_file_takes_the_place_of_the_shipped_one(new_server, server):
     assert look_up(server.client(), b"Light Steel Blue") == (0xB000, 0xC400, 0xDE00)
     client = new_server(files={"rgb.txt": "1 2 255 my own\r\n"}).start().client()

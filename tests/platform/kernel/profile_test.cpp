@@ -1,5 +1,7 @@
 #include "platform/kernel/profile.h"
 
+#include <sys/stat.h>
+
 #include <random>
 
 #include "platform/kernel/files.h"
@@ -39,6 +41,13 @@ TEST_F(Profile, a_write_keeps_the_other_lines_and_the_mode) {
   EXPECT_FALSE(WritePrivateProfileString("one", "x\ny", "7", "a.ini"));
   EXPECT_EQ(ReadFile(path), "; mine\r\n[One]\r\nA=4\r\nC=5\r\n\r\n[Two]\r\nA=3\r\n\r\n[Three]\r\nA=6\r\n");
   EXPECT_EQ(std::filesystem::status(path).permissions(), mode);
+}
+
+TEST_F(Profile, a_file_that_cannot_be_read_is_never_replaced) {
+  mkfifo((home / "a.ini").c_str(), 0600);
+  EXPECT_EQ(Read("s", "k"), "none");
+  EXPECT_FALSE(WritePrivateProfileString("s", "k", "v", "a.ini"));
+  EXPECT_EQ(std::filesystem::status(home / "a.ini").type(), std::filesystem::file_type::fifo);
 }
 
 TEST_F(Profile, a_value_reads_back_whatever_junk_the_file_held) {

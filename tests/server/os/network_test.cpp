@@ -102,6 +102,27 @@ TEST_F(Network, bytes_kept_for_a_slow_peer_still_go_out_after_the_close) {
   EXPECT_EQ(received, taken);
 }
 
+TEST_F(Network, a_close_over_bytes_that_never_go_out_is_forced_on_the_fifth_attempt) {
+  const TestSocket daemon;
+  const int socket = connectTo(daemon);
+  const win16::Descriptor peer(accept(daemon.fd(), nullptr, nullptr));
+  const std::vector<uint8_t> piece(30'000);
+  while (NetDrvWrite(socket, piece) > 0) continue;
+  NetDrvClose(socket);
+  for (int attempt = 2; attempt <= 5; ++attempt) {
+    EXPECT_EQ(CallbackSocketsTimeout(), 5'000) << attempt;
+    win16::AdvanceTickCount(4'999);
+    ServeCallbackSockets();
+    EXPECT_EQ(CallbackSocketsTimeout(), 1) << attempt;
+    win16::AdvanceTickCount(1);
+    ServeCallbackSockets();
+  }
+  EXPECT_FALSE(CallbackSocketsTimeout());
+  std::vector<uint8_t> scrap(1 << 20);
+  while (recv(peer.get(), scrap.data(), scrap.size(), MSG_DONTWAIT) > 0) continue;
+  EXPECT_EQ(errno, ECONNRESET);
+}
+
 TEST_F(Network, a_lookup_is_answered_once_unless_it_is_cancelled) {
   std::vector<IpAddress> answers;
   const auto note = [&](NetEvent, IpAddress address) { answers.push_back(address); };
