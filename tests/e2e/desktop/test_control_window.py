@@ -25,6 +25,22 @@ def test_every_help_context_has_a_topic():
     assert sorted(topics) == sorted(contexts) and len(contexts) == 17
 
 
+def shown_topic(user, context):
+    """The right half of the help window, which holds the topic's text."""
+    user.post(HELP_CONTEXT, context)
+    wait_for(user.active_window)
+    user.server.client().sync()
+    topic = user.viewer.screen()[120:400, 400:650]
+    user.viewer.press("Escape")
+    user.await_no_dialog()
+    return topic
+
+
+def await_topic(user, topic):
+    user.viewer.press("F1")
+    user.viewer.wait_until(lambda screen: np.array_equal(screen[120:400, 400:650], topic), "the topic")
+
+
 def highlight_about(user):
     user.open_menu()
     user.viewer.press("Down")
@@ -42,17 +58,37 @@ def highlight_about(user):
     ids=["menu", "starter", "xdm", "trace"],
 )
 def test_f1_shows_the_topic_of_what_is_at_hand(user, reach, context):
-    user.post(HELP_CONTEXT, context)
-    # The right half of the help window holds the topic's text.
-    wait_for(user.active_window)
-    user.server.client().sync()
-    topic = user.viewer.screen()[120:400, 400:650]
-    user.viewer.press("Escape")
-    user.await_no_dialog()
-
+    topic = shown_topic(user, context)
     reach(user)
+    await_topic(user, topic)
+
+
+def test_f1_in_the_menu_of_an_x_window_or_the_extended_screen_and_in_a_dialog_without_a_topic(new_server):
+    session = Session(new_server(settings={"WinMgt": MANAGED}).start())
+    user = User(session.server)
+    # The menu's topic is forgotten when it closes, and the dialog has none.
+    highlight_about(user)
+    user.viewer.press("Return")
+    user.await_dialog(Dialog.About)
     user.viewer.press("F1")
-    user.viewer.wait_until(lambda screen: np.array_equal(screen[120:400, 400:650], topic), "the topic")
+    user.viewer.press("Return")
+    user.await_no_dialog()
+    session.server.client().sync()
+    assert user.active_window() is None
+
+    window_topic, panner_topic = shown_topic(user, 3260), shown_topic(user, 3200)
+    session.window(300, 300, 100, 80)
+    session.settle()
+    for topic, activate in (window_topic, lambda: user.viewer.click(350, 340)), (
+        panner_topic,
+        lambda: user.choose(Command.ExtendedScreen),
+    ):
+        activate()
+        session.server.client().sync()
+        user.viewer.press("Alt_L", "space")
+        await_topic(user, topic)
+        user.viewer.press("Escape")
+        user.viewer.press("Escape")
 
 
 def test_about_shows_the_logo_until_it_is_dismissed(user):
