@@ -96,7 +96,9 @@ TEST_F(Frames, boxes_and_double_clicks_maximize_minimize_and_restore) {
   const RECT normal = GetWindowRect(window);
   Click(Box(window, HTMAXBUTTON));
   Pump();
-  EXPECT_EQ(GetWindowRect(window), (RECT{0, 0, kScreen.cx, kScreen.cy}));
+  // The sizing border lies just beyond the screen's edges.
+  EXPECT_EQ(GetWindowRect(window),
+            (RECT{-kFrameWidth, -kFrameWidth, kScreen.cx + kFrameWidth, kScreen.cy + kFrameWidth}));
   Click({300, 12});
   Click({300, 12});
   Pump();
