@@ -122,6 +122,16 @@ TEST_F(Frames, boxes_and_double_clicks_maximize_minimize_and_restore) {
   EXPECT_THAT(ZOrder(), ElementsAre(window));
 }
 
+TEST_F(Frames, a_window_held_smaller_than_the_screen_and_its_edges_maximizes_in_the_middle) {
+  const HWND window = Frame();
+  handler = [](const MSG& m) {
+    if (m.message == WM_GETMINMAXINFO) FromLParam<MINMAXINFO>(m.lParam).ptMaxTrackSize = {kScreen.cx, kScreen.cy - 100};
+    return std::nullopt;
+  };
+  ShowWindow(window, SW_SHOWMAXIMIZED);
+  EXPECT_EQ(GetWindowRect(window), (RECT{0, 50, kScreen.cx, kScreen.cy - 50}));
+}
+
 TEST_F(Frames, an_icon_may_refuse_to_open_and_its_menu_reports_highlights_then_the_command) {
   const HWND icon = Make(WS_MINIMIZE | WS_SYSMENU | WS_VISIBLE, {0, 0, 64, 64});
   handler = [](const MSG& m) { return m.message == WM_QUERYOPEN ? std::optional<LRESULT>(0) : std::nullopt; };
