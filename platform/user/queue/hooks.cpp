@@ -18,15 +18,29 @@ struct ChainPosition {
 struct Hook {
   ChainPosition position;
   HOOKPROC procedure;
-
-  HHOOK handle() const { return {static_cast<uint16_t>(position.serial % 0xFFFF + 1)}; }
+  HHOOK handle;
 };
 
 struct Hooks {
   std::vector<Hook> newestFirst;
   uint64_t lastSerial = 0;
+  uint16_t lastHandle = 0;
   ChainPosition running;
 } hooks;
+
+bool InUse(HHOOK handle) {
+  return std::ranges::find(hooks.newestFirst, handle, &Hook::handle) != hooks.newestFirst.end();
+}
+
+// Numbers go round, so that a removed hook's handle stays dead for long; one that a hook still holds is passed over.
+HHOOK UnusedHandle() {
+  HHOOK handle;
+  do {
+    hooks.lastHandle = hooks.lastHandle == 0xFFFF ? 1 : hooks.lastHandle + 1;
+    handle = {hooks.lastHandle};
+  } while (InUse(handle));
+  return handle;
+}
 
 LRESULT CallHookAfter(ChainPosition previous, int code, WPARAM wParam, LPARAM lParam) {
   const auto next = std::ranges::find_if(hooks.newestFirst, [previous](const Hook& hook) {
@@ -46,11 +60,13 @@ bool CallHooks(HookKind kind, int code, WPARAM wParam, LPARAM lParam) {
 }
 
 HHOOK SetWindowsHookEx(HookKind kind, HOOKPROC procedure) {
-  return hooks.newestFirst.insert(hooks.newestFirst.begin(), Hook{{kind, ++hooks.lastSerial}, procedure})->handle();
+  const HHOOK handle = UnusedHandle();
+  hooks.newestFirst.insert(hooks.newestFirst.begin(), Hook{{kind, ++hooks.lastSerial}, procedure, handle});
+  return handle;
 }
 
 bool UnhookWindowsHookEx(HHOOK handle) {
-  return std::erase_if(hooks.newestFirst, [handle](const Hook& hook) { return hook.handle() == handle; }) != 0;
+  return std::erase_if(hooks.newestFirst, [handle](const Hook& hook) { return hook.handle == handle; }) != 0;
 }
 
 LRESULT CallNextHookEx(HHOOK /*hook*/, int code, WPARAM wParam, LPARAM lParam) {

@@ -53,7 +53,16 @@ void Maximize(HWND handle) {
   window->style = (window->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
   const SIZE size{std::min(limits.ptMaxSize.x, limits.ptMaxTrackSize.x),
                   std::min(limits.ptMaxSize.y, limits.ptMaxTrackSize.y)};
-  ShowReframed(handle, RectAt(limits.ptMaxPosition, size));
+  // A window that may not grow to the full size stays centred where the full one would lie.
+  const POINT position{limits.ptMaxPosition.x + (limits.ptMaxSize.x - size.cx) / 2,
+                       limits.ptMaxPosition.y + (limits.ptMaxSize.y - size.cy) / 2};
+  ShowReframed(handle, RectAt(position, size));
+}
+
+// How far the frame's edge reaches in from the window's outside.
+int EdgeOf(const Window& window) {
+  const RECT probe{0, 0, kSmallestFrame.cx, kSmallestFrame.cy};
+  return ClientArea(probe, window.style & ~WS_MINIMIZE, window.exStyle).left;
 }
 
 void Restore(Window& window) {
@@ -89,10 +98,15 @@ RECT BecomeIcon(Window& window) {
 
 MINMAXINFO QuerySizeLimits(HWND window) {
   const RECT screen = DesktopWindow().rect;
+  const Window* record = FindWindowRecord(window);
+  const int edge = record ? EdgeOf(*record) : 0;
+  // Maximized, the edge lies just beyond the screen, so the caption and the client fill it.
+  const POINT full{screen.right + 2 * edge, screen.bottom + 2 * edge};
   MINMAXINFO limits{
-      .ptMaxSize = {screen.right, screen.bottom},
+      .ptMaxSize = full,
+      .ptMaxPosition = {-edge, -edge},
       .ptMinTrackSize = {kSmallestFrame.cx, kSmallestFrame.cy},
-      .ptMaxTrackSize = {screen.right, screen.bottom},
+      .ptMaxTrackSize = full,
   };
   SendMessage(window, WM_GETMINMAXINFO, 0, ToLParam(limits));
   return limits;

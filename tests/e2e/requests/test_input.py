@@ -144,6 +144,16 @@ def test_a_held_letter_repeats_as_release_and_press_and_a_modifier_does_not(serv
     assert desk.client.wait_event(X.KeymapNotify).data[1:] == held[1:]
 
 
+def test_held_buttons_never_show_as_keys(desk):
+    desk.select(X.EnterWindowMask | X.KeymapStateMask, desk.right)
+    for number in (1, 2, 3):
+        desk.viewer.button(number, True)
+    desk.move(*IN_RIGHT)
+    assert not any(desk.client.wait_event(X.KeymapNotify).data[1:])
+    assert not any(desk.client.call(Op.QueryKeymap).data[8:])
+    for number in (1, 2, 3):
+        desk.viewer.button(number, False)
+
 def test_a_press_holds_the_pointer_until_its_release(desk):
     assert desk.client.call(Op.SetPointerMapping, "3B", 3, 2, 1, data=3).detail == X.MappingSuccess
     desk.select(BUTTONS | X.Button3MotionMask, desk.left, desk.right)

@@ -53,14 +53,14 @@ def test_sizing_keeps_to_the_hints(session):
 
 def test_maximizing_and_restoring(session):
     window = session.window(50, 60, 200, 100)
-    for frame in [(0, 0, 800, 600), (50, 60, 208, 130)]:
+    for frame in [(-4, -4, 808, 608), (50, 60, 208, 130)]:
         session.click_box(window, "maximize")
         session.settle()
         assert session.frame(window) == frame
         session.wait_shown(RED, session.box(window))
 
 
-@pytest.mark.parametrize("key, box", [("r", Box(54, 86, 200, 100)), ("x", Box(4, 26, 792, 570))], ids=["r", "x"])
+@pytest.mark.parametrize("key, box", [("r", Box(54, 86, 200, 100)), ("x", Box(0, 22, 800, 578))], ids=["r", "x"])
 def test_a_minimized_client_is_unmapped_until_its_icon_is_opened(session, key, box):
     other, window = session.window(300, 60, 200, 100, BLUE), session.window(50, 60, 200, 100)
     minimize(session, window)

@@ -96,7 +96,9 @@ TEST_F(Frames, boxes_and_double_clicks_maximize_minimize_and_restore) {
   const RECT normal = GetWindowRect(window);
   Click(Box(window, HTMAXBUTTON));
   Pump();
-  EXPECT_EQ(GetWindowRect(window), (RECT{0, 0, kScreen.cx, kScreen.cy}));
+  // The sizing border lies just beyond the screen's edges.
+  EXPECT_EQ(GetWindowRect(window),
+            (RECT{-kFrameWidth, -kFrameWidth, kScreen.cx + kFrameWidth, kScreen.cy + kFrameWidth}));
   Click({300, 12});
   Click({300, 12});
   Pump();
@@ -118,6 +120,16 @@ TEST_F(Frames, boxes_and_double_clicks_maximize_minimize_and_restore) {
   EXPECT_EQ(GetWindowRect(window), normal);
   EXPECT_EQ(GetFocus(), window);
   EXPECT_THAT(ZOrder(), ElementsAre(window));
+}
+
+TEST_F(Frames, a_window_held_smaller_than_the_screen_and_its_edges_maximizes_in_the_middle) {
+  const HWND window = Frame();
+  handler = [](const MSG& m) {
+    if (m.message == WM_GETMINMAXINFO) FromLParam<MINMAXINFO>(m.lParam).ptMaxTrackSize = {kScreen.cx, kScreen.cy - 100};
+    return std::nullopt;
+  };
+  ShowWindow(window, SW_SHOWMAXIMIZED);
+  EXPECT_EQ(GetWindowRect(window), (RECT{0, 50, kScreen.cx, kScreen.cy - 50}));
 }
 
 TEST_F(Frames, an_icon_may_refuse_to_open_and_its_menu_reports_highlights_then_the_command) {

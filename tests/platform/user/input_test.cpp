@@ -134,6 +134,19 @@ TEST_F(Input, a_hook_may_swallow_input_and_remove_itself_while_it_runs) {
   EXPECT_FALSE(UnhookWindowsHookEx(once));
 }
 
+TEST_F(Input, a_hook_that_stays_keeps_a_handle_of_its_own_however_many_come_and_go) {
+  Frame();
+  const HHOOK lasting = SetWindowsHookEx(WH_KEYBOARD, [](int, WPARAM key, LPARAM) -> LRESULT { return key == 'A'; });
+  for (int round = 0; round < 0x10000; ++round) {
+    const HHOOK passing = SetWindowsHookEx(WH_MOUSE, [](int, WPARAM, LPARAM) -> LRESULT { return 0; });
+    ASSERT_NE(passing, lasting);
+    ASSERT_TRUE(UnhookWindowsHookEx(passing));
+  }
+  Tap('a');
+  Tap('b');
+  EXPECT_EQ(Typed(), "b");
+}
+
 TEST_F(Input, timers_coalesce_come_last_and_may_bypass_the_window) {
   static int ticks;
   ticks = 0;
