@@ -142,6 +142,16 @@ def test_a_companion_that_cannot_run_is_named(user):
     user.await_message("Couldn't start Quorix X Application Manager, error =  11")
 
 
+def test_a_companion_starts_from_a_long_folder_with_blanks_and_no_shell(new_server, tmp_path):
+    home = tmp_path / ("a folder with blanks " * 8) / "$(touch shell) ; home"
+    program = '#!/bin/sh\necho "$#" > "$QUORIX_HOME/ran"\n'
+    server = new_server(home=home, files={"setdesk.exe": program})
+    (home / "setdesk.exe").chmod(0o700)
+    User(server.start()).choose(Command.ControlPanel)
+    wait_for(lambda: (home / "ran").exists() and (home / "ran").read_text() == "0\n", "the control panel")
+    assert not list(tmp_path.rglob("shell"))
+
+
 def test_a_companion_that_shows_its_window_is_centred_and_not_started_again(new_server):
     session = Session(new_server(settings={"WinMgt": MANAGED}).start())
     window = session.window(10, 10, 200, 100, WM_NAME=b"Quorix X Application Manager")

@@ -7,6 +7,7 @@ import re
 import shutil
 import signal
 import socket
+import stat
 import subprocess
 import urllib.request
 from pathlib import Path
@@ -85,6 +86,9 @@ def test_the_printed_url_shows_a_terminal_that_works_and_ctrl_c_ends_everything(
     cleanup.callback(run.terminate)
     wait_for(lambda: "DISPLAY=" in output.read_text() or run.poll() is not None, "./run to report", timeout=600)
     assert f"DISPLAY=127.0.0.1:{number}" in output.read_text()
+    settings = tmp_path / "home/winQorix.ini"
+    assert settings.read_text() == (ROOT / "resources/winQorix.ini").read_text()
+    assert stat.S_IMODE(settings.stat().st_mode) == 0o600
 
     browser = Browser(cleanup, tmp_path / "profile")
     browser.command("/url", url=re.search(r"http://\S+", output.read_text())[0])
@@ -99,8 +103,14 @@ def test_the_printed_url_shows_a_terminal_that_works_and_ctrl_c_ends_everything(
     assert not any(is_listening(base + number) for base in (X_PORT, MONITOR_PORT, BROWSER_PORT))
 
 
-def test_a_bad_option_ends_the_run_with_the_servers_own_line(tmp_path):
-    command = [ROOT / "run", "--home", tmp_path / "home", "--screen", "large"]
+def test_a_bad_option_ends_the_run_with_the_servers_own_line_and_the_users_settings_stay(tmp_path):
+    home = tmp_path / "home"
+    home.mkdir(mode=0o700)
+    (home / "WinQorix.INI").write_text("[Mouse]\nEmulation=1\n")
+    command = [ROOT / "run", "--home", home, "--screen", "large"]
     result = subprocess.run(command, capture_output=True, text=True, timeout=600)
     assert result.returncode == 2
     assert "--screen" in result.stderr
+    assert [(path.name, path.read_text()) for path in home.glob("*.[iI][nN][iI]")] == [
+        ("WinQorix.INI", "[Mouse]\nEmulation=1\n")
+    ]

@@ -64,6 +64,8 @@ def test_hints_choose_the_frame_and_bad_ones_are_ignored(session):
         assert session.frame(window) == (50, 60, 200 + extra[0], 100 + extra[1]), hints
         session.wait_shown(RED, Box(50 + offset[0], 60 + offset[1], 200, 100))
         assert hears_clicks(session, window), hints
+        # Nor is the desktop shut out, by a dialog of the root or of itself.
+        assert hears_clicks(session, session.client.root), hints
         frame = session.parent(window)
         session.client.send(Op.DestroyWindow, "I", window)
         assert frame not in session.client.tree(session.client.root)[1]

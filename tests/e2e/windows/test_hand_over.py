@@ -87,18 +87,21 @@ def test_motion_over_other_programs_is_polled_for_a_client_manager(session):
 
 
 @pytest.mark.parametrize(
-    "marks, asked",
+    "marks, command, asked",
     [
-        ([], (-28, 62)),
-        (["_MOTIF_WM_INFO"], (-23, 82)),
-        (["_MOTIF_WM_INFO", "_MOTIF_DRAG_WINDOW"], (-30, 82)),
-        (["_SUN_WM_PROTOCOLS"], (-24, 81)),
+        ([], b"", (-28, 62)),
+        (["_MOTIF_WM_INFO"], b"", (-23, 82)),
+        (["_MOTIF_WM_INFO", "_MOTIF_DRAG_WINDOW"], b"", (-30, 82)),
+        (["_SUN_WM_PROTOCOLS"], b"", (-24, 81)),
+        (["_SUN_WM_PROTOCOLS", "_SUN_OLWM_NOFOCUS_WINDOW"], b"xterm\0-geometry\0-10-20\0", (-22, 88)),
     ],
 )
-def test_auto_drag_asks_the_manager_in_the_way_of_its_kind(session, marks, asked):
+def test_auto_drag_asks_the_manager_in_the_way_of_its_kind(session, marks, command, asked):
     manager = become_manager(session.server)
-    session.set_properties(session.client.root, **{mark: [0] for mark in marks})
-    window = session.window(0, 0, 200, 100, border=1, mapped=False)
+    # That mark is found on a child of the root.
+    session.set_properties(session.client.root, **{mark: [0] for mark in marks if "OLWM" not in mark})
+    session.window(0, 0, 1, 1, mapped=False, **{mark: [0] for mark in marks if "OLWM" in mark})
+    window = session.window(0, 0, 200, 100, border=1, mapped=False, WM_COMMAND=command)
     frame = manager.create_window(-50, 60, 220, 130, {X.CWEventMask: X.SubstructureRedirectMask}, border=2)
     manager.send(Op.ChangeSaveSet, "I", window, data=X.SetModeInsert)
     manager.send(Op.ReparentWindow, "IIhh", window, frame, 4, 19)
