@@ -90,6 +90,25 @@ def test_others_are_served_after_each_attack(new_server, settings):
         assert_still_serving(server)
 
 
+def windows_of_the_server(client):
+    """The ids among the server's own that still name a window."""
+    found = []
+    for resource in SERVER_IDS:
+        client.send(Op.GetWindowAttributes, "I", resource)
+        if not client.errors():
+            found.append(resource)
+    return found
+
+
+def test_no_client_can_destroy_the_servers_own_windows(server):
+    client = server.client()
+    before = windows_of_the_server(client)
+    assert client.root in before and len(before) >= 2, "the root and the Expose window"
+    destroy_the_servers_resources(client)
+    client.errors()
+    assert windows_of_the_server(client) == before
+
+
 def test_an_extension_event_sent_to_a_swapped_client_is_skipped(server):
     sender, swapped = server.client("<"), server.client(">")
     window = swapped.create_window(0, 0, 10, 10)
