@@ -183,6 +183,24 @@ TEST_P(PixmapDrawing, bitmaps_and_planes_are_put_with_their_left_pad_function_an
   }
 }
 
+TEST_P(PixmapDrawing, pushed_pixels_fill_where_the_bitmap_is_set_with_the_function_and_clip) {
+  screen.BitmapToRegion = winBitmapToRegion;
+  for (int round = 0; round < 8; ++round) {
+    Picture bitmap = randomPicture(30, 20, 1), tile = randomPicture(5, 3, depth);
+    gc.tile.pixmap = tile.pixmap;
+    gc.fillStyle = round % 2 ? FillTiled : FillSolid;
+    shuffleGC();
+    const int left = between(-5, 9), top = between(-5, 9);
+    gc.ops->PushPixels(gc, *bitmap.pixmap, *target.pixmap, 25, 20, left, top);
+    ASSERT_TRUE(matches([&](int x, int y) -> std::optional<Pixel> {
+      if (!win16::RECT{0, 0, 25, 20}.contains({x - left, y - top}) || !bitmap.at(x - left, y - top))
+        return std::nullopt;
+      return gc.fillStyle == FillTiled ? tile.wrapped(x - gc.patOrg.x, y - gc.patOrg.y) : gc.fgPixel;
+    })) << "round "
+        << round;
+  }
+}
+
 TEST_P(PixmapDrawing, thin_dashes_run_on_round_corners_and_paint_each_point_once) {
   gc.dash = {3, 1, 2};
   gc.dashOffset = 4;
