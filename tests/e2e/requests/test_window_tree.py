@@ -224,6 +224,16 @@ def test_bit_gravity_keeps_the_picture_and_exposes_only_the_rest(server):
     assert (client.get_pixels(window, 0, 0, 50, 30) == np.pad(picture, [(0, 0), (10, 0)], constant_values=9)).all()
 
 
+@pytest.mark.parametrize("inside_stays", [True, False], ids=["around the inside", "from the corner"])
+def test_a_top_level_window_shows_the_whole_of_a_wider_border(server, inside_stays):
+    client = server.client()
+    window = client.create_window(50, 50, 40, 30, {X.CWBackPixel: 9, X.CWBorderPixel: 5})
+    corner = 46 if inside_stays else 50
+    client.configure(window, {X.CWX: corner, X.CWY: corner, X.CWBorderWidth: 4})
+    expected = np.pad(np.full((30, 40), 9), 4, constant_values=5)
+    wait_for(lambda: np.array_equal(client.get_pixels(client.root, corner, corner, 48, 38), expected), "the border")
+
+
 def test_what_a_save_under_window_covered_comes_back_by_itself(server):
     client = server.client()
     window = client.create_window(0, 0, 40, 30, {X.CWBackPixel: 9, X.CWEventMask: X.ExposureMask})
