@@ -68,6 +68,20 @@ def test_scrolling_under_a_dialog_moves_what_shows_and_reports_the_rest(server):
     assert np.array_equal(window.viewer.screen(), window.pixels)
 
 
+def test_a_child_moved_from_under_a_dialog_exposes_only_itself(server):
+    window = CoveredWindow(server)
+    client, (rows, columns) = window.client, np.nonzero(window.cover)
+    top, left = int(rows.min()) + 10, int(columns.min())
+    child = client.create_window(left - 50, top, 100, 40, {X.CWBackPixel: 2}, parent=window.id)
+    watched = {X.CWBackPixel: 3, X.CWEventMask: X.ExposureMask}
+    above = client.create_window(left - 110, top - 5, 70, 50, watched, parent=window.id)
+    client.sync()
+    client.events()
+    client.configure(child, {X.CWX: left - 150})
+    client.sync()
+    assert [event for event in client.events() if event.unpack("I", 4) == (above,)] == []
+
+
 @pytest.mark.parametrize("scrolled", [False, True])
 def test_backing_store_brings_back_what_a_dialog_covered(server, scrolled):
     window = CoveredWindow(server, X.Always)
