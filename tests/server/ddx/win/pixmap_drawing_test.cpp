@@ -201,6 +201,52 @@ TEST_P(PixmapDrawing, pushed_pixels_fill_where_the_bitmap_is_set_with_the_functi
   }
 }
 
+// The two colours of a bitmap, a plane or an opaque stipple reach a bitmap as 1 wherever they are not 0.
+TEST_P(PixmapDrawing, a_bitmap_takes_every_colour_but_zero_as_one) {
+  if (depth != 1) GTEST_SKIP() << "only a bitmap narrows its colours";
+  const auto bits = randomBytes(4 * 6);
+  Picture plane = randomPicture(30, 30, 1), stipple = randomPicture(5, 3, 1);
+  const CopyGeometry copy{0, 0, 30, 30, 4, 7};
+  for (const auto& [fg, bg] : {std::pair<Pixel, Pixel>{2, 0}, {0, 6}, {0xFF00, 0x100}}) {
+    for (const int kind : {0, 1, 2}) {
+      gc.stipple = stipple.pixmap;
+      gc.fillStyle = kind == 2 ? FillOpaqueStippled : FillSolid;
+      shuffleGC();
+      gc.fgPixel = fg;
+      gc.bgPixel = bg;
+      gc.changed(kAllGCComponents);
+      ValidateGC(*target.pixmap, gc);
+      std::function<std::optional<bool>(int, int)> isSet;
+      if (kind == 0) {
+        gc.ops->PutImage(*target.pixmap, gc, {1, -2, 3, 20, 6, 5, XYBitmap, bits});
+        isSet = [&](int x, int y) -> std::optional<bool> {
+          if (!win16::RECT{0, 0, 20, 6}.contains({x + 2, y - 3})) return std::nullopt;
+          const int column = x + 2 + 5;
+          return (bits[(y - 3) * 4 + column / 8] >> (7 - column % 8) & 1) != 0;
+        };
+      } else if (kind == 1) {
+        gc.ops->CopyPlane(*plane.pixmap, *target.pixmap, gc, copy, 1);
+        isSet = [&](int x, int y) -> std::optional<bool> {
+          if (!win16::RECT{0, 0, 30, 30}.contains({x - copy.dstX, y - copy.dstY})) return std::nullopt;
+          return plane.pixels[(y - copy.dstY) * 30 + x - copy.dstX] != 0;
+        };
+      } else {
+        const wire::Rectangle box{0, 0, kSide, kSide};
+        gc.ops->PolyFillRect(*target.pixmap, gc, std::span(&box, 1));
+        isSet = [&](int x, int y) -> std::optional<bool> {
+          return stipple.wrapped(x - gc.patOrg.x, y - gc.patOrg.y) != 0;
+        };
+      }
+      ASSERT_TRUE(matches([&](int x, int y) -> std::optional<Pixel> {
+        const std::optional<bool> set = isSet(x, y);
+        if (!set) return std::nullopt;
+        return (*set ? fg : bg) != 0;
+      })) << "kind "
+          << kind << ", colours " << fg << " and " << bg;
+    }
+  }
+}
+
 TEST_P(PixmapDrawing, thin_dashes_run_on_round_corners_and_paint_each_point_once) {
   gc.dash = {3, 1, 2};
   gc.dashOffset = 4;
