@@ -95,6 +95,15 @@ def test_backing_store_brings_back_what_a_dialog_covered(server, scrolled):
     assert [event for event in client.events() if event.type != X.NoExpose] == []
 
 
+def test_a_plane_copied_from_under_a_dialog_comes_from_backing_store(server):
+    window = CoveredWindow(server, X.Always)
+    client, pixmap = window.client, window.client.create_pixmap(WIDTH, HEIGHT)
+    gc = client.create_gc(pixmap, {X.GCForeground: 0xFFFFFF, X.GCBackground: 0x000010})
+    client.send(Op.CopyPlane, "IIIhhhhHHI", window.id, pixmap, gc, 0, 0, 0, 0, WIDTH, HEIGHT, 1 << 3)
+    expected = np.where(window.pixels & 8, 0xFFFFFF, 0x000010)
+    assert np.array_equal(client.get_pixels(pixmap, 0, 0, WIDTH, HEIGHT), expected)
+
+
 def test_what_hangs_over_the_screens_edge_is_reported_and_not_copied(server):
     client = server.client()
     window = client.create_window(WIDTH - 30, HEIGHT - 20, 50, 50, {X.CWBackPixel: 7})
