@@ -83,22 +83,15 @@ int GetDeviceCaps(HDC hdc, int index) {
   }
 }
 
-POINT GetDCOrg(HDC hdc) {
-  const DeviceContext* dc = FindDC(hdc);
-  return dc ? dc->origin() : POINT{};
-}
-
 POINT SetViewportOrgEx(HDC hdc, int x, int y) { return Exchange(hdc, &Attributes::viewportOrigin, {x, y}); }
 POINT SetBrushOrg(HDC hdc, int x, int y) { return Exchange(hdc, &Attributes::brushOrigin, {x, y}); }
 POINT MoveToEx(HDC hdc, int x, int y) { return Exchange(hdc, &Attributes::position, {x, y}); }
-int SetMapMode(HDC hdc, int mode) { return mode == MM_TEXT ? Exchange(hdc, &Attributes::mapMode, mode) : 0; }
 int SetROP2(HDC hdc, int rop2) {
   return rop2 >= R2_BLACK && rop2 <= R2_WHITE ? Exchange(hdc, &Attributes::rop2, rop2) : 0;
 }
 COLORREF SetTextColor(HDC hdc, COLORREF color) { return Exchange(hdc, &Attributes::textColor, color); }
 COLORREF GetTextColor(HDC hdc) { return Get(hdc, &Attributes::textColor); }
 COLORREF SetBkColor(HDC hdc, COLORREF color) { return Exchange(hdc, &Attributes::bkColor, color); }
-COLORREF GetBkColor(HDC hdc) { return Get(hdc, &Attributes::bkColor); }
 int SetBkMode(HDC hdc, int mode) { return Exchange(hdc, &Attributes::bkMode, mode); }
 int SetTextAlign(HDC hdc, int align) { return Exchange(hdc, &Attributes::textAlign, align); }
 int SetPolyFillMode(HDC hdc, int mode) { return Exchange(hdc, &Attributes::polyFillMode, mode); }

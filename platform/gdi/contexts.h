@@ -21,14 +21,9 @@ constexpr int HORZSIZE = 4, VERTSIZE = 6, HORZRES = 8, VERTRES = 10, BITSPIXEL =
 constexpr int RC_PALETTE = 0x100;
 int GetDeviceCaps(HDC hdc, int index);
 
-// Where the device origin lies on the screen.
-POINT GetDCOrg(HDC hdc);
 POINT SetViewportOrgEx(HDC hdc, int x, int y);
 // Where pixel (0, 0) of a pattern brush lands. It takes effect at once.
 POINT SetBrushOrg(HDC hdc, int x, int y);
-
-constexpr int MM_TEXT = 1;
-int SetMapMode(HDC hdc, int mode);
 
 // Less one, each is its own truth table: bit (2 * pen + destination).
 constexpr int R2_BLACK = 1, R2_NOT = 6, R2_XORPEN = 7, R2_NOTXORPEN = 10, R2_NOP = 11, R2_COPYPEN = 13, R2_WHITE = 16;
@@ -37,7 +32,6 @@ int SetROP2(HDC hdc, int rop2);
 COLORREF SetTextColor(HDC hdc, COLORREF color);
 COLORREF GetTextColor(HDC hdc);
 COLORREF SetBkColor(HDC hdc, COLORREF color);
-COLORREF GetBkColor(HDC hdc);
 
 constexpr int TRANSPARENT = 1, OPAQUE = 2;
 int SetBkMode(HDC hdc, int mode);

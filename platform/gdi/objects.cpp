@@ -37,39 +37,7 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
   return gdi::Add<HBRUSH>(brush);
 }
 
-HRGN CreateRectRgn(const RECT& box) { return gdi::Add<HRGN>(Region(box)); }
-
 Region* RegionOf(HRGN region) { return gdi::Find<Region>(region); }
-
-void SetRectRgn(HRGN region, const RECT& box) {
-  if (Region* pixels = RegionOf(region)) pixels->reset(box);
-}
-
-bool CombineRgn(HRGN result, HRGN first, HRGN second, int mode) {
-  Region* out = RegionOf(result);
-  const Region* a = RegionOf(first);
-  const Region* b = mode == RGN_COPY ? a : RegionOf(second);
-  if (!out || !a || !b) return false;
-  switch (mode) {
-    case RGN_AND:
-    case RGN_COPY:
-      *out = *a & *b;
-      return true;
-    case RGN_OR:
-      *out = *a | *b;
-      return true;
-    case RGN_DIFF:
-      *out = *a - *b;
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool RectInRegion(HRGN region, const RECT& box) {
-  const Region* pixels = RegionOf(region);
-  return pixels && pixels->intersects(box);
-}
 
 HPEN SelectObject(HDC hdc, HPEN pen) { return Select(hdc, &gdi::Attributes::pen, pen); }
 HBRUSH SelectObject(HDC hdc, HBRUSH brush) { return Select(hdc, &gdi::Attributes::brush, brush); }

@@ -34,11 +34,6 @@ HBRUSH CreateSolidBrush(COLORREF color);
 // Copies the bitmap's top-left 8x8 pixels. A monochrome pattern paints 0 in the text colour and 1 in the background's.
 HBRUSH CreatePatternBrush(HBITMAP bitmap);
 
-constexpr int RGN_AND = 1, RGN_OR = 2, RGN_DIFF = 4, RGN_COPY = 5;
-HRGN CreateRectRgn(const RECT& box);
-void SetRectRgn(HRGN region, const RECT& box);
-bool CombineRgn(HRGN result, HRGN first, HRGN second, int mode);
-bool RectInRegion(HRGN region, const RECT& box);
 // The pixels behind a handle, to read or change; null for a dead one.
 Region* RegionOf(HRGN region);
 

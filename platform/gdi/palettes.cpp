@@ -103,17 +103,10 @@ std::vector<PALETTEENTRY> GetSystemPaletteEntries(HDC hdc) {
   return entries;
 }
 
-int GetSystemPaletteUse(HDC hdc) { return gdi::FindDC(hdc) ? systemUse : 0; }
-
 int SetSystemPaletteUse(HDC hdc, int use) {
   if (!gdi::FindDC(hdc) || !DisplayHasPalette() || (use != SYSPAL_STATIC && use != SYSPAL_NOSTATIC)) return 0;
   if (use == SYSPAL_STATIC) gdi::LoadStaticColors();
   return std::exchange(systemUse, use);
-}
-
-COLORREF GetNearestColor(HDC hdc, COLORREF color) {
-  const gdi::DeviceContext* dc = gdi::FindDC(hdc);
-  return dc ? gdi::ColorOf(dc->surface(), dc->pixel(color)) : kBlack;
 }
 
 void SetPaletteChangeHook(std::function<void(HDC)> hook) { onPaletteChange = std::move(hook); }

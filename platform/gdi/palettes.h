@@ -34,10 +34,7 @@ std::vector<PALETTEENTRY> GetSystemPaletteEntries(HDC hdc);
 
 // Twenty static entries, or only the first and the last.
 constexpr int SYSPAL_STATIC = 1, SYSPAL_NOSTATIC = 2;
-int GetSystemPaletteUse(HDC hdc);
 int SetSystemPaletteUse(HDC hdc, int use);
-
-COLORREF GetNearestColor(HDC hdc, COLORREF color);
 
 // The entry of the "DISPLAY" library that writes hardware entries directly, static or not.
 constexpr int kDisplaySetPaletteOrdinal = 22;

@@ -33,7 +33,7 @@ struct Attributes {
   bool backgroundPalette = false;
   POINT viewportOrigin, brushOrigin, position;
   COLORREF textColor = kBlack, bkColor = kWhite;
-  int mapMode = MM_TEXT, rop2 = R2_COPYPEN, bkMode = OPAQUE, textAlign = TA_TOP | TA_LEFT;
+  int rop2 = R2_COPYPEN, bkMode = OPAQUE, textAlign = TA_TOP | TA_LEFT;
   int polyFillMode = ALTERNATE, stretchMode = COLORONCOLOR;
 };
 

@@ -1,8 +1,10 @@
 """twm takes over from the built-in window manager, manages, and hands back."""
 
 import contextlib
+import re
 import subprocess
 
+import numpy as np
 import pytest
 from Xlib import X
 
@@ -27,11 +29,24 @@ Button2 = : window : f.move
 Button3 = : window | icon : f.iconify
 Button3 = : root : f.quit
 """
+# Not ours to prevent: the server offers no such extension.
+UNAVOIDABLE = re.compile(r'Xlib: +extension "\w+" missing.*\n')
 USER_PLACED = [1] + [0] * 17
 WANTS_INPUT = [1, 1] + [0] * 7
 
 
-class TwmSession(Session):
+class TwmDesk(Session):
+    """A desk where twm may frame the windows."""
+
+    def has_twm_frame(self, window):
+        parent = self.parent(window)
+        with contextlib.suppress(XError):  # The frame has gone since.
+            return parent != self.client.root and len(self.client.tree(parent)[1]) > 1 and self.viewable(window)
+
+
+class TwmSession(TwmDesk):
+    """twm, started on a desk with one window."""
+
     def __init__(self, new_server, more="", **settings):
         settings = {"WinMgt": {**MANAGED, **settings}}
         server = new_server(screen="1024x768x24", settings=settings, files={"rc": TWMRC + more})
@@ -40,11 +55,6 @@ class TwmSession(Session):
         self.first = self.window(50, 60, 200, 100, events=X.KeyPressMask, **hints)
         self.twm = server.spawn("twm", "-f", server.home / "rc", stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for(lambda: self.has_twm_frame(self.first), "twm to take over")
-
-    def has_twm_frame(self, window):
-        parent = self.parent(window)
-        with contextlib.suppress(XError):  # The frame has gone since.
-            return parent != self.client.root and len(self.client.tree(parent)[1]) > 1 and self.viewable(window)
 
 
 @pytest.fixture
@@ -118,3 +128,66 @@ def test_the_panner_scrolls_the_frames_of_twm(new_server):
     in_viewport = (905, 675)
     session.drag_by(in_viewport, 3, 2)
     session.wait_shown(RED, Box(box.x - 30, box.y - 20, 200, 100))
+
+
+def framed_program(session, name):
+    """The top-level window of the program of this class, once twm has framed it."""
+
+    def search():
+        for frame in session.client.tree(session.client.root)[1]:
+            with contextlib.suppress(XError):  # It has gone since.
+                for window in session.client.tree(frame)[1]:
+                    wm_class = session.client.get_property(window, session.client.intern("WM_CLASS")) or b""
+                    if wm_class.split(b"\0")[0] == name and session.has_twm_frame(window):
+                        return window
+
+    return wait_for(search, f"twm to frame {name}")
+
+
+def drag_outline(session, start, end):
+    """twm grabs the server and draws an outline on the root until the button comes up; then it moves the frame."""
+    viewer = session.viewer
+    viewer.move(*start)
+    session.settle()
+
+    def shape():
+        return viewer.cursor["hot"], viewer.cursor["mask"].tobytes()
+
+    before = shape()
+    viewer.button(2, True)
+    viewer.wait_until(lambda _: shape() != before, "the grab")
+    for step in range(1, 11):
+        viewer.move(start[0] + (end[0] - start[0]) * step // 10, start[1] + (end[1] - start[1]) * step // 10)
+        viewer.screen()
+    viewer.button(2, False)
+
+
+@pytest.mark.parametrize("depth", [24, 8])
+def test_twm_drags_a_program_across_another_and_back_without_a_trace(new_server, depth):
+    # A second move that follows soon after the first would be held to one axis.
+    rubber_band = TWMRC.replace("OpaqueMove\n", "ConstrainedMoveTime 0\n")
+    server = new_server(screen=f"1024x768x{depth}", settings={"WinMgt": MANAGED}, files={"rc": rubber_band}).start()
+    session, complaints = TwmDesk(server), server.home / "complaints"
+    with open(complaints, "w") as stderr:
+        server.spawn("twm", "-f", server.home / "rc", stdout=subprocess.DEVNULL, stderr=stderr)
+        server.spawn("xterm", "-geometry", "40x10+40+60", "-e", "sh", "-c", "seq 10; read x", stderr=stderr)
+        server.spawn("xlogo", "-geometry", "150x150+600+60", stderr=stderr)
+    terminal, logo = framed_program(session, b"xterm"), framed_program(session, b"xlogo")
+    wait_for(lambda: len(np.unique(session.box(terminal).of(session.viewer.screen()))) > 1, "the terminal's text")
+    aside = 500, 500
+    session.viewer.move(*aside)
+    session.settle()
+    before, home = session.viewer.screen(), session.frame(logo)
+
+    start, over_the_terminal = session.box(logo).middle, session.box(terminal).middle
+    drag_outline(session, start, over_the_terminal)
+    wait_for(lambda: session.box(logo).middle == over_the_terminal, "the move")
+    drag_outline(session, over_the_terminal, start)
+    wait_for(lambda: session.frame(logo) == home, "the move back")
+    session.viewer.move(*aside)
+    # Below, the control window's icon shows whether it has kept the focus.
+    above_the_icons = session.icon(0).y
+    session.viewer.wait_until(
+        lambda screen: np.array_equal(screen[:above_the_icons], before[:above_the_icons]), "the screen as it was"
+    )
+    assert UNAVOIDABLE.sub("", complaints.read_text()) == ""

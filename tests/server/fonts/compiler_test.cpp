@@ -1,7 +1,6 @@
 #include <freetype/freetype.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <fstream>
 #include <random>
@@ -12,6 +11,7 @@
 #include "server/fonts/compiler/fon_writer.h"
 #include "server/fonts/compiler/pcf_reader.h"
 #include "server/fonts/directory/fon_reader.h"
+#include "tests/platform/temporary_folder.h"
 #include "tests/server/fonts/sample_font.h"
 
 namespace quorix::test {
@@ -115,8 +115,8 @@ TEST(FontCompiler, only_a_file_above_a_megabyte_gets_a_wider_alignment) {
 // Sources may lie in a folder that others share.
 TEST(FontCompiler, a_compiled_file_replaces_a_link_in_its_place_and_is_as_readable_as_its_folder) {
   namespace fs = std::filesystem;
-  std::string name = testing::TempDir() + "fon-XXXXXX";
-  const fs::path folder = mkdtemp(name.data());
+  const win16::TemporaryFolder temporary;
+  const fs::path& folder = temporary.path();
   const fs::path victim = folder / "victim", file = folder / "sample.fon";
   std::ofstream(victim) << "mine";
   fs::permissions(victim, fs::perms::owner_read | fs::perms::owner_write);
@@ -131,7 +131,6 @@ TEST(FontCompiler, a_compiled_file_replaces_a_link_in_its_place_and_is_as_readab
   EXPECT_EQ(written.permissions() & (fs::perms::group_read | fs::perms::others_read), fs::perms::group_read);
   const std::string bytes = win16::ReadFile(file).value_or("");
   ExpectHoldsFont({bytes.begin(), bytes.end()}, AwkwardFont());
-  fs::remove_all(folder);
 }
 
 TEST(FontCompiler, a_plain_ascii_font_has_the_documented_layout) {

@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <fstream>
 
@@ -12,6 +11,7 @@
 #include "server/dix/font_hooks.h"
 #include "server/fonts/directory/directory_element.h"
 #include "server/fonts/measuring_context.h"
+#include "tests/platform/temporary_folder.h"
 #include "tests/server/fonts/sample_font.h"
 
 namespace quorix::test {
@@ -28,12 +28,7 @@ class FontDirectory : public testing::Test {
     win16::OpenDesktop({});
   }
 
-  FontDirectory() {
-    std::string name = testing::TempDir() + "fonts-XXXXXX";
-    folder_ = mkdtemp(name.data());
-    InitAtoms();
-  }
-  ~FontDirectory() override { fs::remove_all(folder_); }
+  FontDirectory() { InitAtoms(); }
 
   void write(const char* file, std::string_view bytes) { std::ofstream(folder_ / file) << bytes; }
   std::string read(const char* file) { return win16::ReadFile(folder_ / file).value_or(""); }
@@ -63,7 +58,8 @@ class FontDirectory : public testing::Test {
     return win16::GetCharWidth(context.get(), code & 0xFF, code & 0xFF).at(0);
   }
 
-  fs::path folder_;
+  const win16::TemporaryFolder temporary_;
+  const fs::path& folder_ = temporary_.path();
   ClientRec client_;
   std::optional<DirectoryElement> element_;
 };
