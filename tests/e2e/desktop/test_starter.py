@@ -155,12 +155,14 @@ def test_both_channels_reach_the_output_window_but_only_the_main_one_answers(sta
     assert user.server.stderr == ""
 
 
-def test_closing_the_output_window_drops_a_talkative_command(start, host):
+@pytest.mark.parametrize("output", [ALWAYS, IF_RECEIVED], ids=["always", "if_received"])
+def test_closing_the_output_window_drops_a_talkative_command(start, host, output):
     host.listen(RSH)
-    user = start(Output=ALWAYS)
+    user = start(Output=output)
     main, back, _ = host.serve(RSH)
     main.sendall(b"\0" + b"more and more\n" * 3000)
     await_output(user, "Application started")
+    main.sendall(b"still more\n" * 20000)  # Still waiting to be read when the window closes.
     user.viewer.press("Escape")
     assert is_closed(main) and is_closed(back)
     user.await_no_dialog()

@@ -90,7 +90,11 @@ def test_an_indirect_host_that_has_to_be_looked_up_gets_an_indirect_query(login,
     user.viewer.type("1.2.3")
     user.viewer.click(*at(*FIND_HOSTS))
     user.await_message("XDM Find Hosts Error: Host not found!")
-    user.viewer.type("localhost")
+    # Host tables are read by exact name, so only the resolver knows "LocalHost" and its answer comes later.
+    user.viewer.press("Shift_L", "L")
+    user.viewer.type("ocal")
+    user.viewer.press("Shift_L", "H")
+    user.viewer.type("ost")
     user.viewer.click(*at(*FIND_HOSTS))
     manager.expect(Xdmcp.IndirectQuery)
     assert manager.heard == [Xdmcp.IndirectQuery] and user.server.stderr.count("not found") == 1
