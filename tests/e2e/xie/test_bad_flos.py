@@ -120,6 +120,7 @@ def cases(xie):
         (lambda f: f.export_client_photo(GREY, notify=0), Code.Value, 0),
         (lambda f: f.export_client_photo(FLOATS), Code.Match, 0),
         (lambda f: f.export_client_photo(RGB), Code.Technique, (ENCODE, 2, 1)),
+        (lambda f: f.export_client_photo(GREY, b.encode_triple()), Code.Technique, (ENCODE, 3, 3)),
         (lambda f: f.export_client_photo(BITS, b.encode_bitonal(b.G32D, k=1 << 16)), Code.Technique, (ENCODE, 6, 2)),
         (lambda f: f.export_client_photo(GREY, b.encode_jpeg(q=bytes(6))), Code.Technique, (ENCODE, 10, 6)),
         (lambda f: f.export_client_photo(GREY, Technique(10, Fields("8xH6x", 64))), Code.Technique, (ENCODE, 10, 4)),

@@ -148,6 +148,18 @@ def test_colours_that_find_the_colormap_full_get_the_fill_pixel_and_one_event(pa
     assert events == [(convert, b.Type.ConvertToIndex, color_list, 2, count)]
 
 
+def test_colours_that_crowd_the_end_of_the_colour_table_each_get_their_own_cell(palette_server):
+    """Colours just below white all have their places at the end of the table, and spill over it."""
+    xie = Xie(palette_server.client())
+    colormap, color_list = xie.client.create_colormap(), xie.create(Request.CreateColorList)
+    steps = sorted((19 * r + 23 * g + 17 * b, r, g, b) for r in range(12) for g in range(12) for b in range(12))
+    row = 255 - np.array([step[1:] for step in steps[:200]]).T
+    flo = Flo()
+    convert = flo.convert_to_index(flo.image(np.stack([row, row], axis=1)), colormap, color_list, b.alloc_all(77))
+    first, second = xie.compute(flo, convert, (2, 200))
+    assert len(set(first)) == 200 and (first == second).all()
+
+
 def test_a_colormap_that_is_freed_in_the_middle_of_a_run_is_noticed(palette_server):
     xie = Xie(palette_server.client())
     colormap, flo = xie.client.create_colormap(), Flo()

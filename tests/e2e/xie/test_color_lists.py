@@ -3,7 +3,7 @@
 import numpy as np
 import pytest
 
-from harness import Op
+from harness import Op, wait_for
 from xie import builder as b
 from xie.builder import Fields, Flo, Technique
 from xie.connection import Code, Request, Xie
@@ -77,3 +77,17 @@ def test_the_default_technique_needs_its_parameter_too(palette):
     error = palette.xie.failure(palette.flo(b.DEFAULT))
     assert (error.code, error.value) == (Code.Technique, (2, 0, 0))
     palette.xie.run(palette.flo(Technique(0, Fields("I", 0))))
+
+
+def test_a_list_outlives_the_client_whose_run_filled_it(new_server):
+    server = new_server(screen="640x480x8").start()
+    palette, runner = Palette(server), Xie(server.client(">"))
+    runner.run(palette.flo())
+    assert len(palette.xie.query_color_list(palette.list)[1]) == 3
+    pixmap = runner.client.create_pixmap(1, 1)
+    runner.sync()
+    runner.client.close()
+    wait_for(lambda: palette.client.send(Op.GetGeometry, "I", pixmap) or palette.client.errors())
+    for request in Request.PurgeColorList, Request.DestroyColorList:
+        palette.xie.send(request, "I", palette.list)
+    assert palette.xie.query_color_list(palette.xie.create(Request.CreateColorList)) == (0, [])

@@ -49,6 +49,31 @@ def test_a_merge_is_refused_when_the_table_has_shrunk_since_the_start(xie):
     assert [error.code for error in xie.errors()] == [Code.Match] and read_lut(xie, lut, "B") == [[7, 7]]
 
 
+def test_a_merge_leaves_a_run_that_is_reading_the_table_the_entries_it_started_with(xie):
+    lut = xie.create(Request.CreateLUT)
+    write_lut(xie, lut, [1, 2, 3], 256)
+    flo = Flo()
+    table = flo.export_client_lut(flo.import_lut(lut))
+    flo.export_client_roi(region := flo.import_client_roi(0))
+    name = xie.immediate(flo)
+    write_lut(xie, lut, [9], 256, merge=True, start=1)
+    xie.put(name, region, b"")
+    assert xie.drain(name, table) == bytes([1, 2, 3])
+    assert read_lut(xie, lut, "B") == [[1, 9, 3]]
+
+
+def test_a_table_made_under_the_id_of_one_destroyed_in_mid_run_is_left_alone(xie):
+    lut = xie.create(Request.CreateLUT)
+    flo = Flo()
+    flo.export_lut(flo.import_client_lut(3, 256), lut)
+    name = xie.immediate(flo)
+    xie.send(Request.DestroyLUT, "I", lut)
+    xie.send(Request.CreateLUT, "I", lut)
+    write_lut(xie, lut, [7], 256)
+    xie.put(name, 1, bytes([1, 2, 3]))
+    assert xie.errors() == [] and read_lut(xie, lut, "B") == [[7]]
+
+
 def test_unequal_bands_keep_their_entry_sizes_in_either_band_order(either_xie):
     xie, bands = either_xie, [[1, 2], [3], [400, 500, 600]]
     lut = xie.create(Request.CreateLUT)

@@ -204,6 +204,7 @@ def test_a_photomap_reports_its_coding_and_reads_back(either_xie, shape, levels,
     [
         ((40, 30), 2, b.encode_bitonal(b.G42D), b.decode_bitonal(b.G42D), 16),
         ((3, 16, 24), 256, b.encode_jpeg(), b.decode_jpeg(), 3),
+        ((16, 24), 256, b.encode_jpeg(), b.decode_jpeg(), 2),
     ],
 )
 def test_a_coded_source_is_stored_in_a_coding_that_keeps_its_pixels(xie, shape, levels, encode, decode, technique):
