@@ -128,6 +128,18 @@ def test_clips_of_ten_thousand_boxes_and_of_the_largest_size_work(sheet):
         assert np.array_equal(sheet.read(), boxes(*rectangles))
 
 
+def test_the_largest_clip_keeps_its_size_when_its_origin_moves(sheet):
+    gc = sheet.pen(0)
+    whole = sheet.client.pack("hhHH", 0, 0, 65535, 65535)
+    sheet.client.send(Op.SetClipRectangles, "Ihh", gc, 0, 0, data=X.YXBanded, tail=whole)
+    for origin in (0, -32700):
+        sheet.client.change_gc(gc, {X.GCClipXOrigin: origin, X.GCClipYOrigin: origin})
+        sheet.clear()
+        sheet.client.fill(sheet.id, gc, (0, 0, SIDE, SIDE))
+        reach = min(SIDE, 32767 + origin)
+        assert np.array_equal(sheet.read(), boxes((0, 0, reach, reach))), origin
+
+
 def test_hostile_drawing_ends_and_leaves_a_bystander_served(server, sheet):
     bystander = server.client()
     huge_arcs = [(-32000, 100 + i % 50, 65535, 65535, 0, FULL_TURN) for i in range(2700)]
