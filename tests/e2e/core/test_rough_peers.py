@@ -1,5 +1,6 @@
 """No client can stall, crash or spin the server, and none loses a byte that was meant for it."""
 
+import select
 import socket
 import struct
 import threading
@@ -101,6 +102,18 @@ def test_a_client_whose_unread_output_passes_the_limit_is_closed(server):
     wait_for(lambda: "the limit is 256 MB" in server.log)
     other.send(Op.GetGeometry, "I", pixmap)
     assert [error.code for error in other.errors()] == [X.BadDrawable]
+
+
+def test_an_event_for_one_client_is_not_held_back_by_a_large_reply_to_another(server):
+    watcher, busy = server.client(), server.client()
+    watcher.change_window(watcher.root, {X.CWEventMask: X.PropertyChangeMask})
+    watcher.sync()
+    pixmap = busy.create_pixmap(300, 300)
+    busy.sync()
+    busy.send_bytes(append(busy, b"x") + get_image(busy, pixmap, 300, 300), requests=2)
+    assert select.select([watcher.socket], [], [], 10)[0], "the PropertyNotify was held back"
+    assert watcher.wait_event(X.PropertyNotify)
+    assert len(busy.reply().data) == 32 + 300 * 300 * 4
 
 
 @pytest.mark.parametrize("reset", [False, True], ids=["close", "reset"])

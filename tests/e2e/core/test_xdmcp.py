@@ -36,11 +36,15 @@ def test_a_direct_login_runs_from_the_query_to_the_reset(querying_server, manage
     server.client().leave()
     user = server.client(auth=COOKIE, source=STRANGER)
     user.create_window(50, 50, 200, 100)
+    # Even a client that keeps its resources is finished by the reset.
+    user.send(Op.SetCloseDownMode, data=X.RetainPermanent)
     user.sync()
     greeter.close()
     assert user.read_to_end() == b""
     wait_for(lambda: "Quorix Server reset" in server.log)
-    assert server.client(source=STRANGER).call(Op.ListHosts).unpack("xB6xH") == (X.DisableAccess, 0)
+    after = [server.client(source=STRANGER) for _ in range(2)]
+    assert after[0].call(Op.ListHosts).unpack("xB6xH") == (X.DisableAccess, 0)
+    assert [client.id_base for client in after] == [1 << 22, 2 << 22]
 
 
 def test_only_the_cookie_makes_a_connection_the_managers(querying_server, manager):

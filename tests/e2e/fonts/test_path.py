@@ -135,6 +135,17 @@ def test_a_client_may_set_the_path_and_a_refusal_leaves_it(start, folder, tmp_pa
     assert (fonts.path(), set(fonts.names())) == ([str(folder)], {"first", "later"})
 
 
+def test_a_directory_whose_name_is_too_long_to_report_still_serves_its_fonts(start, tmp_path):
+    top = tmp_path / "deep"
+    shown = top / ("x" * (250 - len(str(top))))
+    hidden = shown / ("y" * 20)
+    put(hidden / "hidden.bdf", "hidden")
+    fonts = FontClient(start())
+    assert fonts.set_path(top) == 0
+    assert fonts.path() == [str(top), str(shown)]
+    assert fonts.names() == ["hidden"]
+
+
 def test_the_settings_decide_the_order_and_empty_pieces_add_nothing(start, folder, tmp_path):
     put(folder / "a.bdf", full_name("same", slant="i"))
     put(tmp_path / "ahead/a.bdf", full_name("same", slant="o"))

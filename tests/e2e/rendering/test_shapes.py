@@ -128,6 +128,26 @@ def test_clips_of_ten_thousand_boxes_and_of_the_largest_size_work(sheet):
         assert np.array_equal(sheet.read(), boxes(*rectangles))
 
 
+def test_clip_rectangles_out_of_their_declared_order_are_refused_near_the_planes_edge(sheet):
+    gc = sheet.pen(0)
+    for ordering in (X.YSorted, X.YXSorted, X.YXBanded):
+        tail = b"".join(sheet.client.pack("hhHH", *box) for box in [(0, 30000, 10, 5000), (0, 0, 10, 10)])
+        sheet.client.send(Op.SetClipRectangles, "Ihh", gc, 0, 0, data=ordering, tail=tail)
+        assert [error.code for error in sheet.client.errors()] == [X.BadMatch], ordering
+
+
+def test_the_largest_clip_keeps_its_size_when_its_origin_moves(sheet):
+    gc = sheet.pen(0)
+    whole = sheet.client.pack("hhHH", 0, 0, 65535, 65535)
+    sheet.client.send(Op.SetClipRectangles, "Ihh", gc, 0, 0, data=X.YXBanded, tail=whole)
+    for origin in (0, -32700):
+        sheet.client.change_gc(gc, {X.GCClipXOrigin: origin, X.GCClipYOrigin: origin})
+        sheet.clear()
+        sheet.client.fill(sheet.id, gc, (0, 0, SIDE, SIDE))
+        reach = min(SIDE, 32767 + origin)
+        assert np.array_equal(sheet.read(), boxes((0, 0, reach, reach))), origin
+
+
 def test_hostile_drawing_ends_and_leaves_a_bystander_served(server, sheet):
     bystander = server.client()
     huge_arcs = [(-32000, 100 + i % 50, 65535, 65535, 0, FULL_TURN) for i in range(2700)]

@@ -136,6 +136,22 @@ TEST_F(WideArcs, the_edge_of_a_huge_ellipse_is_in_its_place) {
   }
 }
 
+// Where the line is hundreds of pixels wide, its edge along an ellipse one pixel wide is found by a search
+// whose two last guesses can miss by the same amount.
+TEST_F(WideArcs, a_very_wide_line_along_a_needle_of_an_ellipse_leaves_no_row_out) {
+  style.lineWidth = 763;
+  for (const int16_t start : {-5760, 17280}) {
+    const Picture picture = draw(miPolyArc, Arcs{{5, -2400, 1, 2786, start, 1000}});
+    std::vector<bool> rows;
+    for (auto row = picture.begin(); row != picture.end(); row += kSide) {
+      rows.push_back(std::any_of(row, row + kSide, [](Pixel pixel) { return pixel != 0; }));
+    }
+    const auto first = std::ranges::find(rows, true);
+    ASSERT_NE(first, rows.end()) << start;
+    EXPECT_TRUE(std::all_of(first, rows.end(), [](bool drawn) { return drawn; })) << start;
+  }
+}
+
 // The sanitizers are the judges here, with the memory screen's check that every span lies within the drawable.
 TEST_F(WideArcs, degenerate_and_extreme_arcs_come_to_an_end) {
   const struct {

@@ -149,6 +149,25 @@ TEST_F(BackingStore, a_plane_of_a_covered_background_is_copied_through_the_clip)
   EXPECT_EQ(PixelsOf(*bitmap), (std::vector<Pixel>{0, 9, 9, 0}));
 }
 
+// Backgrounds are painted on the screen alone, through a GC that may have been readied for the store already.
+TEST_F(BackingStore, a_gc_whose_guarantee_changes_after_validation_leaves_the_store_alone) {
+  request(*window, Always);
+  map(*window);
+  map(*cover);
+  onBoth([](DrawableRec& drawable, GCRec& with) { fill(drawable, with, {0, 0, 40, 40}, 50); });
+  gc->fgPixel = 60;
+  gc->changed(GCForeground);
+  validated(*gc, *window);
+  TheScreen().DrawGuarantee(*window, *gc, Guarantee::VisibleAndBacking);
+  const wire::Rectangle everything{0, 0, 40, 40};
+  validated(*gc, *window).ops->PolyFillRect(*window, *gc, {&everything, 1});
+  TheScreen().DrawGuarantee(*window, *gc, Guarantee::Nothing);
+
+  unmap(*cover);
+  EXPECT_EQ(PixelsOf(*window)[0], 60u);
+  EXPECT_EQ(PixelsOf(*window)[20 * 40 + 30], 50u);
+}
+
 TEST_F(BackingStore, the_budget_refuses_new_stores_until_its_bytes_are_given_back) {
   WindowRec& large = create(root(), {0, 0, 1500, 1500});
   request(large, Always);

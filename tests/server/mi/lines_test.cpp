@@ -211,14 +211,18 @@ TEST_F(Lines, no_pixel_of_a_path_is_drawn_twice) {
   }
 }
 
-TEST_F(Lines, the_bars_of_a_mitred_rectangle_do_not_overlap) {
+TEST_F(Lines, the_bars_of_a_mitred_rectangle_do_not_overlap_however_many_come_at_once) {
   style.alu = GXxor;
   style.lineWidth = 4;
   const std::vector<wire::Rectangle> rectangles = {{10, 10, 20, 20}, {40, 10, 3, 20}, {10, 50, 9, 0}};
-  EXPECT_EQ(
-      draw(miPolyRectangle, rectangles),
-      PictureOf(
-          {{8, 8, 32, 12}, {8, 12, 12, 28}, {28, 12, 32, 28}, {8, 28, 32, 32}, {38, 8, 45, 32}, {10, 48, 19, 52}}));
+  const Picture bars = PictureOf(
+      {{8, 8, 32, 12}, {8, 12, 12, 28}, {28, 12, 32, 28}, {8, 28, 32, 32}, {38, 8, 45, 32}, {10, 48, 19, 52}});
+  EXPECT_EQ(draw(miPolyRectangle, rectangles), bars);
+
+  style.alu = GXcopy;
+  std::vector<wire::Rectangle> many;
+  for (int copy = 0; copy < 1000; ++copy) many.insert(many.end(), rectangles.begin(), rectangles.end());
+  EXPECT_EQ(draw(miPolyRectangle, many), bars);
 }
 
 TEST_F(Lines, the_widest_line_between_the_farthest_points_covers_the_drawable) {
