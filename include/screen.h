@@ -102,7 +102,9 @@ struct ScreenRec {
 struct ScreenInfo {
   uint8_t imageByteOrder = MSBFirst;
   uint8_t bitmapBitOrder = MSBFirst;
-  uint8_t bitmapScanlineUnit = 8;
+  // With both orders most significant first, the unit leaves every byte where it is. Some clients swap the bytes of
+  // 32-bit pixels only when the unit is as wide as they are, and read white as cyan under a narrower one.
+  uint8_t bitmapScanlineUnit = 32;
   uint8_t bitmapScanlinePad = 32;
   std::vector<wire::PixmapFormat> formats;
   std::unique_ptr<ScreenRec> screen;  // Null between generations.
