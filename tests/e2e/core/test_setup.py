@@ -17,7 +17,7 @@ def test_both_byte_orders_get_the_same_description_however_the_greeting_is_cut(s
     prefix, body = described(little)
     assert prefix == (1, 0, 11, 0, 37)
     assert body[:7] == (506, 0x3FFFFF, 0, 18, 8190, 1, 2)
-    assert body[7:15] == (X.MSBFirst, X.MSBFirst, 8, 32, 8, 254, 0, b"Orrindale ver. 5.6\0\0")
+    assert body[7:15] == (X.MSBFirst, X.MSBFirst, 32, 32, 8, 254, 0, b"Orrindale ver. 5.6\0\0")
     assert described(big) == (prefix, body)
     assert (little.id_base, big.id_base) == (2 << 22, 3 << 22)
 
