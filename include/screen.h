@@ -88,6 +88,7 @@ struct ScreenRec {
   void (*DisplayCursor)(CursorRec&) = nullptr;
   bool (*RealizeCursor)(CursorRec&) = nullptr;
   void (*UnrealizeCursor)(CursorRec&) = nullptr;
+  void (*RecolorCursor)(CursorRec&) = nullptr;  // Shows its new colours, wherever it is shown.
   void (*SetCursorPosition)(int x, int y, bool generateEvent) = nullptr;
 
   bool (*CreateColormap)(ColormapRec&) = nullptr;

@@ -185,9 +185,10 @@ void EncodeCursor(ByteWriter& out, const PixelPacker& packer, const PointerShape
   const size_t maskStride = (width + 7) / 8;
   std::vector<uint8_t> mask(maskStride * shape.size.cy);
   for (size_t i = 0; i < shape.pixels.size(); ++i) {
-    packer.write(out, shape.pixels[i] == PointerShape::Pixel::White ? kWhite : kBlack);
+    const bool shown = shape.pixels[i] != PointerShape::kClear;
+    packer.write(out, shown ? shape.pixels[i] : kBlack);
     const size_t x = i % width, y = i / width;
-    if (shape.pixels[i] != PointerShape::Pixel::Transparent) mask[y * maskStride + x / 8] |= 0x80 >> x % 8;
+    if (shown) mask[y * maskStride + x / 8] |= 0x80 >> x % 8;
   }
   out.list(mask);
 }

@@ -28,10 +28,10 @@ void InjectClipboardText(std::string_view text);
 
 // The pointer's present shape, row by row.
 struct PointerShape {
-  enum class Pixel : uint8_t { Transparent, Black, White };
+  static constexpr COLORREF kClear = 0xFFFFFFFF;  // Where the screen shows through.
   SIZE size;
   POINT hotSpot;
-  std::vector<Pixel> pixels;
+  std::vector<COLORREF> pixels;
 };
 const PointerShape& CurrentPointerShape();
 

@@ -14,8 +14,13 @@ namespace win16 {
 enum StandardCursor { IDC_ARROW, IDC_WAIT, IDC_IBEAM, IDC_SIZEWE, IDC_SIZENS, IDC_SIZENWSE, IDC_SIZENESW };
 HCURSOR LoadCursor(StandardCursor cursor);
 HCURSOR LoadCursor(std::string_view name);
+// What shows where the planes of a cursor make a pixel black, and where they make it white.
+struct CursorColors {
+  COLORREF dark = 0x000000, light = 0xFFFFFF;  // Black and white.
+};
 // The planes are monochrome bitmap bits: top-down, leftmost pixel in the high bit, rows padded to 16 bits.
-HCURSOR CreateCursor(POINT hotSpot, SIZE size, std::span<const uint8_t> andPlane, std::span<const uint8_t> xorPlane);
+HCURSOR CreateCursor(POINT hotSpot, SIZE size, std::span<const uint8_t> andPlane, std::span<const uint8_t> xorPlane,
+                     CursorColors colors = {});
 // Standard cursors stay.
 bool DestroyCursor(HCURSOR cursor);
 // Gives the cursor shown before.

@@ -13,23 +13,21 @@
 namespace win16 {
 namespace {
 
-using Pixel = PointerShape::Pixel;
-
 struct Cursors {
   RotatingTable<HCURSOR, PointerShape> shapes;
   std::array<HCURSOR, IDC_SIZENESW + 1> standard;
   HCURSOR shown;
 } cursors;
 
-Pixel PixelOfColor(COLORREF color) {
-  if (color == kTransparentColor) return Pixel::Transparent;
-  return GetRValue(color) + GetGValue(color) + GetBValue(color) > 3 * 127 ? Pixel::White : Pixel::Black;
+COLORREF PixelOfColor(COLORREF color) {
+  if (color == kTransparentColor) return PointerShape::kClear;
+  return GetRValue(color) + GetGValue(color) + GetBValue(color) > 3 * 127 ? kWhite : kBlack;
 }
 
-// A viewer cannot invert the screen, so an inverting pixel is black.
-Pixel PixelOfBits(bool andBit, bool xorBit) {
-  if (andBit == xorBit) return Pixel::Black;
-  return andBit ? Pixel::Transparent : Pixel::White;
+// A viewer cannot invert the screen, so an inverting pixel is dark.
+COLORREF PixelOfBits(bool andBit, bool xorBit, CursorColors colors) {
+  if (andBit == xorBit) return colors.dark;
+  return andBit ? PointerShape::kClear : colors.light;
 }
 
 }  // namespace
@@ -53,7 +51,8 @@ HCURSOR LoadCursor(std::string_view name) {
   return cursors.shapes.add(std::move(shape));
 }
 
-HCURSOR CreateCursor(POINT hotSpot, SIZE size, std::span<const uint8_t> andPlane, std::span<const uint8_t> xorPlane) {
+HCURSOR CreateCursor(POINT hotSpot, SIZE size, std::span<const uint8_t> andPlane, std::span<const uint8_t> xorPlane,
+                     CursorColors colors) {
   if (size.cx <= 0 || size.cy <= 0) return {};
   const size_t stride = (static_cast<size_t>(size.cx) + 15) / 16 * 2;
   if (std::min(andPlane.size(), xorPlane.size()) < stride * size.cy) return {};
@@ -62,7 +61,7 @@ HCURSOR CreateCursor(POINT hotSpot, SIZE size, std::span<const uint8_t> andPlane
   for (int y = 0; y < size.cy; ++y) {
     for (int x = 0; x < size.cx; ++x) {
       const auto bit = [&](std::span<const uint8_t> plane) { return (plane[y * stride + x / 8] & 0x80 >> x % 8) != 0; };
-      shape.pixels.push_back(PixelOfBits(bit(andPlane), bit(xorPlane)));
+      shape.pixels.push_back(PixelOfBits(bit(andPlane), bit(xorPlane), colors));
     }
   }
   return cursors.shapes.add(std::move(shape));

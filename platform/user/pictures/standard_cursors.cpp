@@ -3,6 +3,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/gdi/objects.h"
 #include "platform/user/pictures/cursors.h"
 
 namespace win16 {
@@ -109,14 +110,14 @@ constexpr Design kDesigns[] = {
     {kSlantedArrows, Turn::Mirrored},
 };
 
-PointerShape::Pixel PixelAt(const Design& design, int x, int y) {
-  if (design.at(x, y) == '#') return PointerShape::Pixel::Black;
+COLORREF PixelAt(const Design& design, int x, int y) {
+  if (design.at(x, y) == '#') return kBlack;
   for (const int dy : {-1, 0, 1}) {
     for (const int dx : {-1, 0, 1}) {
-      if (design.at(x + dx, y + dy) != ' ') return PointerShape::Pixel::White;
+      if (design.at(x + dx, y + dy) != ' ') return kWhite;
     }
   }
-  return PointerShape::Pixel::Transparent;
+  return PointerShape::kClear;
 }
 
 }  // namespace

@@ -76,7 +76,6 @@ int ProcWarpPointer(ClientRec& client) {
   return Success;
 }
 
-// Windows cursors are black and white, so the colours are only remembered.
 int ProcRecolorCursor(ClientRec& client) {
   const auto request = client.request<wire::RecolorCursor>();
   if (!request) return BadLength;
@@ -84,6 +83,7 @@ int ProcRecolorCursor(ClientRec& client) {
   if (!cursor) return client.fail(BadCursor, request->cursor);
   cursor->fore = request->fore;
   cursor->back = request->back;
+  TheScreen().RecolorCursor(*cursor);
   return Success;
 }
 

@@ -8,6 +8,8 @@ from harness import Op, wait_for
 
 SIZE = 32
 BLACK_ON_WHITE = 0, 0, 0, 0xFFFF, 0xFFFF, 0xFFFF
+# Foreground and background, each as red, green and blue.
+COLOURS = [(0xFFFF, 0, 0, 0, 0, 0x8000), (0x1234, 0x5678, 0x9ABC, 0xFEDC, 0xBA98, 0x7654), (0, 0xFFFF, 0, 0, 0xFFFF, 0)]
 
 
 def square(bits, x=0, y=0):
@@ -15,21 +17,29 @@ def square(bits, x=0, y=0):
     return np.pad(bits, ((y, SIZE), (x, SIZE)))[:SIZE, :SIZE] != 0
 
 
-def await_cursor(viewer, hot, source, mask):
+def rgb(red, green, blue):
+    """As a viewer gets it, red in the low byte."""
+    return red >> 8 | green & 0xFF00 | (blue >> 8) << 16
+
+
+def await_cursor(viewer, hot, source, mask, colours=BLACK_ON_WHITE):
+    pixels = np.where(source, rgb(*colours[:3]), rgb(*colours[3:]))[mask]
+
     def is_shown():
         viewer.screen()
         cursor = viewer.cursor
-        return cursor and cursor["hot"] == hot and np.array_equal(cursor["mask"], mask)
+        if not cursor or cursor["hot"] != hot or not np.array_equal(cursor["mask"], mask):
+            return False
+        return np.array_equal(cursor["pixels"][mask], pixels)
 
-    wait_for(is_shown, f"the cursor with its hot spot at {hot}")
-    assert np.array_equal(viewer.cursor["pixels"][mask], np.where(source, 0, 0xFFFFFF)[mask])
+    wait_for(is_shown, f"the cursor with its hot spot at {hot} in {colours}")
 
 
-def create_cursor(client, source, mask, hot):
+def create_cursor(client, source, mask, hot, colours=BLACK_ON_WHITE):
     cursor, planes = client.new_id(), [client.create_pixmap(*source.shape[::-1], 1) for _ in range(2)]
     for plane, bits in zip(planes, (source, mask)):
         client.put_pixels(plane, client.create_gc(plane), 0, 0, bits, 1)
-    client.send(Op.CreateCursor, "III6HHH", cursor, *planes, *BLACK_ON_WHITE, *hot)
+    client.send(Op.CreateCursor, "III6HHH", cursor, *planes, *colours, *hot)
     return cursor
 
 
@@ -56,14 +66,31 @@ def test_a_glyph_cursor_has_its_hot_spot_at_the_glyphs_origin(server, tmp_path):
     client, viewer = server.client(), server.viewer()
     font, window = open_font(client, tmp_path, default=0x41), client.create_window(0, 0, 99, 99)
     viewer.move(50, 50)
-    for source, mask, hot in ((0x41, 0x42, (2, 7)), (0x43, 0x45, (0, 9)), (0x243, 0x241, (1, 6))):
+    cases = (0x41, 0x42, (2, 7)), (0x43, 0x45, (0, 9)), (0x243, 0x241, (1, 6)), (0x41, 0x42, (2, 7))
+    for (source, mask, hot), colours in zip(cases, [BLACK_ON_WHITE] + COLOURS):
 
         def plane(code):
             _, _, height, left, bottom = METRICS[code]
             return square(np.pad(bitmap(code), ((9 + hot[1] - bottom - height, 0), (hot[0] + left, 0)))[9:])
 
         cursor = client.new_id()
-        client.send(Op.CreateGlyphCursor, "IIIHH6H", cursor, font, font, source, mask, *BLACK_ON_WHITE)
+        client.send(Op.CreateGlyphCursor, "IIIHH6H", cursor, font, font, source, mask, *colours)
         client.change_window(window, {X.CWCursor: cursor})
         client.sync()
-        await_cursor(viewer, hot, plane(source), plane(mask))
+        await_cursor(viewer, hot, plane(source), plane(mask), colours)
+
+
+def test_a_cursor_shows_its_colours_and_new_ones_at_once(any_display):
+    client, viewer, random = any_display.client(), any_display.viewer(), np.random.default_rng(2)
+    source, mask = random.integers(0, 2, (2, 20, 17))
+    shown, hidden = (create_cursor(client, source, mask, (5, 6), colours) for colours in COLOURS[:2])
+    client.create_window(0, 0, 99, 99, {X.CWCursor: shown})
+    client.create_window(99, 0, 99, 99, {X.CWCursor: hidden})
+    viewer.move(50, 50)
+    await_cursor(viewer, (5, 6), square(source), square(mask), COLOURS[0])
+    for colours in COLOURS[1:] + [BLACK_ON_WHITE]:
+        client.send(Op.RecolorCursor, "I6H", shown, *colours)
+        client.send(Op.RecolorCursor, "I6H", hidden, *colours[::-1])
+        await_cursor(viewer, (5, 6), square(source), square(mask), colours)
+    viewer.move(150, 50)
+    await_cursor(viewer, (5, 6), square(source), square(mask), BLACK_ON_WHITE[::-1])

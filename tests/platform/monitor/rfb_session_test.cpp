@@ -5,6 +5,8 @@
 
 #include <random>
 
+#include "platform/gdi/objects.h"
+
 namespace win16 {
 namespace {
 
@@ -254,15 +256,14 @@ TEST_F(RfbSessionTest, a_viewer_that_does_not_read_is_owed_one_update_and_the_la
 }
 
 TEST_F(RfbSessionTest, the_pointer_shape_goes_once_to_viewers_that_can_draw_it) {
-  using enum PointerShape::Pixel;
-  console.shape = {{2, 2}, {1, 0}, {White, Transparent, Black, Black}};
+  console.shape = {{2, 2}, {1, 0}, {kWhite, PointerShape::kClear, kBlack, RGB(0, 0, 255)}};
   logIn();
   say(Message(0).zeros(3).write(rfb::PixelFormat{8, 8, 0, 1, 7, 7, 3, 0, 3, 6}));
   request(true);
   EXPECT_EQ(hear().size(), 16u + kWidth * kHeight);
   setEncodings({-239});
   request(true);
-  EXPECT_EQ(hear(), std::string("\0\0\0\1\0\1\0\0\0\2\0\2\xFF\xFF\xFF\x11\xFF\0\0\0\x80\xC0", 22));
+  EXPECT_EQ(hear(), std::string("\0\0\0\1\0\1\0\0\0\2\0\2\xFF\xFF\xFF\x11\xFF\0\0\xC0\x80\xC0", 22));
   request(true);
   EXPECT_FALSE(session->hasNews());
   session->pointerShapeChanged();

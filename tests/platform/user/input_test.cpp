@@ -197,12 +197,14 @@ TEST_F(Input, clipboard_text_crosses_the_console_both_ways_without_an_echo) {
   EXPECT_THAT(told, ElementsAre("c\nd"));
 }
 
-TEST_F(Input, a_cursor_is_made_from_its_two_planes) {
-  using Pixel = PointerShape::Pixel;
+TEST_F(Input, a_cursor_is_made_from_its_two_planes_in_its_two_colours) {
   constexpr uint8_t kAnd[] = {0b0011'0000, 0}, kXor[] = {0b0101'0000, 0};
+  constexpr COLORREF kClear = PointerShape::kClear;
   EXPECT_FALSE(CreateCursor({}, {4, 2}, kAnd, kXor));
   SetCursor(CreateCursor({2, 0}, {4, 1}, kAnd, kXor));
-  EXPECT_THAT(CurrentPointerShape().pixels, ElementsAre(Pixel::Black, Pixel::White, Pixel::Transparent, Pixel::Black));
+  EXPECT_THAT(CurrentPointerShape().pixels, ElementsAre(kBlack, kWhite, kClear, kBlack));
+  SetCursor(CreateCursor({2, 0}, {4, 1}, kAnd, kXor, {.dark = RGB(0, 0, 200), .light = RGB(255, 128, 0)}));
+  EXPECT_THAT(CurrentPointerShape().pixels, ElementsAre(RGB(0, 0, 200), RGB(255, 128, 0), kClear, RGB(0, 0, 200)));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "server/ddx/win/screen/cursors.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "platform/gdi/objects.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/input.h"
 #include "platform/user/pictures.h"
@@ -15,11 +17,34 @@ namespace {
 
 win16::HCURSOR winCurrentCursor;
 
-bool winRealizeCursor(CursorRec& cursor) {
+win16::COLORREF ColorOf(wire::Rgb rgb) {
+  return win16::RGB(static_cast<uint8_t>(rgb.red >> 8), static_cast<uint8_t>(rgb.green >> 8),
+                    static_cast<uint8_t>(rgb.blue >> 8));
+}
+
+// The planes make the source black and the rest of the mask white.
+win16::HCURSOR MakeWindowsCursor(const CursorRec& cursor) {
   const CursorBits& bits = *cursor.bits;
-  cursor.hCursor = win16::CreateCursor({bits.metrics.xhot, bits.metrics.yhot}, {winCursorWidth, winCursorHeight},
-                                       bits.andPlane, bits.xorPlane);
+  return win16::CreateCursor({bits.metrics.xhot, bits.metrics.yhot}, {winCursorWidth, winCursorHeight}, bits.andPlane,
+                             bits.xorPlane, {.dark = ColorOf(cursor.fore), .light = ColorOf(cursor.back)});
+}
+
+bool winRealizeCursor(CursorRec& cursor) {
+  cursor.hCursor = MakeWindowsCursor(cursor);
   return static_cast<bool>(cursor.hCursor);
+}
+
+// A Windows cursor keeps its colours, so the cursor gets a new one. Without one it keeps the old colours.
+void winRecolorCursor(CursorRec& cursor) {
+  if (!cursor.hCursor) return;
+  const win16::HCURSOR recolored = MakeWindowsCursor(cursor);
+  if (!recolored) return;
+  const win16::HCURSOR old = std::exchange(cursor.hCursor, recolored);
+  if (old == winCurrentCursor) {
+    winCurrentCursor = recolored;
+    winRestoreCursor();
+  }
+  DestroyCursor(old);
 }
 
 void winUnrealizeCursor(CursorRec& cursor) {
@@ -64,6 +89,7 @@ void winInstallCursorProcs(ScreenRec& screen) {
   screen.DisplayCursor = winDisplayCursor;
   screen.RealizeCursor = winRealizeCursor;
   screen.UnrealizeCursor = winUnrealizeCursor;
+  screen.RecolorCursor = winRecolorCursor;
   screen.SetCursorPosition = winSetCursorPosition;
 }
 

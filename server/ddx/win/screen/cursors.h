@@ -1,4 +1,4 @@
-// X cursors as Windows cursors: black and white, and of the system's one size.
+// X cursors as Windows cursors, in their two colours and of the system's one size.
 
 #ifndef QUORIX_SERVER_DDX_WIN_SCREEN_CURSORS_H
 #define QUORIX_SERVER_DDX_WIN_SCREEN_CURSORS_H
