@@ -40,7 +40,7 @@ struct CheckingConsole : Console {
   void pointer(POINT, PointerButtons buttons) override { buttonDown = buttons.left || buttons.middle || buttons.right; }
   void paste(std::string_view text) override { Require(text.size() <= RfbSession::kMaxCutText, "cut text is bounded"); }
 
-  PointerShape shape{{9, 2}, {1, 1}, std::vector(18, PointerShape::Pixel::White)};
+  PointerShape shape{{9, 2}, {1, 1}, std::vector<COLORREF>(18, 0xFFFFFF)};
   std::set<uint32_t> keysDown;
   bool buttonDown = false;
 };

@@ -130,7 +130,7 @@ def test_a_large_cursor_is_cut_around_its_hot_spot(server, order):
     bitmaps, cursor = [client.create_pixmap(40, 40, 1) for _ in range(2)], client.new_id()
     for bitmap, bits in zip(bitmaps, (source, mask)):
         client.put_pixels(bitmap, client.create_gc(bitmap), 0, 0, bits, 1)
-    client.send(Op.CreateCursor, "III12xHH", cursor, *bitmaps, 36, 36)
+    client.send(Op.CreateCursor, "III6HHH", cursor, *bitmaps, 0, 0, 0, 0xFFFF, 0xFFFF, 0xFFFF, 36, 36)
     client.create_window(0, 0, 100, 100, {X.CWCursor: cursor})
     client.send(Op.FreeCursor, "I", cursor)
     client.sync()
