@@ -4,6 +4,7 @@
 #include <set>
 
 #include "fuzz/support/choices.h"
+#include "platform/gdi/objects.h"
 #include "platform/monitor/rfb_session.h"
 
 namespace win16 {
@@ -40,7 +41,7 @@ struct CheckingConsole : Console {
   void pointer(POINT, PointerButtons buttons) override { buttonDown = buttons.left || buttons.middle || buttons.right; }
   void paste(std::string_view text) override { Require(text.size() <= RfbSession::kMaxCutText, "cut text is bounded"); }
 
-  PointerShape shape{{9, 2}, {1, 1}, std::vector<COLORREF>(18, 0xFFFFFF)};
+  PointerShape shape{{9, 2}, {1, 1}, std::vector(18, kWhite)};
   std::set<uint32_t> keysDown;
   bool buttonDown = false;
 };

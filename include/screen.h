@@ -103,8 +103,8 @@ struct ScreenRec {
 struct ScreenInfo {
   uint8_t imageByteOrder = MSBFirst;
   uint8_t bitmapBitOrder = MSBFirst;
-  // With both orders most significant first, the unit leaves every byte where it is. Some clients swap the bytes of
-  // 32-bit pixels only when the unit is as wide as they are, and read white as cyan under a narrower one.
+  // With both orders most significant first, the unit leaves every byte where it is. But clients that compose images
+  // themselves read 32-bit pixels a byte off under a narrower unit, and so white as cyan.
   uint8_t bitmapScanlineUnit = 32;
   uint8_t bitmapScanlinePad = 32;
   std::vector<wire::PixmapFormat> formats;
