@@ -103,8 +103,8 @@ struct ScreenRec {
 struct ScreenInfo {
   uint8_t imageByteOrder = MSBFirst;
   uint8_t bitmapBitOrder = MSBFirst;
-  // With both orders most significant first, the unit leaves every byte where it is. But clients that compose images
-  // themselves read 32-bit pixels a byte off under a narrower unit, and so white as cyan.
+  // With both orders most significant first, the unit moves no byte of any image. But clients that compose images
+  // themselves leave 32-bit pixels unswapped under a narrower unit, and so read white as cyan.
   uint8_t bitmapScanlineUnit = 32;
   uint8_t bitmapScanlinePad = 32;
   std::vector<wire::PixmapFormat> formats;

@@ -88,8 +88,8 @@ def expected_box(antialias):
     return box[: TEXT_ROWS.start]
 
 
-# A visual without colour masks, as a palette's is, leads cairo to write a grey level as the pixel itself, so that
-# only whole pixels are meaningful there.
+# A visual without colour masks, as a palette's is, leads cairo to fill with pixel 0 whatever the colour, and to write
+# the blue byte of each composed colour as its pixel: only black and white come out as they should there.
 @pytest.mark.parametrize("depth, antialias", [(24, True), (8, False)])
 def test_cairo_draws_black_on_white_in_a_window_and_a_pixmap(new_server, depth, antialias):
     server = new_server(screen=f"320x200x{depth}").start()
