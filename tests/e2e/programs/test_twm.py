@@ -91,6 +91,27 @@ def test_twm_frames_raises_moves_and_iconifies(session):
     wait_for(lambda: session.state(first)[0] == ICONIC)
 
 
+def pointer_shape(viewer):
+    return viewer.cursor["hot"], viewer.cursor["mask"].tobytes()
+
+
+def test_twm_moves_a_frame_with_each_coarse_step_of_a_drag(session):
+    first, viewer = session.first, session.viewer
+    box = session.box(first)
+    viewer.move(*box.middle)
+    session.settle()
+    before = pointer_shape(viewer)
+    viewer.button(2, True)
+    viewer.wait_until(lambda _: pointer_shape(viewer) != before, "the grab")
+    # Each step leaves the frame behind, so the pointer lands on another window first.
+    for dx, dy in [(150, 100), (300, 200), (-40, 250), (-40, 251)]:
+        viewer.move(box.middle[0] + dx, box.middle[1] + dy)
+        moved = box._replace(x=box.x + dx, y=box.y + dy)
+        wait_for(lambda: session.box(first) == moved, f"the frame at {moved}")
+    viewer.button(2, False)
+    session.wait_shown(RED, moved)
+
+
 @pytest.mark.parametrize("mode, focus", [(2, ""), (2, "NoTitleFocus"), (1, "NoTitleFocus")])
 def test_keys_go_to_the_window_under_the_pointer(new_server, mode, focus):
     session = TwmSession(new_server, focus, ManageMode=mode)

@@ -79,18 +79,19 @@ def allow(client, mode):
     client.sync()
 
 
-def test_crossings_name_every_window_on_the_way_and_replace_the_motion(desk):
+def test_crossings_name_every_window_on_the_way_and_the_motion_follows_them(desk):
     top, left, inner, right = desk.top, desk.left, desk.inner, desk.right
     desk.select(X.EnterWindowMask | X.LeaveWindowMask | X.PointerMotionMask)
     leave, enter = X.LeaveNotify, X.EnterNotify
     for place, expected in [
         (IN_INNER, [(leave, top, X.NotifyInferior, 0), (enter, left, X.NotifyVirtual, inner), (enter, inner, 0, 0)]),
-        ((141, 141), [(X.MotionNotify, inner, X.NotifyNormal, 0)]),
+        ((141, 141), []),
         (IN_RIGHT, [(leave, inner, 3, 0), (leave, left, X.NotifyNonlinearVirtual, inner), (enter, right, 3, 0)]),
         (IN_TOP, [(leave, right, X.NotifyAncestor, 0), (enter, top, X.NotifyInferior, 0)]),
     ]:
         desk.move(*place)
-        assert heard(desk.client, "event", "detail", "child") == expected
+        under = expected[-1][1] if expected else inner
+        assert heard(desk.client, "event", "detail", "child") == [*expected, (X.MotionNotify, under, 0, 0)]
     desk.client.configure(right, {X.CWX: 0, X.CWY: 0})
     assert heard(desk.client, "event", "x", "y") == [(leave, top, 5, 5), (enter, right, 5, 5)]
 
@@ -166,11 +167,28 @@ def test_a_press_holds_the_pointer_until_its_release(desk):
     desk.click(IN_RIGHT, 2)
     assert heard(desk.client, "event", "detail", "state", "root_x") == [
         (X.ButtonPress, desk.left, 3, 0, 140),
+        (X.MotionNotify, desk.left, 0, X.Button3Mask, 500),
         (X.MotionNotify, desk.left, 0, X.Button3Mask, 501),
         (X.ButtonRelease, desk.left, 3, X.Button3Mask, 501),
         (X.ButtonPress, desk.right, 2, 0, 250),
         (X.ButtonRelease, desk.right, 2, X.Button2Mask, 250),
     ]
+
+
+@pytest.mark.parametrize("grab", ["implicit", "active"])
+def test_under_a_grab_every_step_of_a_drag_is_a_motion(server, order, grab):
+    desk = Desk(server, order)
+    if grab == "implicit":
+        desk.select(BUTTONS | X.ButtonMotionMask, desk.top)
+        desk.viewer.button(1, True)
+    else:
+        masks = X.PointerMotionMask, ASYNC, ASYNC, X.NONE, X.NONE, X.CurrentTime
+        assert desk.client.call(Op.GrabPointer, "IHBBIII", desk.top, *masks).detail == X.GrabSuccess
+    # Into a child, within it, across to another and out of the grab window.
+    for place in (IN_INNER, (141, 141), IN_RIGHT, (500, 400)):
+        desk.move(*place)
+    motions = [event[1:] for event in heard(desk.client, "event", "root_x", "x") if event[0] == X.MotionNotify]
+    assert motions == [(desk.top, 140, 40), (desk.top, 141, 41), (desk.top, 250, 150), (desk.top, 500, 400)]
 
 
 def test_one_motion_hint_is_sent_until_the_pointer_is_queried(desk):
