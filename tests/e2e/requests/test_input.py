@@ -191,6 +191,15 @@ def test_under_a_grab_every_step_of_a_drag_is_a_motion(server, order, grab):
     assert motions == [(desk.top, 140, 40), (desk.top, 141, 41), (desk.top, 250, 150), (desk.top, 500, 400)]
 
 
+def test_a_warp_is_one_motion_even_into_another_window(server, order):
+    desk = Desk(server, order)
+    desk.select(X.PointerMotionMask)
+    for window, offset, expected in [(desk.top, (20, 5), (120, 20)), (desk.inner, (5, 5), (135, 5))]:
+        desk.client.send(Op.WarpPointer, "II8xhh", X.NONE, window, *offset)
+        desk.settle()
+        assert heard(desk.client, "event", "root_x", "x") == [(X.MotionNotify, window, *expected)]
+
+
 def test_one_motion_hint_is_sent_until_the_pointer_is_queried(desk):
     desk.select(X.PointerMotionMask | X.PointerMotionHintMask, desk.top)
     for x in (106, 108):
