@@ -1,7 +1,9 @@
 """Crossing, focus, grabs and freezing, driven from the keyboard and mouse."""
 
+import time
+
 import pytest
-from Xlib import XK, X
+from Xlib import XK, X, Xatom
 
 from harness import Op, wait_for
 from harness.events import decode, heard
@@ -112,7 +114,14 @@ def test_focus_events_name_every_window_on_the_way(desk):
     assert desk.focus(left) == out(across, right) + into(across, left) + into(pointer, inner)
     assert desk.focus(X.PointerRoot) == (out(pointer, inner) + out(across, left) + out(between, top, root)) + into(
         X.NotifyPointerRoot, root
-    ) + into(pointer, top, left, inner)
+    ) + into(pointer, root, top, left, inner)
+    # Between PointerRoot and None the whole way from the root to the pointer's window is told.
+    assert desk.focus(X.NONE) == out(pointer, inner, left, top, root) + out(X.NotifyPointerRoot, root) + into(
+        X.NotifyDetailNone, root
+    )
+    assert desk.focus(X.PointerRoot) == out(X.NotifyDetailNone, root) + into(X.NotifyPointerRoot, root) + into(
+        pointer, root, top, left, inner
+    )
     assert desk.focus(inner, X.RevertToParent) == (
         out(pointer, inner, left, top, root) + out(X.NotifyPointerRoot, root)
     ) + into(between, root, top, left) + into(across, inner)
@@ -198,6 +207,18 @@ def test_a_warp_is_one_motion_even_into_another_window(server, order):
         desk.client.send(Op.WarpPointer, "II8xhh", X.NONE, window, *offset)
         desk.settle()
         assert heard(desk.client, "event", "root_x", "x") == [(X.MotionNotify, window, *expected)]
+
+
+def test_a_focus_change_stamped_before_the_last_one_has_no_effect(server, order):
+    desk = Desk(server, order)
+    client = desk.client
+    client.change_window(desk.top, {X.CWEventMask: X.PropertyChangeMask})
+    client.set_property(desk.top, client.intern("STAMP"), Xatom.STRING, b"")
+    stale = decode(client.wait_event(X.PropertyNotify)).time
+    time.sleep(0.05)
+    for window, stamp in [(desk.left, X.CurrentTime), (desk.right, stale), (desk.inner, stale + 10)]:
+        client.send(Op.SetInputFocus, "II", window, stamp)
+    assert client.call(Op.GetInputFocus).unpack("I", 8) == (desk.left,)
 
 
 def test_one_motion_hint_is_sent_until_the_pointer_is_queried(desk):
