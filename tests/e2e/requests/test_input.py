@@ -243,9 +243,16 @@ def test_a_synchronous_grab_freezes_and_a_replay_hands_the_press_on(server, desk
     desk.settle()
     assert heard(manager, "event", "child") == [(X.ButtonPress, desk.top, desk.left)]
     assert heard(desk.client) == []
+
+    def pointer(client):
+        return client.call(Op.QueryPointer, "I", desk.top).unpack("hh", 16)
+
+    # Where the last event delivered had it, not where the hand has taken it since.
+    assert pointer(manager) == pointer(desk.client) == IN_INNER
     allow(manager, X.ReplayPointer)
     assert heard(desk.client, "root_x") == [(X.ButtonPress, 140), (X.MotionNotify, 143), (X.ButtonRelease, 143)]
     assert heard(manager) == []
+    assert pointer(manager) == (143, 140)
 
 
 def test_both_devices_step_together_one_event_at_a_time(desk):
