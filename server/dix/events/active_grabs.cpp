@@ -150,6 +150,15 @@ bool CheckDeviceGrabs(DeviceIntRec& device, wire::DeviceEvent event, size_t firs
   return false;
 }
 
+bool KeyPressIsGrabbedBy(const ClientRec& client, KeyCode key) {
+  const GrabRec press{.type = KeyPress, .modifiersDetail = {InputState()}, .detail = {key}};
+  return std::ranges::any_of(KeyboardTrace(), [&](const WindowRec* window) {
+    return std::ranges::any_of(window->passiveGrabs, [&](const GrabRec* grab) {
+      return grab->clientIndex() == client.index && GrabMatchesSecond(press, *grab) && CanFire(*grab);
+    });
+  });
+}
+
 void DeliverGrabbedEvent(DeviceIntRec& device, wire::DeviceEvent event, bool ending) {
   const GrabRec& grab = *device.grab;
   bool delivered = grab.ownerEvents && DeliverToOwnWindows(device, event) > 0;
