@@ -12,7 +12,7 @@ check_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev python3-pytest python3-xlib python3-numpy
   chromium chromium-driver chromium-sandbox
   libstb-dev libtiff-tools
-  x11-apps x11-utils twm jwm xclip tk
+  x11-apps x11-utils twm xclip tk
 )
 
 install_packages() {
