@@ -215,6 +215,7 @@ def test_a_focus_change_stamped_before_the_last_one_has_no_effect(server, order)
     client.change_window(desk.top, {X.CWEventMask: X.PropertyChangeMask})
     client.set_property(desk.top, client.intern("STAMP"), Xatom.STRING, b"")
     stale = decode(client.wait_event(X.PropertyNotify)).time
+    # Time must pass on the server's clock, so that a change stamped now comes well after the stale time.
     time.sleep(0.05)
     for window, stamp in [(desk.left, X.CurrentTime), (desk.right, stale), (desk.inner, stale + 10)]:
         client.send(Op.SetInputFocus, "II", window, stamp)
