@@ -209,6 +209,12 @@ void OpenXdmStatusDialog(std::string_view host) {
   SetDlgItemText(statusDialog, xdm_abort_box::kHost, host);
 }
 
+void ReportXdmFailure(std::string_view text) {
+  const StringId caption = statusDialog ? StringId::XdmLoginError : StringId::XdmFindHostsError;
+  CloseXdmStatusDialog();
+  MessageBox(box.hwnd, text, ResString(caption), MB_ICONEXCLAMATION);
+}
+
 void CloseXdmStatusDialog() {
   if (statusDialog) DestroyWindow(std::exchange(statusDialog, {}));
 }

@@ -27,6 +27,8 @@ void ReportIndirectHostNotFound();
 void CloseXdmBox();
 
 void OpenXdmStatusDialog(std::string_view host);
+// Tells the user why the exchange has ended, in place of the status dialog when that is open.
+void ReportXdmFailure(std::string_view text);
 
 }  // namespace quorix
 

@@ -173,7 +173,10 @@ void AddWillingHost(std::string_view name, std::string_view status, IpAddress ad
   ShowWillingHosts(hosts);
 }
 
-// The dialogs have no status line.
-void XdmStatusHook(std::string_view, bool) {}
+// The dialogs have no status line. The end of an exchange is shown, though: the status dialog would otherwise go on
+// saying that the login is being asked for.
+void XdmStatusHook(std::string_view text, bool fatal) {
+  if (fatal) ReportXdmFailure(text);
+}
 
 }  // namespace quorix

@@ -8,13 +8,24 @@ namespace quorix {
 
 TimeStamp currentTime;
 
-void UpdateCurrentTime() {
+namespace {
+
+TimeStamp Now() {
   TimeStamp now{currentTime.months, win16::GetTickCount()};
   if (now.milliseconds < currentTime.milliseconds) ++now.months;
+  return now;
+}
+
+}  // namespace
+
+void UpdateCurrentTime() {
+  const TimeStamp now = Now();
   // Input that came earlier must not be stamped later, and may itself move the time on.
   PumpMessages();
   currentTime = std::max(currentTime, now);
 }
+
+void RefreshCurrentTime() { currentTime = std::max(currentTime, Now()); }
 
 TimeStamp ClientTimeToServerTime(uint32_t milliseconds) {
   if (milliseconds == CurrentTime) return currentTime;

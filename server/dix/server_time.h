@@ -12,6 +12,9 @@ extern TimeStamp currentTime;
 // Pumps messages, so window procedures run: look resources up afterwards.
 void UpdateCurrentTime();
 
+// The same without the pump. Input still waiting is then stamped no earlier than this.
+void RefreshCurrentTime();
+
 // CurrentTime is the server's; any other value is placed within half a wrap of it.
 TimeStamp ClientTimeToServerTime(uint32_t milliseconds);
 

@@ -78,13 +78,19 @@ bool CanFire(const GrabRec& grab) {
   return !ClientOf(grab.resource)->clientGone && (grab.confineTo == None || LookupIDByType(grab.confineTo, RT_WINDOW));
 }
 
-bool CheckPassiveGrabsOnWindow(WindowRec& window, DeviceIntRec& device, const wire::DeviceEvent& event) {
+// The first of the window's passive grabs that the press would fire.
+const GrabRec* GrabFiredOn(const WindowRec& window, const wire::DeviceEvent& event) {
   const GrabRec press{.type = event.type, .modifiersDetail = {event.state}, .detail = {event.detail}};
   const auto fired = std::ranges::find_if(
       window.passiveGrabs, [&](const GrabRec* grab) { return GrabMatchesSecond(press, *grab) && CanFire(*grab); });
-  if (fired == window.passiveGrabs.end()) return false;
+  return fired == window.passiveGrabs.end() ? nullptr : *fired;
+}
 
-  const GrabRec& grab = **fired;
+bool CheckPassiveGrabsOnWindow(WindowRec& window, DeviceIntRec& device, const wire::DeviceEvent& event) {
+  const GrabRec* fired = GrabFiredOn(window, event);
+  if (!fired) return false;
+
+  const GrabRec& grab = *fired;
   if (IsKeyboard(device)) inputInfo.keyboard.activatingKey = event.detail;
   ActivateGrab(device, grab, currentTime, true);
   ReportToGrabber(grab, event, FilterOf(event.type));
@@ -146,6 +152,14 @@ bool CheckDeviceGrabs(DeviceIntRec& device, wire::DeviceEvent event, size_t firs
   const std::vector<WindowRec*> trace = IsKeyboard(device) ? KeyboardTrace() : sprite.trace;
   for (size_t depth = first; depth < trace.size(); ++depth) {
     if (CheckPassiveGrabsOnWindow(*trace[depth], device, event)) return true;
+  }
+  return false;
+}
+
+bool KeyPressIsGrabbedBy(const ClientRec& client, KeyCode key) {
+  const wire::DeviceEvent press{.type = KeyPress, .detail = key, .state = InputState()};
+  for (const WindowRec* window : KeyboardTrace()) {
+    if (const GrabRec* fired = GrabFiredOn(*window, press)) return fired->clientIndex() == client.index;
   }
   return false;
 }

@@ -20,6 +20,9 @@ WindowRec* ConfiningWindow();
 // Fires the first passive grab for a press along the focus and sprite traces, from depth `first` down.
 bool CheckDeviceGrabs(DeviceIntRec& device, wire::DeviceEvent event, size_t first);
 
+// Whether a press of the key now, with the modifiers held, would fire a passive grab of this client, not of another.
+bool KeyPressIsGrabbedBy(const ClientRec& client, KeyCode key);
+
 // `ending` says that this event ends the grab, so that it must not freeze the device.
 void DeliverGrabbedEvent(DeviceIntRec& device, wire::DeviceEvent event, bool ending);
 

@@ -47,7 +47,8 @@ class FocusMove {
   void enter(Focus to, const WindowRec* common) const {
     if (!to.window) {
       send(FocusIn, DetailOf(to), RootWindow());
-      if (to.pointerRoot) into(&RootWindow(), sprite.win, NotifyPointer);
+      // The root too, as on the way out of PointerRoot.
+      if (to.pointerRoot) into(nullptr, sprite.win, NotifyPointer);
       return;
     }
     into(common, to.window->parent, NotifyNonlinearVirtual);
@@ -100,6 +101,8 @@ void DoFocusEvents(Focus from, Focus to, uint8_t mode) {
 }
 
 int SetInputFocus(ClientRec& client, XID focusId, uint8_t revertTo, uint32_t clientTime) {
+  // A change stamped with a time only as fresh as the last event would let a stale request undo it.
+  RefreshCurrentTime();
   if (revertTo > RevertToParent) return client.fail(BadValue, revertTo);
   Focus to{.pointerRoot = focusId == PointerRoot};
   if (focusId != None && focusId != PointerRoot) {

@@ -87,9 +87,11 @@ void ProcessButtonEvent(wire::DeviceEvent event) {
   Deliver(pointer, event, !press && button.state == 0 && pointer.fromPassiveGrab);
 }
 
+// A step into another window is told by crossing events first, and then as motion like any other.
 void ProcessMotionEvent(wire::DeviceEvent event) {
   event.state = InputState();
-  if (CheckMotion(event)) Deliver(inputInfo.pointer, event, false);
+  CheckMotion(event);
+  Deliver(inputInfo.pointer, event, false);
 }
 
 }  // namespace

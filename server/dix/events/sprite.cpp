@@ -40,8 +40,8 @@ void CheckPhysLimits(bool generateEvents) {
   if (!generateEvents) SyntheticMotion(allowed);
 }
 
-// False when the pointer turns out to be in another window than before.
-bool UpdateSpriteWindow() {
+// Tells of the pointer turning out to be in another window than before.
+void UpdateSpriteWindow() {
   WindowRec& previous = *sprite.win;
   if (PointerPollMotion) {
     sprite.trace.resize(1);
@@ -49,10 +49,9 @@ bool UpdateSpriteWindow() {
     XYToWindow(sprite.hot);
   }
   sprite.win = sprite.trace.back();
-  if (sprite.win == &previous) return true;
+  if (sprite.win == &previous) return;
   DoEnterLeaveEvents(previous, *sprite.win, NotifyNormal);
   if (!PointerPollMotion) PostNewCursor();
-  return false;
 }
 
 std::shared_ptr<CursorRec> WantedCursor() {
@@ -112,14 +111,14 @@ XID ChildUnderPointer(const WindowRec& window) {
   return child == sprite.trace.end() ? None : (*child)->id;
 }
 
-bool CheckMotion(wire::DeviceEvent& motion) {
+void CheckMotion(wire::DeviceEvent& motion) {
   if (!ReplayTime()) {
     sprite.hot = sprite.hotPhys = ClampedInto(sprite.physLimits, motion.rootX, motion.rootY);
     if (!IsAt(sprite.hot, motion.rootX, motion.rootY)) TheScreen().SetCursorPosition(sprite.hot.x, sprite.hot.y, false);
     motion.rootX = sprite.hot.x;
     motion.rootY = sprite.hot.y;
   }
-  return UpdateSpriteWindow();
+  UpdateSpriteWindow();
 }
 
 void CheckVirtualMotion(wire::DeviceEvent& motion) {

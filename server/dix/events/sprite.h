@@ -40,9 +40,8 @@ WindowRec& XYToWindow(DDXPointRec position);
 // The child of `window` that holds the pointer, or None.
 XID ChildUnderPointer(const WindowRec& window);
 
-// Follows a motion event, clamping its position. False when it led into another window: that step is reported by
-// crossing events alone.
-bool CheckMotion(wire::DeviceEvent& motion);
+// Follows a motion event, clamping its position. A step into another window sends the crossing events.
+void CheckMotion(wire::DeviceEvent& motion);
 
 // The same for a queued motion event that is about to be played.
 void CheckVirtualMotion(wire::DeviceEvent& motion);

@@ -6,6 +6,7 @@
 #include "include/screen.h"
 #include "platform/user/input.h"
 #include "server/dix/events/device_delivery.h"
+#include "server/dix/events/devices.h"
 #include "server/dix/events/sprite.h"
 #include "server/dix/lookups.h"
 #include "server/dix/replies.h"
@@ -42,8 +43,9 @@ int ProcQueryPointer(ClientRec& client) {
   const WindowRec* window = LookupWindow(request->id, client);
   if (!window) return BadWindow;
   MaybeStopHint(client);
-  // The sprite stands still while the pointer is over other programs, so ask Windows.
-  const win16::POINT at = win16::GetCursorPos();
+  // The sprite stands still while the pointer is over other programs, so ask Windows; but while the pointer is frozen
+  // the answer is where the events so far have left it.
+  const win16::POINT at = inputInfo.pointer.frozen() ? win16::POINT{sprite.hot.x, sprite.hot.y} : win16::GetCursorPos();
   return WriteReply(client, wire::QueryPointerReply{.sameScreen = true,
                                                     .root = RootWindow().id,
                                                     .child = ChildUnderPointer(*window),

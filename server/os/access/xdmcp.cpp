@@ -129,8 +129,10 @@ void Receive(const xdmcp::Willing&) {
   Advance(State::AwaitRequestResponse);
 }
 
+// A manager may say no at any point before the session, and the exchange is then over. Once the session runs, ending
+// the exchange would drop the access control under it, so a stray datagram may not do that.
 void Receive(const xdmcp::Unwilling&) {
-  if (exchange.state == State::CollectQuery) XdmcpFatal("Manager unwilling", "Host unwilling");
+  if (!XdmcpSessionActive()) XdmcpFatal("Manager unwilling", "Host unwilling");
 }
 
 void Receive(const xdmcp::Accept& accept) {
@@ -144,7 +146,7 @@ void Receive(const xdmcp::Accept& accept) {
 }
 
 void Receive(const xdmcp::Decline& decline) {
-  if (exchange.state != State::AwaitRequestResponse) return;
+  if (XdmcpSessionActive()) return;
   ShowStatus("Received Decline message");
   if (decline.authentication.empty()) XdmcpFatal("Session declined", decline.status);
 }

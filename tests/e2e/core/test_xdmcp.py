@@ -50,8 +50,6 @@ def test_a_direct_login_runs_from_the_query_to_the_reset(querying_server, manage
 def test_only_the_cookie_makes_a_connection_the_managers(querying_server, manager):
     server = querying_server()
     manager.manage()
-    manager.send(Xdmcp.Unwilling, b"", b"")
-    manager.send(Xdmcp.Decline, b"no", b"", b"")
     manager.send(Xdmcp.Failed, SESSION + 1, b"no")
     manager.send(Xdmcp.Failed, SESSION, b"no", source=STRANGER)
     # The answer to this shows that those before it have been read, and have ended nothing.
@@ -75,7 +73,11 @@ def test_without_a_cookie_the_manager_is_known_by_its_address(querying_server, m
     manager.manage(cookie=(b"", b""))
     assert not server.admits(source=STRANGER)
     assert server.admits()
+    # Once the session runs, a refusal is no answer to anything, and must not open the server.
+    manager.send(Xdmcp.Unwilling, b"", b"")
+    manager.send(Xdmcp.Decline, b"no", b"", b"")
     manager.expect(Xdmcp.KeepAlive)
+    assert not server.admits(source=STRANGER)
 
 
 @pytest.mark.parametrize(
@@ -85,8 +87,22 @@ def test_without_a_cookie_the_manager_is_known_by_its_address(querying_server, m
         (1, (Xdmcp.Decline, b"%s%n" * 1000, b"", b"")),
         (1, (Xdmcp.Accept, SESSION, b"UNKNOWN", b"", *COOKIE)),
         (2, (Xdmcp.Failed, SESSION, b"bad")),
+        # A refusal ends the exchange whatever it waits for.
+        (0, (Xdmcp.Decline, b"no", b"", b"")),
+        (1, (Xdmcp.Unwilling, b"", b"busy")),
+        (2, (Xdmcp.Unwilling, b"", b"busy")),
+        (2, (Xdmcp.Decline, b"no", b"", b"")),
     ],
-    ids=["unwilling", "declined", "authentication", "failed"],
+    ids=[
+        "unwilling",
+        "declined",
+        "authentication",
+        "failed",
+        "declined-query",
+        "unwilling-request",
+        "unwilling-manage",
+        "declined-manage",
+    ],
 )
 def test_a_manager_that_says_no_ends_the_exchange_and_the_access_control(querying_server, manager, steps, answer):
     server = querying_server()

@@ -59,6 +59,26 @@ def test_cancel_in_the_status_dialog_ends_the_exchange(login, manager):
     assert not checks_access(user.server.client())
 
 
+@pytest.mark.parametrize(
+    "willing, answer, text",
+    [
+        (False, (Xdmcp.Unwilling, b"", b"busy"), "Manager unwilling Host unwilling"),
+        (True, (Xdmcp.Decline, b"full", b"", b""), "Session declined full"),
+    ],
+    ids=["unwilling", "declined"],
+)
+def test_a_refusal_closes_the_status_dialog_and_tells_the_user_why(login, manager, willing, answer, text):
+    user = login(DirectHost="127.0.0.1", RandomHost=1)
+    manager.expect(Xdmcp.Query)
+    user.await_dialog(Dialog.XdmStatus)
+    if willing:
+        manager.be_willing()
+        manager.expect(Xdmcp.Request)
+    manager.send(*answer)
+    user.await_message(f"XDM Login Error: FATAL ERROR: {text}")
+    user.await_no_dialog()
+
+
 def test_the_second_of_two_hosts_with_one_name_gets_the_query(login, manager):
     user = login(XDMOption=1)
     at = user.await_dialog(Dialog.XdmLogin)

@@ -2,6 +2,7 @@
 
 import contextlib
 import re
+import struct
 import subprocess
 
 import numpy as np
@@ -9,6 +10,7 @@ import pytest
 from Xlib import X
 
 from harness import XError, wait_for
+from harness.events import decode
 from harness.session import BLUE, ICONIC, MANAGED, NORMAL, RED, Box, Session
 from harness.waiting import TIMEOUT
 
@@ -33,6 +35,7 @@ Button3 = : root : f.quit
 UNAVOIDABLE = re.compile(r'Xlib: +extension "\w+" missing.*\n')
 USER_PLACED = [1] + [0] * 17
 WANTS_INPUT = [1, 1] + [0] * 7
+ALT = 18
 
 
 class TwmDesk(Session):
@@ -47,11 +50,13 @@ class TwmDesk(Session):
 class TwmSession(TwmDesk):
     """twm, started on a desk with one window."""
 
-    def __init__(self, new_server, more="", **settings):
+    def __init__(self, new_server, more="", protocols=(), **settings):
         settings = {"WinMgt": {**MANAGED, **settings}}
         server = new_server(screen="1024x768x24", settings=settings, files={"rc": TWMRC + more})
         super().__init__(server.start())
         hints = {"WM_NAME": b"first", "WM_HINTS": WANTS_INPUT, "WM_NORMAL_HINTS": USER_PLACED}
+        if protocols:
+            hints["WM_PROTOCOLS"] = [self.client.intern(name) for name in protocols]
         self.first = self.window(50, 60, 200, 100, events=X.KeyPressMask, **hints)
         self.twm = server.spawn("twm", "-f", server.home / "rc", stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for(lambda: self.has_twm_frame(self.first), "twm to take over")
@@ -89,6 +94,50 @@ def test_twm_frames_raises_moves_and_iconifies(session):
     viewer.click(*session.box(first).middle, 3)
     session.wait_shown(RED, None)
     wait_for(lambda: session.state(first)[0] == ICONIC)
+
+
+def pointer_shape(viewer):
+    return viewer.cursor["hot"], viewer.cursor["mask"].tobytes()
+
+
+def test_twm_moves_a_frame_with_each_coarse_step_of_a_drag(session):
+    first, viewer = session.first, session.viewer
+    box = session.box(first)
+    viewer.move(*box.middle)
+    session.settle()
+    before = pointer_shape(viewer)
+    viewer.button(2, True)
+    viewer.wait_until(lambda _: pointer_shape(viewer) != before, "the grab")
+    # Each step leaves the frame behind, so the pointer lands on another window first.
+    for dx, dy in [(150, 100), (300, 200), (-40, 250), (-40, 251)]:
+        viewer.move(box.middle[0] + dx, box.middle[1] + dy)
+        moved = box._replace(x=box.x + dx, y=box.y + dy)
+        wait_for(lambda: session.box(first) == moved, f"the frame at {moved}")
+    viewer.button(2, False)
+    session.wait_shown(RED, moved)
+
+
+def test_twm_gets_the_keys_it_binds_with_alt_even_those_windows_would_take(new_server):
+    bindings = '"F4" = m : window : f.delete\n"F7" = m : window : f.iconify\n'
+    session = TwmSession(new_server, bindings, protocols=["WM_DELETE_WINDOW"])
+    first, viewer, client = session.first, session.viewer, session.client
+    viewer.click(*session.box(first).middle)
+    session.events()
+
+    viewer.key("Alt_L", True)
+    viewer.press("F4")
+    message = decode(client.wait_event(X.ClientMessage))
+    assert (message.window, message.kind, struct.unpack_from("<I", message.data)[0]) == (
+        first,
+        client.intern("WM_PROTOCOLS"),
+        client.intern("WM_DELETE_WINDOW"),
+    )
+    # Alt is still down for the server after a key that Windows would have acted on.
+    viewer.press("F7")
+    wait_for(lambda: session.state(first)[0] == ICONIC, "twm to iconify the window")
+    viewer.key("Alt_L", False)
+    # twm had both keys, and Windows, which would have closed the window too, had neither.
+    assert [event.detail for event in session.events(X.KeyPress)] == [ALT]
 
 
 @pytest.mark.parametrize("mode, focus", [(2, ""), (2, "NoTitleFocus"), (1, "NoTitleFocus")])

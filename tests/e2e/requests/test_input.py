@@ -1,7 +1,9 @@
 """Crossing, focus, grabs and freezing, driven from the keyboard and mouse."""
 
+import time
+
 import pytest
-from Xlib import XK, X
+from Xlib import XK, X, Xatom
 
 from harness import Op, wait_for
 from harness.events import decode, heard
@@ -79,18 +81,19 @@ def allow(client, mode):
     client.sync()
 
 
-def test_crossings_name_every_window_on_the_way_and_replace_the_motion(desk):
+def test_crossings_name_every_window_on_the_way_and_the_motion_follows_them(desk):
     top, left, inner, right = desk.top, desk.left, desk.inner, desk.right
     desk.select(X.EnterWindowMask | X.LeaveWindowMask | X.PointerMotionMask)
     leave, enter = X.LeaveNotify, X.EnterNotify
     for place, expected in [
         (IN_INNER, [(leave, top, X.NotifyInferior, 0), (enter, left, X.NotifyVirtual, inner), (enter, inner, 0, 0)]),
-        ((141, 141), [(X.MotionNotify, inner, X.NotifyNormal, 0)]),
+        ((141, 141), []),
         (IN_RIGHT, [(leave, inner, 3, 0), (leave, left, X.NotifyNonlinearVirtual, inner), (enter, right, 3, 0)]),
         (IN_TOP, [(leave, right, X.NotifyAncestor, 0), (enter, top, X.NotifyInferior, 0)]),
     ]:
         desk.move(*place)
-        assert heard(desk.client, "event", "detail", "child") == expected
+        under = expected[-1][1] if expected else inner
+        assert heard(desk.client, "event", "detail", "child") == [*expected, (X.MotionNotify, under, 0, 0)]
     desk.client.configure(right, {X.CWX: 0, X.CWY: 0})
     assert heard(desk.client, "event", "x", "y") == [(leave, top, 5, 5), (enter, right, 5, 5)]
 
@@ -111,7 +114,14 @@ def test_focus_events_name_every_window_on_the_way(desk):
     assert desk.focus(left) == out(across, right) + into(across, left) + into(pointer, inner)
     assert desk.focus(X.PointerRoot) == (out(pointer, inner) + out(across, left) + out(between, top, root)) + into(
         X.NotifyPointerRoot, root
-    ) + into(pointer, top, left, inner)
+    ) + into(pointer, root, top, left, inner)
+    # Between PointerRoot and None the whole way from the root to the pointer's window is told.
+    assert desk.focus(X.NONE) == out(pointer, inner, left, top, root) + out(X.NotifyPointerRoot, root) + into(
+        X.NotifyDetailNone, root
+    )
+    assert desk.focus(X.PointerRoot) == out(X.NotifyDetailNone, root) + into(X.NotifyPointerRoot, root) + into(
+        pointer, root, top, left, inner
+    )
     assert desk.focus(inner, X.RevertToParent) == (
         out(pointer, inner, left, top, root) + out(X.NotifyPointerRoot, root)
     ) + into(between, root, top, left) + into(across, inner)
@@ -166,11 +176,50 @@ def test_a_press_holds_the_pointer_until_its_release(desk):
     desk.click(IN_RIGHT, 2)
     assert heard(desk.client, "event", "detail", "state", "root_x") == [
         (X.ButtonPress, desk.left, 3, 0, 140),
+        (X.MotionNotify, desk.left, 0, X.Button3Mask, 500),
         (X.MotionNotify, desk.left, 0, X.Button3Mask, 501),
         (X.ButtonRelease, desk.left, 3, X.Button3Mask, 501),
         (X.ButtonPress, desk.right, 2, 0, 250),
         (X.ButtonRelease, desk.right, 2, X.Button2Mask, 250),
     ]
+
+
+@pytest.mark.parametrize("grab", ["implicit", "active"])
+def test_under_a_grab_every_step_of_a_drag_is_a_motion(server, order, grab):
+    desk = Desk(server, order)
+    if grab == "implicit":
+        desk.select(BUTTONS | X.ButtonMotionMask, desk.top)
+        desk.viewer.button(1, True)
+    else:
+        masks = X.PointerMotionMask, ASYNC, ASYNC, X.NONE, X.NONE, X.CurrentTime
+        assert desk.client.call(Op.GrabPointer, "IHBBIII", desk.top, *masks).detail == X.GrabSuccess
+    # Into a child, within it, across to another and out of the grab window.
+    for place in (IN_INNER, (141, 141), IN_RIGHT, (500, 400)):
+        desk.move(*place)
+    motions = [event[1:] for event in heard(desk.client, "event", "root_x", "x") if event[0] == X.MotionNotify]
+    assert motions == [(desk.top, 140, 40), (desk.top, 141, 41), (desk.top, 250, 150), (desk.top, 500, 400)]
+
+
+def test_a_warp_is_one_motion_even_into_another_window(server, order):
+    desk = Desk(server, order)
+    desk.select(X.PointerMotionMask)
+    for window, offset, expected in [(desk.top, (20, 5), (120, 20)), (desk.inner, (5, 5), (135, 5))]:
+        desk.client.send(Op.WarpPointer, "II8xhh", X.NONE, window, *offset)
+        desk.settle()
+        assert heard(desk.client, "event", "root_x", "x") == [(X.MotionNotify, window, *expected)]
+
+
+def test_a_focus_change_stamped_before_the_last_one_has_no_effect(server, order):
+    desk = Desk(server, order)
+    client = desk.client
+    client.change_window(desk.top, {X.CWEventMask: X.PropertyChangeMask})
+    client.set_property(desk.top, client.intern("STAMP"), Xatom.STRING, b"")
+    stale = decode(client.wait_event(X.PropertyNotify)).time
+    # Time must pass on the server's clock, so that a change stamped now comes well after the stale time.
+    time.sleep(0.05)
+    for window, stamp in [(desk.left, X.CurrentTime), (desk.right, stale), (desk.inner, stale + 10)]:
+        client.send(Op.SetInputFocus, "II", window, stamp)
+    assert client.call(Op.GetInputFocus).unpack("I", 8) == (desk.left,)
 
 
 def test_one_motion_hint_is_sent_until_the_pointer_is_queried(desk):
@@ -195,9 +244,16 @@ def test_a_synchronous_grab_freezes_and_a_replay_hands_the_press_on(server, desk
     desk.settle()
     assert heard(manager, "event", "child") == [(X.ButtonPress, desk.top, desk.left)]
     assert heard(desk.client) == []
+
+    def pointer(client):
+        return client.call(Op.QueryPointer, "I", desk.top).unpack("hh", 16)
+
+    # Where the last event delivered had it, not where the hand has taken it since.
+    assert pointer(manager) == pointer(desk.client) == IN_INNER
     allow(manager, X.ReplayPointer)
     assert heard(desk.client, "root_x") == [(X.ButtonPress, 140), (X.MotionNotify, 143), (X.ButtonRelease, 143)]
     assert heard(manager) == []
+    assert pointer(manager) == (143, 140)
 
 
 def test_both_devices_step_together_one_event_at_a_time(desk):

@@ -4,11 +4,12 @@ import pytest
 from Xlib import X
 
 from harness import Op, XError, wait_for
+from harness.events import heard
 from harness.session import GREEN, MANAGED, RED, Box, Session
 
 
-def become_manager(server, more=0):
-    manager = server.client()
+def become_manager(server, more=0, order="<"):
+    manager = server.client(order)
     manager.change_window(manager.root, {X.CWEventMask: X.SubstructureRedirectMask | more})
     manager.sync()
     return manager
@@ -84,6 +85,33 @@ def test_motion_over_other_programs_is_polled_for_a_client_manager(session):
     manager = become_manager(session.server, more=X.PointerMotionMask)
     session.viewer.move(*session.icon(0).middle)
     assert manager.wait_event(X.MotionNotify).unpack("hh", 20) == session.icon(0).middle
+
+
+def test_alt_keys_that_windows_would_take_reach_a_client_manager_that_grabbed_them(session, order):
+    window = session.window(50, 60, 200, 100, events=X.KeyPressMask | X.KeyReleaseMask)
+    manager = become_manager(session.server, order=order)
+    alt, tab, f4, f7 = 18, 9, 115, 118
+    for key in (f4, f7):
+        manager.send(Op.GrabKey, "IHBBB3x", manager.root, X.Mod1Mask, key, X.GrabModeAsync, X.GrabModeAsync, data=1)
+    manager.send(Op.SetInputFocus, "II", window, X.CurrentTime, data=X.RevertToPointerRoot)
+    manager.sync()
+
+    def strokes(*keys):
+        session.viewer.key("Alt_L", True)
+        for key in keys:
+            session.viewer.press(key)
+        session.viewer.key("Alt_L", False)
+        session.settle()
+        return heard(manager, "detail", "state"), heard(session.client, "detail", "state")
+
+    def pressed(*codes, state=X.Mod1Mask):
+        return [event for code in codes for event in ((X.KeyPress, code, state), (X.KeyRelease, code, state))]
+
+    alt_alone = [(X.KeyPress, alt, 0), (X.KeyRelease, alt, X.Mod1Mask)]
+    assert strokes("F4", "F7") == (pressed(f4, f7), alt_alone)
+    # While it holds the keyboard, as a switcher does, every key is its own.
+    assert manager.call(Op.GrabKeyboard, "IIBB2x", manager.root, X.CurrentTime, 1, 1, data=0).detail == X.GrabSuccess
+    assert strokes("Tab", "Tab") == ([alt_alone[0], *pressed(tab, tab), alt_alone[1]], [])
 
 
 @pytest.mark.parametrize(

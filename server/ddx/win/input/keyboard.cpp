@@ -6,7 +6,9 @@
 #include "platform/user/user.h"
 #include "server/ddx/win/input/keymap.h"
 #include "server/dix/display_hooks.h"
+#include "server/dix/events/active_grabs.h"
 #include "server/dix/events/input.h"
+#include "server/dix/window_manager_hooks.h"
 
 namespace quorix {
 namespace {
@@ -98,9 +100,19 @@ bool TypesInPresentState(KeyCode key) {
   return AltGrIsHeld() && (types(Keymap::AltGr) || (ShiftIsHeld() && types(Keymap::ShiftedAltGr)));
 }
 
+// Under a window manager that is a client, the keys it has grabbed, and any key while it holds the keyboard, stay
+// its own: letting Windows have them would take Alt away from them first.
+bool IsForRemoteWM(KeyCode key) {
+  if (LocalWMRunning || !RemoteWMClient) return false;
+  const std::optional<GrabRec>& grab = inputInfo.keyboard.grab;
+  if (grab) return grab->clientIndex() == RemoteWMClient->index;
+  return KeyPressIsGrabbedBy(*RemoteWMClient, key);
+}
+
 bool winIsWindowsSysKey(unsigned message, WPARAM key) {
   return message == WM_SYSKEYDOWN &&
-         std::ranges::count(std::array{VK_F4, VK_F6, VK_TAB, VK_ESCAPE, VK_SNAPSHOT, VK_SPACE}, key);
+         std::ranges::count(std::array{VK_F4, VK_F6, VK_TAB, VK_ESCAPE, VK_SNAPSHOT, VK_SPACE}, key) &&
+         !IsForRemoteWM(static_cast<KeyCode>(key));
 }
 
 void winReleaseModifiers() {

@@ -12,6 +12,7 @@
 #include "server/dix/display_hooks.h"
 #include "server/dix/events/devices.h"
 #include "server/dix/events/input.h"
+#include "server/dix/events/sprite.h"
 
 namespace quorix {
 
@@ -106,6 +107,8 @@ void winEnqueueClick(MouseButton button) {
 
 void winOnMouseMove(POINT position, WPARAM keys) {
   if (!(keys & (MK_LBUTTON | MK_MBUTTON | MK_RBUTTON))) ReleaseLostButtons();
+  // Windows also reports the moves that the server makes itself, such as a warp, which the core has been told of.
+  if (position.x == sprite.hotPhys.x && position.y == sprite.hotPhys.y) return winRestoreCursor();
   winPointerMotion(position);
 }
 
