@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "platform/user/user.h"
 #include "server/ddx/win/input/keymap.h"
+#include "server/ddx/win/input/spare_keycodes.h"
 #include "server/dix/display_hooks.h"
 #include "server/dix/events/input.h"
 
@@ -35,6 +38,13 @@ struct Composition {
 
 std::array<KeyCode, 256> heldByKey;  // For each keycode that is down in X, the virtual key that holds it.
 std::optional<Composition> composition;
+
+// Keys that the layout lacks, by the keysym that the viewer named them with.
+struct HeldPacket {
+  KeySym symbol;
+  KeyCode code;
+};
+std::vector<HeldPacket> heldPackets;
 
 bool IsHeld(KeyCode code) { return heldByKey[code] != 0; }
 bool ShiftIsHeld() { return IsHeld(VK_SHIFT) || IsHeld(winKeymap().shiftR); }
@@ -130,16 +140,69 @@ void winTypeChar(uint8_t character) {
   if (needsAltGr) winEnqueueKey(false, map.modeSwitch);
 }
 
+// The keycodes to press or lift around a key, so that a client reads the keysym in the column it is in. A client
+// reads a row's second keysym while Shift is held, and its second pair while Mode_switch is held, unless either is
+// empty or the same.
+std::vector<KeyCode> ModifiersToFlip(KeyPlace place, KeySym symbol) {
+  const Keymap& map = winKeymap();
+  const KeySymsRec& current = inputInfo.keyboard.key.curKeySyms;
+  const auto at = [&](int column) {
+    return current.map[(place.code - current.minKeyCode) * current.mapWidth + column];
+  };
+  std::vector<KeyCode> flips;
+  const bool wantsShift = place.column % 2 == 1, wantsAltGr = place.column >= 2;
+  if (ShiftIsHeld() != wantsShift && at(place.column ^ 1) != symbol) {
+    if (wantsShift) flips.push_back(VK_SHIFT);
+    for (const KeyCode shift : {KeyCode{VK_SHIFT}, map.shiftR}) {
+      if (!wantsShift && IsHeld(shift)) flips.push_back(shift);
+    }
+  }
+  const bool rowHasAltGr = at(Keymap::AltGr) != NoSymbol || at(Keymap::ShiftedAltGr) != NoSymbol;
+  if (AltGrIsHeld() != wantsAltGr && rowHasAltGr) flips.push_back(map.modeSwitch);
+  return flips;
+}
+
+void Flip(std::span<const KeyCode> codes) {
+  const KeyCode modeSwitch = winKeymap().modeSwitch;
+  for (const KeyCode code : codes) {
+    if (IsHeld(code)) {
+      Release({code});
+    } else {
+      Press(code, code == modeSwitch ? VK_MENU : VK_SHIFT);
+    }
+  }
+}
+
+void PressPacket(KeySym symbol) {
+  const auto place = winPlaceKeysym(symbol);
+  if (!place) return;
+  const std::vector<KeyCode> flips = ModifiersToFlip(*place, symbol);
+  Flip(flips);
+  Press(place->code, VK_PACKET);
+  Flip(std::vector(flips.rbegin(), flips.rend()));
+  std::erase_if(heldPackets, [&](const HeldPacket& held) { return held.symbol == symbol || !IsHeld(held.code); });
+  heldPackets.push_back({symbol, place->code});
+}
+
+void ReleasePacket(KeySym symbol) {
+  const auto held = std::ranges::find(heldPackets, symbol, &HeldPacket::symbol);
+  if (held == heldPackets.end()) return;
+  Release({held->code});
+  heldPackets.erase(held);
+}
+
 void winBell(int) { MessageBeep(0); }
 
 }  // namespace
 
 void InitInput() {
+  winResetSpareKeycodes();
   InitPointerDeviceStruct(kPointerButtons);
   InitKeyboardDeviceStruct(winKeymap().keySyms, winKeymap().modifiers, winBell);
 }
 
 void winOnKeyDown(HWND hwnd, unsigned message, WPARAM key, LPARAM lParam) {
+  if (key == VK_PACKET) return PressPacket(KeysymOfKeyData(lParam));
   const Keystroke stroke{static_cast<KeyCode>(key), lParam};
   const bool forWindowsToo = winIsWindowsSysKey(message, key);
   if (forWindowsToo) {
@@ -153,6 +216,8 @@ void winOnKeyDown(HWND hwnd, unsigned message, WPARAM key, LPARAM lParam) {
 }
 
 void winOnKeyUp(WPARAM key, LPARAM lParam) {
+  // A dead key still waits after it, as it does in Windows.
+  if (key == VK_PACKET) return ReleasePacket(KeysymOfKeyData(lParam));
   const Keystroke stroke{static_cast<KeyCode>(key), lParam};
   TranslateRelease(stroke);
   if (composition && !IsFixedKey(stroke.key) && !stroke.samePlaceAs(composition->deadKey)) composition.reset();
@@ -171,6 +236,7 @@ void winOnChar(WPARAM character) {
 
 void winReleaseAllKeys() {
   for (size_t code = 0; code < heldByKey.size(); ++code) Release({static_cast<KeyCode>(code)});
+  heldPackets.clear();
   composition.reset();
 }
 

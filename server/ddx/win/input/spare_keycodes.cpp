@@ -1,0 +1,79 @@
+#include "server/ddx/win/input/spare_keycodes.h"
+
+#include <algorithm>
+#include <deque>
+#include <span>
+
+#include "server/ddx/win/input/keymap.h"
+#include "server/dix/events/devices.h"
+
+namespace quorix {
+namespace {
+
+struct Binding {
+  KeyCode code;
+  KeySym symbol;
+};
+std::deque<Binding> bindings;  // Oldest first.
+
+template <class Map>
+auto Row(Map& map, int code) {
+  return std::span(map.map).subspan((code - map.minKeyCode) * map.mapWidth, map.mapWidth);
+}
+
+std::optional<KeyPlace> Find(const KeySymsRec& map, KeySym symbol) {
+  const auto columns = static_cast<int>(std::min<size_t>(map.mapWidth, Keymap::kColumns));
+  for (int code = map.minKeyCode; code <= map.maxKeyCode; ++code) {
+    const auto row = Row(map, code);
+    for (int column = 0; column < columns; ++column) {
+      if (row[column] == symbol) return KeyPlace{static_cast<KeyCode>(code), column};
+    }
+  }
+  return std::nullopt;
+}
+
+bool IsEmpty(std::span<const KeySym> row) { return std::ranges::count(row, NoSymbol) == std::ssize(row); }
+
+// A keycode that no key of the layout sends and that clients have left empty.
+bool IsSpare(const KeyClassRec& key, int code) {
+  const Keymap& layout = winKeymap();
+  return IsEmpty(Row(layout.keySyms, code)) && IsEmpty(Row(key.curKeySyms, code)) && !key.down.test(code) &&
+         key.modifierMap[code] == 0;
+}
+
+std::optional<KeyCode> TakeKeycode() {
+  const KeyClassRec& key = inputInfo.keyboard.key;
+  for (int code = key.curKeySyms.minKeyCode; code <= key.curKeySyms.maxKeyCode; ++code) {
+    if (IsSpare(key, code)) return static_cast<KeyCode>(code);
+  }
+  // A binding that a client has changed since is the client's now.
+  const auto reusable = std::ranges::find_if(bindings, [&](const Binding& binding) {
+    const auto row = Row(key.curKeySyms, binding.code);
+    return !key.down.test(binding.code) && row[0] == binding.symbol && row[1] == binding.symbol &&
+           IsEmpty(row.subspan(2));
+  });
+  if (reusable == bindings.end()) return std::nullopt;
+  const KeyCode code = reusable->code;
+  bindings.erase(reusable);
+  return code;
+}
+
+}  // namespace
+
+std::optional<KeyPlace> winPlaceKeysym(KeySym symbol) {
+  KeySymsRec& map = inputInfo.keyboard.key.curKeySyms;
+  if (const auto place = Find(map, symbol)) return place;
+  const auto code = TakeKeycode();
+  if (!code) return std::nullopt;
+  // The same keysym with Shift as without, so that the state of Shift does not matter to it.
+  const auto row = Row(map, *code);
+  std::ranges::fill(row, NoSymbol);
+  row[0] = row[1] = symbol;
+  bindings.push_back({*code, symbol});
+  SendMappingNotify(MappingKeyboard, *code, 1);
+  return KeyPlace{*code, 0};
+}
+
+void winResetSpareKeycodes() { bindings.clear(); }
+
+}  // namespace quorix

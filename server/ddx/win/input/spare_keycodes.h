@@ -1,0 +1,28 @@
+// Keysyms that no key of the layout gives, such as a viewer's letters of other languages. Each is bound when it is
+// first typed to a keycode that nothing uses, and clients hear of it by MappingNotify. When none is left, the oldest of
+// these bindings that is not held makes way.
+
+#ifndef QUORIX_SERVER_DDX_WIN_INPUT_SPARE_KEYCODES_H
+#define QUORIX_SERVER_DDX_WIN_INPUT_SPARE_KEYCODES_H
+
+#include <optional>
+
+#include "include/basics.h"
+
+namespace quorix {
+
+struct KeyPlace {
+  KeyCode code;
+  int column;  // 0 to 3, as a client reads the row: Shift moves it by one, Mode_switch by two.
+};
+
+// Where clients find the keysym in the keyboard map now, after binding it if need be. None when every keycode that
+// could take it is held down.
+std::optional<KeyPlace> winPlaceKeysym(KeySym symbol);
+
+// The map starts afresh with each server generation.
+void winResetSpareKeycodes();
+
+}  // namespace quorix
+
+#endif  // QUORIX_SERVER_DDX_WIN_INPUT_SPARE_KEYCODES_H
