@@ -114,3 +114,17 @@ def test_a_bad_option_ends_the_run_with_the_servers_own_line_and_the_users_setti
     assert [(path.name, path.read_text()) for path in home.glob("*.[iI][nN][iI]")] == [
         ("WinQorix.INI", "[Mouse]\nEmulation=1\n")
     ]
+
+
+def test_a_busy_browser_port_gets_one_clear_line_and_stops_the_server(tmp_path, cleanup):
+    number, claim = reserve_display()
+    cleanup.enter_context(claim)
+    cleanup.enter_context(socket.create_server(("127.0.0.1", BROWSER_PORT + number)))
+    command = [ROOT / "run", "--display", str(number), "--home", tmp_path / "home", "--screen", "640x480x24"]
+    result = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, timeout=600)
+    assert result.returncode == 1
+    assert result.stderr.splitlines() == [
+        f"The browser view could not start on port {BROWSER_PORT + number}: "
+        f"see {tmp_path}/home/browser.log, or try another --display."
+    ]
+    assert not any(is_listening(base + number) for base in (X_PORT, MONITOR_PORT))
