@@ -140,28 +140,21 @@ void winTypeChar(uint8_t character) {
   if (needsAltGr) winEnqueueKey(false, map.modeSwitch);
 }
 
-// The keycodes to press or lift around a key, so that a client reads the keysym in the column it is in. A client
-// reads a row's second keysym while Shift is held, and its second pair while Mode_switch is held, unless either is
-// empty or the same.
-std::vector<KeyCode> ModifiersToFlip(KeyPlace place, KeySym symbol) {
+// The Shift and Mode_switch keycodes to press or lift around a key, so that a client reads what the place holds.
+std::vector<KeyCode> ModifiersToFlip(const KeyPlace& place) {
   const Keymap& map = winKeymap();
-  const KeySymsRec& current = inputInfo.keyboard.key.curKeySyms;
-  const auto at = [&](int column) {
-    return current.map[(place.code - current.minKeyCode) * current.mapWidth + column];
-  };
   std::vector<KeyCode> flips;
-  const bool wantsShift = place.column % 2 == 1, wantsAltGr = place.column >= 2;
-  if (ShiftIsHeld() != wantsShift && at(place.column ^ 1) != symbol) {
-    if (wantsShift) flips.push_back(VK_SHIFT);
+  if (place.shift == !ShiftIsHeld()) {
+    if (*place.shift) flips.push_back(VK_SHIFT);
     for (const KeyCode shift : {KeyCode{VK_SHIFT}, map.shiftR}) {
-      if (!wantsShift && IsHeld(shift)) flips.push_back(shift);
+      if (!*place.shift && IsHeld(shift)) flips.push_back(shift);
     }
   }
-  const bool rowHasAltGr = at(Keymap::AltGr) != NoSymbol || at(Keymap::ShiftedAltGr) != NoSymbol;
-  if (AltGrIsHeld() != wantsAltGr && rowHasAltGr) flips.push_back(map.modeSwitch);
+  if (place.modeSwitch == !AltGrIsHeld()) flips.push_back(map.modeSwitch);
   return flips;
 }
 
+// Presses what is up and lifts what is down.
 void Flip(std::span<const KeyCode> codes) {
   const KeyCode modeSwitch = winKeymap().modeSwitch;
   for (const KeyCode code : codes) {
@@ -176,10 +169,11 @@ void Flip(std::span<const KeyCode> codes) {
 void PressPacket(KeySym symbol) {
   const auto place = winPlaceKeysym(symbol);
   if (!place) return;
-  const std::vector<KeyCode> flips = ModifiersToFlip(*place, symbol);
+  std::vector<KeyCode> flips = ModifiersToFlip(*place);
   Flip(flips);
   Press(place->code, VK_PACKET);
-  Flip(std::vector(flips.rbegin(), flips.rend()));
+  std::ranges::reverse(flips);
+  Flip(flips);
   std::erase_if(heldPackets, [&](const HeldPacket& held) { return held.symbol == symbol || !IsHeld(held.code); });
   heldPackets.push_back({symbol, place->code});
 }

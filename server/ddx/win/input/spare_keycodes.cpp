@@ -21,12 +21,21 @@ auto Row(Map& map, int code) {
   return std::span(map.map).subspan((code - map.minKeyCode) * map.mapWidth, map.mapWidth);
 }
 
+// A client reads a row's second keysym while Shift is held, and its second pair while Mode_switch is held, unless
+// that pair is empty.
+KeyPlace PlaceInRow(std::span<const KeySym> row, int code, int column) {
+  KeyPlace place{static_cast<KeyCode>(code)};
+  if (row[column ^ 1] != row[column]) place.shift = column % 2 == 1;
+  if (row[Keymap::AltGr] != NoSymbol || row[Keymap::ShiftedAltGr] != NoSymbol) place.modeSwitch = column >= 2;
+  return place;
+}
+
 std::optional<KeyPlace> Find(const KeySymsRec& map, KeySym symbol) {
   const auto columns = static_cast<int>(std::min<size_t>(map.mapWidth, Keymap::kColumns));
   for (int code = map.minKeyCode; code <= map.maxKeyCode; ++code) {
     const auto row = Row(map, code);
     for (int column = 0; column < columns; ++column) {
-      if (row[column] == symbol) return KeyPlace{static_cast<KeyCode>(code), column};
+      if (row[column] == symbol) return PlaceInRow(row, code, column);
     }
   }
   return std::nullopt;
@@ -71,7 +80,7 @@ std::optional<KeyPlace> winPlaceKeysym(KeySym symbol) {
   row[0] = row[1] = symbol;
   bindings.push_back({*code, symbol});
   SendMappingNotify(MappingKeyboard, *code, 1);
-  return KeyPlace{*code, 0};
+  return KeyPlace{*code};
 }
 
 void winResetSpareKeycodes() { bindings.clear(); }

@@ -13,7 +13,8 @@ namespace quorix {
 
 struct KeyPlace {
   KeyCode code;
-  int column;  // 0 to 3, as a client reads the row: Shift moves it by one, Mode_switch by two.
+  // The states of Shift and of Mode_switch in which a client reads the keysym there. None where either will do.
+  std::optional<bool> shift, modeSwitch;
 };
 
 // Where clients find the keysym in the keyboard map now, after binding it if need be. None when every keycode that
