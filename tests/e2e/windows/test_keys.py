@@ -129,6 +129,16 @@ def test_letters_that_the_layout_lacks_arrive_on_keycodes_of_their_own(new_sessi
     assert typist.nothing_is_down()
 
 
+def test_a_keysym_that_a_client_put_beside_alt_gr_comes_with_mode_switch_and_shift(german):
+    row = ord("q"), ord("Q"), ord("@"), UNICODE_KEYSYMS + ord("ŧ")
+    tail = german.session.client.pack("4I", *row)
+    german.session.client.send(Op.ChangeKeyboardMapping, "BB2x", ord("Q"), 4, data=1, tail=tail)
+    german.session.client.sync()
+    german.viewer.type("ŧ")
+    assert german.text() == "ŧ"
+    assert german.nothing_is_down()
+
+
 def test_more_new_letters_than_keycodes_take_turns_with_the_oldest(typist):
     letters = "".join(map(chr, range(0x400, 0x500)))
     for start in range(0, len(letters), 16):
