@@ -147,6 +147,20 @@ def test_more_new_letters_than_keycodes_take_turns_with_the_oldest(typist):
     assert typist.nothing_is_down()
 
 
+def test_a_key_that_finds_every_spare_keycode_held_is_logged_and_held_keys_keep_theirs(typist):
+    letters = [chr(0x400 + n) for n in range(100)]
+    for letter in letters:
+        typist.viewer.key(letter, True)
+    typist.session.settle()
+    held = [code for code in typist.seen() if code > 0]
+    assert len(set(held)) == len(held) < len(letters)
+    assert "No keycode is free for keysym" in typist.session.server.log
+    for letter in letters:
+        typist.viewer.key(letter, False)
+    assert sorted(-code for code in typist.seen()) == sorted(held)
+    assert typist.nothing_is_down()
+
+
 def test_alt_gr_is_only_mode_switch(german):
     german.viewer.press(ALT_GR, "@")
     switch = german.code(XK.XK_Mode_switch)

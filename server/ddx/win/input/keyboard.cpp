@@ -10,6 +10,7 @@
 #include "server/ddx/win/input/spare_keycodes.h"
 #include "server/dix/display_hooks.h"
 #include "server/dix/events/input.h"
+#include "server/os/log.h"
 
 namespace quorix {
 namespace {
@@ -168,7 +169,7 @@ void Flip(std::span<const KeyCode> codes) {
 
 void PressPacket(KeySym symbol) {
   const auto place = winPlaceKeysym(symbol);
-  if (!place) return;
+  if (!place) return ErrorF("No keycode is free for keysym 0x%x: every spare one is held down\n", symbol);
   std::vector<KeyCode> flips = ModifiersToFlip(*place);
   Flip(flips);
   Press(place->code, VK_PACKET);
