@@ -71,10 +71,10 @@ def test_another_user_hears_whose_server_it_is_and_is_turned_away_even_if_the_so
 import socket
 link = socket.socket(socket.AF_UNIX, socket.SOCK_SEQPACKET)
 link.connect("/proc/self/fd/{folder}/control.socket")
-link.send({CALL!r})
 try:
-    print(link.recv(9))
-except ConnectionResetError:
+    link.send({CALL!r})
+    print(link.recv(9) or "turned away")
+except (BrokenPipeError, ConnectionResetError):
     print("turned away")"""
     assert server.run(sys.executable, "-c", call, pass_fds=[folder]).stdout == "b'\\x00'\n"
     assert server.run(sys.executable, "-c", call, user=NOBODY, pass_fds=[folder]).stdout == "turned away\n"
