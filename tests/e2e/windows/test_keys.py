@@ -147,6 +147,18 @@ def test_more_new_letters_than_keycodes_take_turns_with_the_oldest(typist):
     assert typist.nothing_is_down()
 
 
+def test_a_letter_typed_lately_keeps_its_keycode_when_another_must_make_way(typist):
+    spare = sum(not any(row) for row in typist.keysyms.values())
+    letters = [chr(0x400 + n) for n in range(spare + 1)]
+    typist.viewer.type("".join(letters[:spare]))
+    assert typist.text() == "".join(letters[:spare])
+    first = typist.code(letters[0])
+    typist.viewer.type(letters[0] + letters[spare])
+    assert typist.text() == letters[0] + letters[spare]
+    assert typist.code(letters[0]) == first
+    assert not any(keysym(letters[1]) in row for row in typist.keysyms.values())
+
+
 def test_a_key_that_finds_every_spare_keycode_held_is_logged_and_held_keys_keep_theirs(typist):
     letters = [chr(0x400 + n) for n in range(100)]
     for letter in letters:
@@ -202,4 +214,3 @@ def test_alt_tab_switches_frames_and_leaves_nothing_down(typist):
     typist.viewer.press("Alt_L", "Tab")
     assert typist.nothing_is_down()
     assert session.focus() == typist.window
-

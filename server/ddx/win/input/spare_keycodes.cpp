@@ -14,7 +14,7 @@ struct Binding {
   KeyCode code;
   KeySym symbol;
 };
-std::deque<Binding> bindings;  // Oldest first.
+std::deque<Binding> bindings;  // Least lately typed first.
 
 template <class Map>
 auto Row(Map& map, int code) {
@@ -67,18 +67,30 @@ std::optional<KeyCode> TakeKeycode() {
   return code;
 }
 
+// A binding is the last to make way for a new one, so that a client still reading the keysym from it is unlikely to
+// read the next one.
+void Refresh(KeyCode code, KeySym symbol) {
+  std::erase_if(bindings, [&](const Binding& binding) { return binding.code == code; });
+  bindings.push_back({code, symbol});
+}
+
 }  // namespace
 
 std::optional<KeyPlace> winPlaceKeysym(KeySym symbol) {
   KeySymsRec& map = inputInfo.keyboard.key.curKeySyms;
-  if (const auto place = Find(map, symbol)) return place;
+  if (const auto place = Find(map, symbol)) {
+    const bool bound = std::ranges::any_of(
+        bindings, [&](const Binding& binding) { return binding.code == place->code && binding.symbol == symbol; });
+    if (bound) Refresh(place->code, symbol);
+    return place;
+  }
   const auto code = TakeKeycode();
   if (!code) return std::nullopt;
   // The same keysym with Shift as without, so that the state of Shift does not matter to it.
   const auto row = Row(map, *code);
   std::ranges::fill(row, NoSymbol);
   row[0] = row[1] = symbol;
-  bindings.push_back({*code, symbol});
+  Refresh(*code, symbol);
   SendMappingNotify(MappingKeyboard, *code, 1);
   return KeyPlace{*code};
 }
