@@ -147,16 +147,22 @@ def test_more_new_letters_than_keycodes_take_turns_with_the_oldest(typist):
     assert typist.nothing_is_down()
 
 
-def test_a_letter_typed_lately_keeps_its_keycode_when_another_must_make_way(typist):
+def test_a_letter_typed_lately_or_made_a_modifier_keeps_its_keycode_when_others_must_make_way(typist):
     spare = sum(not any(row) for row in typist.keysyms.values())
-    letters = [chr(0x400 + n) for n in range(spare + 1)]
+    letters = [chr(0x400 + n) for n in range(spare + 2)]
     typist.viewer.type("".join(letters[:spare]))
     assert typist.text() == "".join(letters[:spare])
-    first = typist.code(letters[0])
-    typist.viewer.type(letters[0] + letters[spare])
-    assert typist.text() == letters[0] + letters[spare]
-    assert typist.code(letters[0]) == first
-    assert not any(keysym(letters[1]) in row for row in typist.keysyms.values())
+    kept = {letter: typist.code(letter) for letter in letters[:2]}
+    typist.viewer.type(letters[0])
+    client = typist.session.client
+    reply = client.call(Op.GetModifierMapping)
+    rows = [list(reply.tail[start : start + reply.detail]) for start in range(0, 8 * reply.detail, reply.detail)]
+    rows = [row + [kept[letters[1]] if modifier == 5 else 0] for modifier, row in enumerate(rows)]
+    assert client.call(Op.SetModifierMapping, data=reply.detail + 1, tail=bytes(sum(rows, []))).detail == 0
+    typist.viewer.type(letters[spare] + letters[spare + 1])
+    assert typist.text() == letters[0] + letters[spare] + letters[spare + 1]
+    assert {letter: typist.code(letter) for letter in letters[:2]} == kept
+    assert not any(keysym(letter) in row for letter in letters[2:4] for row in typist.keysyms.values())
 
 
 def test_a_key_that_finds_every_spare_keycode_held_is_logged_and_held_keys_keep_theirs(typist):

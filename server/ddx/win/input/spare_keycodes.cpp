@@ -43,11 +43,13 @@ std::optional<KeyPlace> Find(const KeySymsRec& map, KeySym symbol) {
 
 bool IsEmpty(std::span<const KeySym> row) { return std::ranges::count(row, NoSymbol) == std::ssize(row); }
 
+// Neither held nor made a modifier, so that binding another keysym to it changes nothing else.
+bool IsIdle(const KeyClassRec& key, int code) { return !key.down.test(code) && key.modifierMap[code] == 0; }
+
 // A keycode that no key of the layout sends and that clients have left empty.
 bool IsSpare(const KeyClassRec& key, int code) {
   const Keymap& layout = winKeymap();
-  return IsEmpty(Row(layout.keySyms, code)) && IsEmpty(Row(key.curKeySyms, code)) && !key.down.test(code) &&
-         key.modifierMap[code] == 0;
+  return IsEmpty(Row(layout.keySyms, code)) && IsEmpty(Row(key.curKeySyms, code)) && IsIdle(key, code);
 }
 
 std::optional<KeyCode> TakeKeycode() {
@@ -55,11 +57,10 @@ std::optional<KeyCode> TakeKeycode() {
   for (int code = key.curKeySyms.minKeyCode; code <= key.curKeySyms.maxKeyCode; ++code) {
     if (IsSpare(key, code)) return static_cast<KeyCode>(code);
   }
-  // A binding that a client has changed since is the client's now.
+  // A binding that a client has changed since, or made a modifier, is the client's now.
   const auto reusable = std::ranges::find_if(bindings, [&](const Binding& binding) {
     const auto row = Row(key.curKeySyms, binding.code);
-    return !key.down.test(binding.code) && row[0] == binding.symbol && row[1] == binding.symbol &&
-           IsEmpty(row.subspan(2));
+    return IsIdle(key, binding.code) && row[0] == binding.symbol && row[1] == binding.symbol && IsEmpty(row.subspan(2));
   });
   if (reusable == bindings.end()) return std::nullopt;
   const KeyCode code = reusable->code;
