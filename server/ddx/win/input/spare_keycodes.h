@@ -1,6 +1,6 @@
 // Keysyms that no key of the layout gives, such as a viewer's letters of other languages. Each is bound when it is
 // first typed to a keycode that nothing uses, and clients hear of it by MappingNotify. When none is left, the one of
-// these bindings that was typed least lately and is not held makes way.
+// these bindings that was typed least lately, and is neither held nor made a modifier, makes way.
 
 #ifndef QUORIX_SERVER_DDX_WIN_INPUT_SPARE_KEYCODES_H
 #define QUORIX_SERVER_DDX_WIN_INPUT_SPARE_KEYCODES_H
