@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
@@ -75,9 +77,27 @@ Descriptor BindControlSocket(const std::filesystem::path& home) { return OpenSoc
 
 Descriptor ConnectControlSocket(const std::filesystem::path& home) { return OpenSocket(home, 0, connect); }
 
+bool PeerIsOurUser(const Descriptor& socket) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  return getsockopt(socket.get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
+}
+
 ControlCall::ControlCall(const std::filesystem::path& home, const ControlRequest& request)
     : server_(ConnectControlSocket(home)) {
-  if (!server_) throw std::system_error(errno, std::generic_category(), "no server is running in " + home.string());
+  if (!server_) {
+    const int error = errno;
+    // A home folder lets in nobody but its owner, so the socket of another user's server cannot be told from none.
+    struct stat folder {};
+    if (error == EACCES && stat(home.c_str(), &folder) == 0 && folder.st_uid != geteuid()) {
+      throw std::system_error(error, std::generic_category(), home.string() + " belongs to another user");
+    }
+    throw std::system_error(error, std::generic_category(), "no server is running in " + home.string());
+  }
+  if (!PeerIsOurUser(server_)) {
+    throw std::system_error(EPERM, std::generic_category(),
+                            "the server in " + home.string() + " belongs to another user");
+  }
   const std::vector<uint8_t> packet = EncodeControlRequest(request);
   errno = ECONNRESET;  // An end of file sets none.
   if (send(server_.get(), packet.data(), packet.size(), MSG_NOSIGNAL) < 0 ||

@@ -53,10 +53,14 @@ std::filesystem::path ControlSocketPath(const std::filesystem::path& home);
 Descriptor BindControlSocket(const std::filesystem::path& home);
 Descriptor ConnectControlSocket(const std::filesystem::path& home);
 
+// Whether the program at the other end of a connected socket runs as the same user as this one.
+bool PeerIsOurUser(const Descriptor& socket);
+
 // The caller's side of one connection.
 class ControlCall {
  public:
-  // Waits for the answer. Throws std::system_error when no server runs in `home`, or when it does not answer.
+  // Waits for the answer. Throws std::system_error when no server runs in `home`, when it belongs to another user, or
+  // when it does not answer.
   ControlCall(const std::filesystem::path& home, const ControlRequest& request);
 
   ControlAnswer answer() const { return answer_; }

@@ -69,12 +69,6 @@ void Serve(const std::shared_ptr<Descriptor>& caller) {
   send(caller->get(), &answer, sizeof answer, MSG_NOSIGNAL);
 }
 
-bool IsOurUser(const Descriptor& caller) {
-  ucred peer{};
-  socklen_t size = sizeof peer;
-  return getsockopt(caller.get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
-}
-
 Descriptor Listen(const std::filesystem::path& home) {
   if (ConnectControlSocket(home)) {
     throw std::system_error(EADDRINUSE, std::generic_category(), "another server is running in " + home.string());
@@ -120,7 +114,7 @@ class ControlSocket::Server {
 
   void admitCaller() {
     Descriptor socket(accept4(listener_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
-    if (!socket || !IsOurUser(socket) || readyCallers.size() >= kMaxCallers) return;
+    if (!socket || !PeerIsOurUser(socket) || readyCallers.size() >= kMaxCallers) return;
     if (silentCallers_.size() == kMaxCallers) silentCallers_.pop_front();
     const auto caller = silentCallers_.emplace(silentCallers_.end());
     caller->socket = std::move(socket);

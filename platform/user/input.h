@@ -23,6 +23,10 @@ constexpr WPARAM VK_NUMPAD0 = 0x60, VK_NUMPAD9 = 0x69, VK_MULTIPLY = 0x6A, VK_AD
                  VK_SUBTRACT = 0x6D, VK_DECIMAL = 0x6E, VK_DIVIDE = 0x6F;
 constexpr WPARAM VK_F1 = 0x70, VK_F4 = 0x73, VK_F6 = 0x75, VK_F24 = 0x87;
 constexpr WPARAM VK_NUMLOCK = 0x90, VK_SCROLL = 0x91;
+// A key that the layout lacks, named by the viewer's keysym, which rides in the upper half of the key message's
+// lParam. It types no character message.
+constexpr WPARAM VK_PACKET = 0xE7;
+constexpr uint32_t KeysymOfKeyData(LPARAM data) { return static_cast<uint32_t>(static_cast<uint64_t>(data) >> 32); }
 
 // The high word of a key message's lParam: the scan code in the low byte, and these.
 constexpr uint16_t KF_EXTENDED = 0x0100, KF_ALTDOWN = 0x2000, KF_REPEAT = 0x4000, KF_UP = 0x8000;

@@ -23,7 +23,7 @@ LPARAM KeyData(const KeyEvent& event, bool wasDown) {
   if (KeyIsDown(VK_MENU)) flags |= KF_ALTDOWN;
   if (wasDown) flags |= KF_REPEAT;
   if (!event.down) flags |= KF_UP;
-  return MAKELPARAM(1, flags);
+  return MAKELPARAM(1, flags) | static_cast<LPARAM>(uint64_t{event.key.keysym} << 32);
 }
 
 uint8_t FixedKeyCharacter(WPARAM key) {

@@ -14,6 +14,7 @@ struct Key {
   uint8_t virtualKey = 0;
   uint8_t scanCode = 0;
   bool extended = false;
+  uint32_t keysym = 0;  // Of a VK_PACKET key.
   friend constexpr bool operator==(Key, Key) = default;
 };
 

@@ -12,7 +12,7 @@ namespace {
 
 constexpr uint32_t kLevel3Shift = 0xFE03, kModeSwitch = 0xFF7E;
 constexpr uint32_t kDeadGrave = 0xFE50, kDeadAcute = 0xFE51, kDeadCircumflex = 0xFE52;
-constexpr uint32_t kUnicodeKeysyms = 0x01000000;
+constexpr uint32_t kUnicodeKeysyms = 0x01000000, kVoidSymbol = 0x00FFFFFF, kLastKeysym = 0x1FFFFFFF;
 
 // The keyboard as it will be once the queue has drained.
 struct Typist {
@@ -86,6 +86,15 @@ KeySymbol SymbolOfKeysym(uint32_t keysym) {
   return character <= 0xFF ? KeySymbol{static_cast<uint8_t>(character)} : KeySymbol{};
 }
 
+bool IsKeysym(uint32_t keysym) { return keysym != 0 && keysym != kVoidSymbol && keysym <= kLastKeysym; }
+
+// A Latin-1 character named by its Unicode number goes by its Latin-1 keysym, which the server already has a key for.
+uint32_t PlainKeysym(uint32_t keysym) {
+  const uint32_t character = keysym - kUnicodeKeysyms;
+  const bool isLatin1 = (character >= ' ' && character <= '~') || (character >= 0xA0 && character <= 0xFF);
+  return keysym >= kUnicodeKeysyms && isLatin1 ? character : keysym;
+}
+
 }  // namespace
 
 void ResetKeysymTyping() { typist = {}; }
@@ -93,14 +102,17 @@ void ResetKeysymTyping() { typist = {}; }
 void InjectKey(uint32_t keysym, bool down) {
   if (down && InputQueueIsFull()) return;
   const KeySymbol symbol = SymbolOfKeysym(keysym);
-  if (keysym == kLevel3Shift || keysym == kModeSwitch) {
-    if (LayoutHasAltGr()) SetKey(kRightAlt, down);
+  if ((keysym == kLevel3Shift || keysym == kModeSwitch) && LayoutHasAltGr()) {
+    SetKey(kRightAlt, down);
   } else if (const auto key = FixedKeyOf(keysym)) {
     SetKey(*key, down);
   } else if (const auto stroke = StrokeOf(symbol)) {
     SetStroke(*stroke, down);
   } else if (const auto parts = Decompose(symbol.character)) {
     SetComposed(*parts, down);
+  } else if (IsKeysym(keysym)) {
+    // It goes by its keysym alone.
+    QueueKey({.virtualKey = VK_PACKET, .keysym = PlainKeysym(keysym)}, down);
   }
 }
 

@@ -25,8 +25,13 @@ def answer_challenge(password, challenge):
 
 
 def keysym(key):
-    """From a number, a character or a name such as "Return"."""
-    return key if isinstance(key, int) else ord(key) if len(key) == 1 else XK.string_to_keysym(key)
+    """From a number, a character or a name such as "Return". Beyond Latin-1 a character goes by its Unicode number,
+    except for the euro sign, which viewers send by its own keysym."""
+    if isinstance(key, int):
+        return key
+    if len(key) > 1:
+        return XK.string_to_keysym(key)
+    return ord(key) if ord(key) < 0x100 or key == "€" else 0x01000000 + ord(key)
 
 
 def write_png(path, pixels):

@@ -4,6 +4,7 @@ import os
 import socket
 import stat
 import subprocess
+import sys
 
 import pytest
 
@@ -14,6 +15,8 @@ from harness.waiting import TIMEOUT
 MANAGER_TITLE, MANAGER_START = "Quorix X Application Manager", 1427
 WM_SETTEXT, WM_ENDSESSION = 0x0C, 0x16
 NOBODY = 65534
+# A poke of AutoDragSize, as quorixctl sends it.
+CALL = b"\1" + b"".join(len(text).to_bytes(4, "little") + text for text in [b"QuorixCtrl", b"SetDesk", b"AutoDragSize", b"\5\0"])
 
 
 def complaint(result):
@@ -53,15 +56,28 @@ def test_the_socket_is_private_and_survives_silence_and_nonsense(server):
 
 
 @pytest.mark.skipif(os.geteuid() != 0, reason="only root can call as another user")
-def test_another_user_is_turned_away_even_if_the_socket_is_opened_up(server):
-    server.home.chmod(0o755)
-    (server.home / "control.socket").chmod(0o666)
+def test_another_user_hears_whose_server_it_is_and_is_turned_away_even_if_the_socket_is_opened_up(server):
     program = os.open(BUILD / "bin/quorixctl", os.O_RDONLY)
     folder = os.open(server.home, os.O_PATH)
     command = f"/proc/self/fd/{program}", "--home", f"/proc/self/fd/{folder}", "poke", "AutoDragSize", "5"
     options = {"pass_fds": [program, folder], "env": {"ASAN_OPTIONS": "detect_leaks=0"}}
     assert server.run(*command, **options).returncode == 0
-    assert "did not answer" in complaint(server.run(*command, user=NOBODY, **options))
+    assert "belongs to another user" in complaint(server.run(*command, user=NOBODY, **options))
+
+    server.home.chmod(0o755)
+    (server.home / "control.socket").chmod(0o666)
+    assert "the server in" in complaint(server.run(*command, user=NOBODY, **options))
+    call = f"""
+import socket
+link = socket.socket(socket.AF_UNIX, socket.SOCK_SEQPACKET)
+link.connect("/proc/self/fd/{folder}/control.socket")
+try:
+    link.send({CALL!r})
+    print(link.recv(9) or "turned away")
+except (BrokenPipeError, ConnectionResetError):
+    print("turned away")"""
+    assert server.run(sys.executable, "-c", call, pass_fds=[folder]).stdout == "b'\\x00'\n"
+    assert server.run(sys.executable, "-c", call, user=NOBODY, pass_fds=[folder]).stdout == "turned away\n"
     os.close(program)
     os.close(folder)
 

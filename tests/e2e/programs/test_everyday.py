@@ -155,6 +155,16 @@ def test_a_terminal_scrolls_resizes_pastes_and_has_menus(desk):
     wait_for(lambda: len(np.unique(desk.client.get_pixels(menu, 0, 0, 100, 100))) > 1, "the menu's text")
 
 
+@pytest.mark.parametrize("layout", ["us", "de"])
+def test_a_terminal_takes_letters_that_the_layout_lacks(new_server, layout):
+    desk = Desk(new_server("--keyboard", layout, settings={"WinMgt": {"ManageMode": 2}}).start())
+    _, frame = desk.start("xterm", "-geometry", "+50+50", "-e", "sh", "-c", "IFS= read -r line; echo \"$line\" >typed")
+    desk.await_drawing(frame)
+    desk.viewer.type("Grüße été € ő\n")
+    assert desk.await_file("typed") == "Grüße été € ő\n"
+    assert desk.complaints() == ""
+
+
 def test_a_window_dump_shows_the_same_picture_again(desk):
     _, frame = desk.start("xlogo", "-geometry", "200x150+50+50", "-fg", "red", "-bg", "blue")
     wait_for(lambda: len(np.unique(desk.picture(frame))) == 2, "the logo")

@@ -53,6 +53,15 @@ class Browser:
             return new Uint32Array(bytes.buffer).filter(pixel => (pixel & 0xFFFFFF) == arguments[0]).length;"""
         return self.command("/execute/sync", script=script, args=[red | green << 8 | blue << 16])
 
+    def screen_fits_the_window(self):
+        script = """
+            const canvas = document.querySelector('#noVNC_container canvas');
+            if (!canvas || !canvas.width) return false;
+            const shown = canvas.getBoundingClientRect();
+            const [width, height] = [shown.width - innerWidth, shown.height - innerHeight];
+            return width < 1 && height < 1 && (width > -1 || height > -1);"""
+        return self.command("/execute/sync", script=script, args=[])
+
     def type(self, text):
         actions = [{"type": kind, "value": key} for key in text for kind in ("keyDown", "keyUp")]
         self.command("/actions", actions=[{"type": "key", "id": "keyboard", "actions": actions}])
@@ -79,7 +88,7 @@ def test_the_printed_url_shows_a_terminal_that_works_and_ctrl_c_ends_everything(
     run = subprocess.Popen(
         [ROOT / "run", "--display", str(number), "--home", tmp_path / "home", "--screen", "800x600x24"],
         stdout=cleanup.enter_context(open(output, "w")),
-        env={**os.environ, "SHELL": "/bin/sh", "QUORIX_TEST_MARK": str(tmp_path)},
+        env={**os.environ, "SHELL": "/bin/sh", "LC_ALL": "C.UTF-8", "QUORIX_TEST_MARK": str(tmp_path)},
         cwd=tmp_path,
     )
     cleanup.callback(run.wait)
@@ -93,9 +102,11 @@ def test_the_printed_url_shows_a_terminal_that_works_and_ctrl_c_ends_everything(
     browser = Browser(cleanup, tmp_path / "profile")
     browser.command("/url", url=re.search(r"http://\S+", output.read_text())[0])
     wait_for(lambda: browser.count_pixels(255, 255, 255) > 100_000, "the terminal to show")
-    browser.type(r"printf '\033[48;2;0;0;255m\033[2J'; echo typed-$((6*7)) > result" + ENTER)
+    wait_for(browser.screen_fits_the_window, "the screen to be scaled to the window")
+    browser.type(r"printf '\033[48;2;0;0;255m\033[2J'; echo typed-$((6*7)) Grüße été € > result" + ENTER)
     wait_for(lambda: browser.count_pixels(0, 0, 255) > 100_000, "the terminal to turn blue")
-    wait_for(lambda: (tmp_path / "result").exists() and (tmp_path / "result").read_text() == "typed-42\n")
+    result = tmp_path / "result"
+    wait_for(lambda: result.exists() and result.read_text(encoding="utf-8") == "typed-42 Grüße été €\n")
 
     run.send_signal(signal.SIGINT)
     assert run.wait(TIMEOUT) == 0
@@ -114,3 +125,17 @@ def test_a_bad_option_ends_the_run_with_the_servers_own_line_and_the_users_setti
     assert [(path.name, path.read_text()) for path in home.glob("*.[iI][nN][iI]")] == [
         ("WinQorix.INI", "[Mouse]\nEmulation=1\n")
     ]
+
+
+def test_a_busy_browser_port_gets_one_clear_line_and_stops_the_server(tmp_path, cleanup):
+    number, claim = reserve_display()
+    cleanup.enter_context(claim)
+    cleanup.enter_context(socket.create_server(("127.0.0.1", BROWSER_PORT + number)))
+    command = [ROOT / "run", "--display", str(number), "--home", tmp_path / "home", "--screen", "640x480x24"]
+    result = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, timeout=600)
+    assert result.returncode == 1
+    assert result.stderr.splitlines() == [
+        f"The browser view could not start on port {BROWSER_PORT + number}: "
+        f"see {tmp_path}/home/browser.log, or try another --display."
+    ]
+    assert not any(is_listening(base + number) for base in (X_PORT, MONITOR_PORT))

@@ -7,15 +7,34 @@ from harness import Op
 from harness.viewer import keysym
 
 ALT_GR, DEAD_ACUTE = 0xFE03, 0xFE51
+EURO_SIGN, UNICODE_KEYSYMS = 0x20AC, 0x01000000
+
+
+def character(keysym):
+    """The character that a client makes of a keysym, for those that these tests type."""
+    if keysym >= UNICODE_KEYSYMS:
+        return chr(keysym - UNICODE_KEYSYMS)
+    return "€" if keysym == EURO_SIGN else chr(keysym) if keysym < 0x100 else ""
+
+
+def shifted(row, column):
+    """A row's keysym as a client reads it: an empty second one is the first, or its capital."""
+    if row[column]:
+        return character(row[column])
+    single = character(row[column - 1]).upper()
+    return single if len(single) == 1 else character(row[column - 1])
 
 
 class Typist:
     def __init__(self, session):
         self.session, self.viewer = session, session.viewer
         self.window = session.window(50, 60, 200, 100, events=X.KeyPressMask | X.KeyReleaseMask)
-        reply = session.client.call(Op.GetKeyboardMapping, "BB2x", 8, 247)
+        self.keysyms = self.mapping()
+
+    def mapping(self):
+        reply = self.session.client.call(Op.GetKeyboardMapping, "BB2x", 8, 247)
         assert reply.detail == 4
-        self.keysyms = {code: reply.unpack("4I", 32 + 16 * (code - 8)) for code in range(8, 255)}
+        return {code: reply.unpack("4I", 32 + 16 * (code - 8)) for code in range(8, 255)}
 
     def code(self, key):
         return next(code for code, row in self.keysyms.items() if keysym(key) in row)
@@ -26,13 +45,18 @@ class Typist:
         return [event.detail if event.type == X.KeyPress else -event.detail for event in events]
 
     def text(self):
-        """What a client makes of the presses."""
+        """What a client makes of the presses. Told of a new map, it reads the map again."""
         characters = []
-        for event in self.session.events(X.KeyPress):
+        for event in self.session.events(X.KeyPress, X.MappingNotify):
+            if event.type == X.MappingNotify:
+                self.keysyms = self.mapping()
+                continue
             (state,) = event.unpack("H", 28)
             row = self.keysyms[event.detail]
-            characters.append(row[2 * bool(state & X.Mod2Mask) + bool(state & X.ShiftMask)] or row[0])
-        return "".join(chr(character) for character in characters if character < 256)
+            group = 2 if state & X.Mod2Mask and any(row[2:]) else 0
+            column = group + bool(state & X.ShiftMask)
+            characters.append(shifted(row, column) if column % 2 else character(row[column] or row[0]))
+        return "".join(characters)
 
     def nothing_is_down(self):
         self.session.settle()
@@ -90,6 +114,69 @@ def test_every_character_of_the_german_layout_can_be_typed(german):
     german.viewer.type(text)
     assert german.text() == text
     assert german.nothing_is_down()
+
+
+@pytest.mark.parametrize("layout", ["us", "de"])
+def test_letters_that_the_layout_lacks_arrive_on_keycodes_of_their_own(new_session, layout):
+    typist = Typist(new_session("--keyboard", layout))
+    words = "Grüße été €"
+    typist.viewer.type(words)
+    assert typist.text() == words
+    # The viewer names a character by its Unicode number when no older keysym has it, and Shift is held for capitals.
+    typist.viewer.type("ő")
+    typist.viewer.press("Shift_L", "Ü", "ő", UNICODE_KEYSYMS + ord("Œ"), "€", "ß")
+    assert typist.text() == "őÜőŒ€ß"
+    assert typist.nothing_is_down()
+
+
+def test_a_keysym_that_a_client_put_beside_alt_gr_comes_with_mode_switch_and_shift(german):
+    row = ord("q"), ord("Q"), ord("@"), UNICODE_KEYSYMS + ord("ŧ")
+    tail = german.session.client.pack("4I", *row)
+    german.session.client.send(Op.ChangeKeyboardMapping, "BB2x", ord("Q"), 4, data=1, tail=tail)
+    german.session.client.sync()
+    german.viewer.type("ŧ")
+    assert german.text() == "ŧ"
+    assert german.nothing_is_down()
+
+
+def test_more_new_letters_than_keycodes_take_turns_with_the_oldest(typist):
+    letters = "".join(map(chr, range(0x400, 0x500)))
+    for start in range(0, len(letters), 16):
+        typist.viewer.type(letters[start : start + 16])
+        assert typist.text() == letters[start : start + 16]
+    assert typist.nothing_is_down()
+
+
+def test_a_letter_typed_lately_or_made_a_modifier_keeps_its_keycode_when_others_must_make_way(typist):
+    spare = sum(not any(row) for row in typist.keysyms.values())
+    letters = [chr(0x400 + n) for n in range(spare + 2)]
+    typist.viewer.type("".join(letters[:spare]))
+    assert typist.text() == "".join(letters[:spare])
+    kept = {letter: typist.code(letter) for letter in letters[:2]}
+    typist.viewer.type(letters[0])
+    client = typist.session.client
+    reply = client.call(Op.GetModifierMapping)
+    rows = [list(reply.tail[start : start + reply.detail]) for start in range(0, 8 * reply.detail, reply.detail)]
+    rows = [row + [kept[letters[1]] if modifier == 5 else 0] for modifier, row in enumerate(rows)]
+    assert client.call(Op.SetModifierMapping, data=reply.detail + 1, tail=bytes(sum(rows, []))).detail == 0
+    typist.viewer.type(letters[spare] + letters[spare + 1])
+    assert typist.text() == letters[0] + letters[spare] + letters[spare + 1]
+    assert {letter: typist.code(letter) for letter in letters[:2]} == kept
+    assert not any(keysym(letter) in row for letter in letters[2:4] for row in typist.keysyms.values())
+
+
+def test_a_key_that_finds_every_spare_keycode_held_is_logged_and_held_keys_keep_theirs(typist):
+    letters = [chr(0x400 + n) for n in range(100)]
+    for letter in letters:
+        typist.viewer.key(letter, True)
+    typist.session.settle()
+    held = [code for code in typist.seen() if code > 0]
+    assert len(set(held)) == len(held) < len(letters)
+    assert "No keycode is free for keysym" in typist.session.server.log
+    for letter in letters:
+        typist.viewer.key(letter, False)
+    assert sorted(-code for code in typist.seen()) == sorted(held)
+    assert typist.nothing_is_down()
 
 
 def test_alt_gr_is_only_mode_switch(german):

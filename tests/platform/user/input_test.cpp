@@ -38,6 +38,36 @@ TEST_F(Input, every_character_a_layout_has_arrives_as_itself) {
   }
 }
 
+TEST_F(Input, a_keysym_that_no_key_gives_arrives_by_itself_on_the_packet_key) {
+  constexpr uint32_t kEuroSign = 0x20AC, kUnicode = 0x01000000, kVoidSymbol = 0xFFFFFF;
+  const struct {
+    KeyboardLayout layout;
+    uint32_t viewerSends, keysym;
+  } cases[] = {
+      {KeyboardLayout::Us, 0xFC, 0xFC},                      // The US layout has no umlauts.
+      {KeyboardLayout::Us, kUnicode + 0xE9, 0xE9},           // A Latin-1 letter by its Unicode number.
+      {KeyboardLayout::Us, keysym::kAltGr, keysym::kAltGr},  // Nor has it AltGr.
+      {KeyboardLayout::German, kEuroSign, kEuroSign},        // Not Latin-1 at all.
+      {KeyboardLayout::German, kUnicode + 0x151, kUnicode + 0x151},
+  };
+  for (const auto& c : cases) {
+    Open(c.layout);
+    const HWND window = Frame();
+    Tap(c.viewerSends);
+    Tap(kVoidSymbol);
+    Tap(0);
+    Pump();
+    const auto withKeysym = [&](uint16_t flags) {
+      return testing::AllOf(testing::ResultOf(KeysymOfKeyData, c.keysym),
+                            testing::ResultOf([](LPARAM data) { return HIWORD(data); }, flags));
+    };
+    EXPECT_THAT(Seen({WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_DEADCHAR}),
+                ElementsAre(Message(window, WM_KEYDOWN, VK_PACKET, withKeysym(0)),
+                            Message(window, WM_KEYUP, VK_PACKET, withKeysym(KF_REPEAT | KF_UP))))
+        << std::hex << c.viewerSends;
+  }
+}
+
 TEST_F(Input, key_scans_name_main_keys_and_shift_states) {
   EXPECT_EQ(VkKeyScan('a'), 'A');
   EXPECT_EQ(VkKeyScan('*'), 0x100 | '8');

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "platform/user/user.h"
 #include "server/ddx/win/input/keymap.h"
+#include "server/ddx/win/input/spare_keycodes.h"
 #include "server/dix/display_hooks.h"
 #include "server/dix/events/active_grabs.h"
 #include "server/dix/events/input.h"
 #include "server/dix/window_manager_hooks.h"
+#include "server/os/log.h"
 
 namespace quorix {
 namespace {
@@ -37,6 +41,13 @@ struct Composition {
 
 std::array<KeyCode, 256> heldByKey;  // For each keycode that is down in X, the virtual key that holds it.
 std::optional<Composition> composition;
+
+// Keys that the layout lacks, by the keysym that the viewer named them with.
+struct HeldPacket {
+  KeySym symbol;
+  KeyCode code;
+};
+std::vector<HeldPacket> heldPackets;
 
 bool IsHeld(KeyCode code) { return heldByKey[code] != 0; }
 bool ShiftIsHeld() { return IsHeld(VK_SHIFT) || IsHeld(winKeymap().shiftR); }
@@ -142,16 +153,63 @@ void winTypeChar(uint8_t character) {
   if (needsAltGr) winEnqueueKey(false, map.modeSwitch);
 }
 
+// The Shift and Mode_switch keycodes to press or lift around a key, so that a client reads what the place holds.
+std::vector<KeyCode> ModifiersToFlip(const KeyPlace& place) {
+  const Keymap& map = winKeymap();
+  std::vector<KeyCode> flips;
+  if (place.shift == !ShiftIsHeld()) {
+    if (*place.shift) flips.push_back(VK_SHIFT);
+    for (const KeyCode shift : {KeyCode{VK_SHIFT}, map.shiftR}) {
+      if (!*place.shift && IsHeld(shift)) flips.push_back(shift);
+    }
+  }
+  if (place.modeSwitch == !AltGrIsHeld()) flips.push_back(map.modeSwitch);
+  return flips;
+}
+
+// Presses what is up and lifts what is down.
+void Flip(std::span<const KeyCode> codes) {
+  const KeyCode modeSwitch = winKeymap().modeSwitch;
+  for (const KeyCode code : codes) {
+    if (IsHeld(code)) {
+      Release({code});
+    } else {
+      Press(code, code == modeSwitch ? VK_MENU : VK_SHIFT);
+    }
+  }
+}
+
+void PressPacket(KeySym symbol) {
+  const auto place = winPlaceKeysym(symbol);
+  if (!place) return ErrorF("No keycode is free for keysym 0x%x: every spare one is held down\n", symbol);
+  std::vector<KeyCode> flips = ModifiersToFlip(*place);
+  Flip(flips);
+  Press(place->code, VK_PACKET);
+  std::ranges::reverse(flips);
+  Flip(flips);
+  std::erase_if(heldPackets, [&](const HeldPacket& held) { return held.symbol == symbol || !IsHeld(held.code); });
+  heldPackets.push_back({symbol, place->code});
+}
+
+void ReleasePacket(KeySym symbol) {
+  const auto held = std::ranges::find(heldPackets, symbol, &HeldPacket::symbol);
+  if (held == heldPackets.end()) return;
+  Release({held->code});
+  heldPackets.erase(held);
+}
+
 void winBell(int) { MessageBeep(0); }
 
 }  // namespace
 
 void InitInput() {
+  winResetSpareKeycodes();
   InitPointerDeviceStruct(kPointerButtons);
   InitKeyboardDeviceStruct(winKeymap().keySyms, winKeymap().modifiers, winBell);
 }
 
 void winOnKeyDown(HWND hwnd, unsigned message, WPARAM key, LPARAM lParam) {
+  if (key == VK_PACKET) return PressPacket(KeysymOfKeyData(lParam));
   const Keystroke stroke{static_cast<KeyCode>(key), lParam};
   const bool forWindowsToo = winIsWindowsSysKey(message, key);
   if (forWindowsToo) {
@@ -165,6 +223,8 @@ void winOnKeyDown(HWND hwnd, unsigned message, WPARAM key, LPARAM lParam) {
 }
 
 void winOnKeyUp(WPARAM key, LPARAM lParam) {
+  // A dead key still waits after it, as it does in Windows.
+  if (key == VK_PACKET) return ReleasePacket(KeysymOfKeyData(lParam));
   const Keystroke stroke{static_cast<KeyCode>(key), lParam};
   TranslateRelease(stroke);
   if (composition && !IsFixedKey(stroke.key) && !stroke.samePlaceAs(composition->deadKey)) composition.reset();
@@ -183,6 +243,7 @@ void winOnChar(WPARAM character) {
 
 void winReleaseAllKeys() {
   for (size_t code = 0; code < heldByKey.size(); ++code) Release({static_cast<KeyCode>(code)});
+  heldPackets.clear();
   composition.reset();
 }
 
