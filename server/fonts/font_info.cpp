@@ -58,7 +58,7 @@ wire::FontInfo DescribeFont(const FontInfoRec& info) {
           .drawDirection = info.drawDirection,
           .minByte1 = info.firstRow,
           .maxByte1 = info.lastRow,
-          .allCharsExist = true,
+          .allCharsExist = AllCharsExist(info),
           .fontAscent = info.fontAscent,
           .fontDescent = info.fontDescent};
 }

@@ -4,6 +4,7 @@ import random
 import struct
 
 import numpy as np
+import pytest
 from Xlib import X
 
 from fonts.font_client import FontClient
@@ -30,6 +31,30 @@ def test_every_kind_of_source_gives_its_own_metrics_and_pixels(start, folder, or
         assert name == source.name
         fonts.check_info(info, source)
         fonts.check(fonts.open(source.name), source)
+
+
+BLOCK = Glyph(6, 0, 0, np.ones((7, 5), bool))
+# By name: the codes that have the one character, and the declared default character.
+SPARSE_FONTS = {
+    "gap": ([0x41, 0x43], 0x42),
+    "zero": ([1, 2], 0),
+    "zero-low": ([0x21, 0x22], 0),
+    "far": ([0x20, 0x21, 0x22], 1234),
+    "full": ([0x41, 0x42, 0x43], 0x42),
+}
+
+
+@pytest.mark.parametrize("write", [bdf, pcf])
+def test_missing_characters_and_a_missing_default_are_no_characters_before_and_after_compiling(start, folder, write):
+    sources = [Font(name, dict.fromkeys(codes, BLOCK), default=default) for name, (codes, default) in SPARSE_FONTS.items()]
+    for source in sources:
+        (folder / f"{source.name}.{write.__name__}").write_bytes(write(source))
+    for _ in "compiling", "compiled":
+        fonts = FontClient(start())
+        described = dict(fonts.infos())
+        for source in sources:
+            fonts.check_info(described[source.name], source)
+            fonts.check(fonts.open(source.name), source)
 
 
 def test_fonts_whose_names_differ_only_slightly_keep_their_own_glyphs(start, folder):
