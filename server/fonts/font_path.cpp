@@ -186,7 +186,7 @@ int SetFontPath(ClientRec& client, const std::vector<std::string>& elements) {
   for (const std::string& item : elements) {
     const std::string_view name = TrimSpacing(item);
     const ElementType type = DetermineFPEType(name);
-    if (type == ElementType::Unknown) return client.fail(BadName, 0);
+    if (type == ElementType::Unknown) return client.fail(BadValue, 0);
     (type == ElementType::Directory ? lists.directories : lists.servers).emplace_back(name);
   }
   const int error = SetFontPathElements(std::move(lists));

@@ -87,6 +87,16 @@ def test_a_pcf_file_holds_at_most_16383_glyphs(start, folder):
     assert [fonts.try_open("dots16383"), fonts.try_open("dots16384")] == [0, X.BadName]
 
 
+@pytest.mark.parametrize("end", [b"ENDFONT\n", b"\nENDFONT\n"])
+def test_a_bdf_file_that_stops_after_a_character_is_whole(start, folder, end):
+    source = Font.small("open")
+    (folder / "open.bdf").write_bytes(bdf(source).removesuffix(end))
+    for _ in "compiling", "compiled":
+        fonts = FontClient(start())
+        assert [name for name, _ in fonts.infos()] == ["open"]
+        fonts.check(fonts.open("open"), source)
+
+
 def test_a_broken_file_gives_an_error_and_a_log_line_and_stays_as_it_is(start, folder):
     def spoiled(name, old, new):
         return bdf(Font.small(name)).replace(old, new, 1)
@@ -97,7 +107,7 @@ def test_a_broken_file_gives_an_error_and_a_log_line_and_stays_as_it_is(start, f
         return data
 
     files = {
-        "cut.bdf": bdf(Font.small("cut")).rpartition(b"STARTCHAR")[0],
+        "cut.bdf": bdf(Font.small("cut")).rpartition(b"ENDCHAR")[0],
         "negative.bdf": spoiled("negative", b"BBX 5 7", b"BBX -5 7"),
         "huge.bdf": spoiled("huge", b"BBX 5 7", b"BBX 30000 30000"),
         "tall.bdf": spoiled("tall", b"BBX 5 7 0 0", b"BBX 5 7 0 32000"),

@@ -124,7 +124,7 @@ def test_a_client_may_set_the_path_and_a_refusal_leaves_it(start, folder, tmp_pa
     state = [str(other), str(other / "sub")], ["second"]
     assert (fonts.path(), fonts.names()) == state
     fonts.check(held, Font.small("first"))
-    for element, error in {tmp_path / "none": X.BadName, "": X.BadName, "\\": X.BadName, spoiled: X.BadAlloc}.items():
+    for element, error in {tmp_path / "none": X.BadValue, "": X.BadValue, "\\": X.BadValue, spoiled: X.BadAlloc}.items():
         assert fonts.set_path(folder, element) == error, element
         assert (fonts.path(), fonts.names()) == state
     assert fonts.set_path(*fonts.path()) == 0
