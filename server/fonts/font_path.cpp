@@ -94,7 +94,8 @@ Result<FontPathElementRec*> MakeElement(const std::string& name) {
   std::unique_ptr<FontPathElementRec> element;
   switch (DetermineFPEType(name)) {
     case ElementType::Directory:
-      element = std::make_unique<DirectoryElement>(name, win16::ResolvePath(name), DirectoryRole::Ordinary);
+      element = std::make_unique<DirectoryElement>(name, win16::ResolvePath(name), DirectoryRole::Ordinary,
+                                                   state.cache ? CacheFolder() / "COMPILED" : fs::path());
       break;
     case ElementType::FontServer:
       element = MakeFontServerElement(name, state.cache);

@@ -34,9 +34,10 @@ class Hourglass {
   win16::HCURSOR previous_;
 };
 
+// Links are removed, never followed.
 void RemoveFilesIn(const fs::path& folder) {
   std::error_code ignored;
-  for (const fs::path& entry : FolderEntries(folder)) fs::remove(entry, ignored);
+  for (const fs::path& entry : FolderEntries(folder)) fs::remove_all(entry, ignored);
 }
 
 // A link in its place could lead to someone's own files, so only a real folder will do.
@@ -85,8 +86,8 @@ FontInfoRec InfoWithProperties(FonContents& contents) {
 
 }  // namespace
 
-DirectoryElement::DirectoryElement(std::string name, fs::path folder, DirectoryRole role)
-    : FontPathElementRec(std::move(name)), folder_(std::move(folder)), role_(role) {
+DirectoryElement::DirectoryElement(std::string name, fs::path folder, DirectoryRole role, fs::path spillFolder)
+    : FontPathElementRec(std::move(name)), folder_(std::move(folder)), role_(role), spillFolder_(std::move(spillFolder)) {
   AllDirectories().insert(this);
 }
 
@@ -134,7 +135,9 @@ void DirectoryElement::registerFontFile(const FontFileEntry& entry) {
   table_.fonts.push_back(entry);
   if (!entry.xName.empty() && role_ != DirectoryRole::Internal) table_.aliases.push_back({entry.xName, entry.name});
   const std::string stem(FileStem(entry.file));
-  if (fileNamesAreAliases_ && !win16::EqualsIgnoringCase(stem, entry.name))
+  // A file compiled elsewhere has a made-up name.
+  const bool besideSource = !fs::path(entry.file).is_absolute();
+  if (fileNamesAreAliases_ && besideSource && !win16::EqualsIgnoringCase(stem, entry.name))
     table_.aliases.push_back({stem, entry.name});
 }
 
@@ -160,8 +163,8 @@ OpenedFont DirectoryElement::compileSource(const FontFileEntry& entry) {
   const fs::path source = pathOf(entry);
   const auto rec = ReadSourceFile(source);
   const auto font = rec ? Compile(*rec, source) : std::nullopt;
-  const fs::path file = win16::ResolvePath(source.stem().string() + ".fon", folder_);
-  if (!font || !MayCompileInto(file, font->fontName) || !writeAndRegister(*font, file)) return {};
+  const auto file = font ? compiledFileFor(source) : std::nullopt;
+  if (!file || !MayCompileInto(*file, font->fontName) || !writeAndRegister(*font, *file)) return {};
 
   std::erase_if(table_.fonts, [&entry](const FontFileEntry& other) { return other.file == entry.file; });
   // The scan took the FONT line as it stands, where the reader strips its quotes.
@@ -185,13 +188,25 @@ std::optional<CompiledFont> DirectoryElement::Compile(const FontCompileRec& rec,
   return CompileFontRows(rec, source.native(), LogCompilerText, faceIsTaken);
 }
 
+// Beside the source when the folder lets us write there: the next start then finds the compiled file at once.
+std::optional<fs::path> DirectoryElement::compiledFileFor(const fs::path& source) const {
+  const fs::path beside = win16::ResolvePath(source.stem().string() + ".fon", folder_);
+  if (spillFolder_.empty() || win16::CanAccess(folder_, win16::FileAccess::Write)) return beside;
+  std::error_code error;
+  fs::create_directory(spillFolder_, error);
+  if (!fs::is_directory(fs::symlink_status(spillFolder_, error))) return std::nullopt;
+  return FindFreeCacheFontName(spillFolder_);
+}
+
 bool DirectoryElement::writeAndRegister(const CompiledFont& font, const fs::path& file) {
   if (!WriteFonFile(font, file, LogCompilerText)) return false;
-  const auto entry = IdentifyFontFile(file, false);
+  auto entry = IdentifyFontFile(file, false);
   std::error_code ignored;
   if (!entry) fs::remove(file, ignored);
-  if (entry) registerFontFile(*entry);
-  return entry.has_value();
+  if (!entry) return false;
+  if (!spillFolder_.empty() && file.parent_path() == spillFolder_) entry->file = file.string();
+  registerFontFile(*entry);
+  return true;
 }
 
 bool DirectoryElement::addServedFont(const FontCompileRec& rec, std::string_view alias) {

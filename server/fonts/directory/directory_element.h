@@ -1,5 +1,5 @@
 // The path element for one directory of .FON, .PCF and .BDF files. A source file is compiled into a .FON beside it at
-// its first open. A compiled font is filed under its LogFont name, and its X name is an alias of that.
+// its first open, or into a folder of the server's own when its directory is closed to the server. A compiled font is filed under its LogFont name, and its X name is an alias of that.
 
 #ifndef QUORIX_SERVER_FONTS_DIRECTORY_DIRECTORY_ELEMENT_H
 #define QUORIX_SERVER_FONTS_DIRECTORY_DIRECTORY_ELEMENT_H
@@ -23,7 +23,9 @@ enum class DirectoryRole {
 
 class DirectoryElement : public FontPathElementRec {
  public:
-  DirectoryElement(std::string name, std::filesystem::path folder, DirectoryRole role);
+  // Fonts compiled from the sources of a folder that the server may not write into go to `spillFolder`.
+  DirectoryElement(std::string name, std::filesystem::path folder, DirectoryRole role,
+                   std::filesystem::path spillFolder = {});
   ~DirectoryElement() override;
 
   FontLibResult init_fpe() override;
@@ -42,6 +44,7 @@ class DirectoryElement : public FontPathElementRec {
   FontLibResult fillTable(bool useFontsDir);
   void registerFontFile(const FontFileEntry& entry);
   bool writeAndRegister(const CompiledFont& font, const std::filesystem::path& file);
+  std::optional<std::filesystem::path> compiledFileFor(const std::filesystem::path& source) const;
 
   OpenedFont openCompiled(const FontFileEntry& entry) const;
   OpenedFont compileSource(const FontFileEntry& entry);
@@ -52,6 +55,7 @@ class DirectoryElement : public FontPathElementRec {
 
   std::filesystem::path folder_;
   DirectoryRole role_;
+  std::filesystem::path spillFolder_;
   bool ownsFolder_ = false;
   bool fileNamesAreAliases_ = false;
   NameTable<FontFileEntry> table_;

@@ -1,5 +1,9 @@
 """The font path: the program's own fonts, directory trees, aliases, listings and SetFontPath."""
 
+import shutil
+import tempfile
+from pathlib import Path
+
 import pytest
 from Xlib import X
 
@@ -8,6 +12,7 @@ from fonts.formats import Font, bdf, full_name, pcf
 from harness import BUILD, Op, XError, wait_for
 
 SHIPPED = BUILD / "share/quorix"
+NOBODY = 65534
 
 
 def put(path, name, write=bdf):
@@ -85,6 +90,30 @@ def test_whoever_may_read_a_directory_may_read_its_fonts_dir(start, folder):
     folder.chmod(0o750)
     start()
     assert (folder / "fonts.dir").stat().st_mode & 0o777 == 0o640
+
+
+@pytest.fixture
+def open_top():
+    """A folder that every user may enter, which the test's own folders are not."""
+    top = Path(tempfile.mkdtemp())
+    top.chmod(0o755)
+    yield top
+    shutil.rmtree(top)
+
+
+def test_a_directory_closed_to_the_server_still_serves_its_sources(open_top, new_server):
+    folder = open_top / "fonts"
+    put(folder / "text.bdf", "text")
+    put(folder / "binary.pcf", "binary", pcf)
+    folder.chmod(0o555)
+    server = new_server(home=open_top / "home", user=NOBODY, settings={"Fonts": {"DirPath": folder}}).start()
+    fonts = FontClient(server)
+    for _ in "compiling", "compiled":
+        assert sorted(fonts.names()) == sorted(name for name, _ in fonts.infos()) == ["binary", "text"]
+        for name in "binary", "text":
+            fonts.check(fonts.open(name), Font.small(name))
+    assert sorted(path.name for path in folder.iterdir()) == ["binary.pcf", "text.bdf"]
+    assert len(list((open_top / "home").rglob("COMPILED/*.FON"))) == 2
 
 
 def test_a_hundred_aliases_are_followed_and_a_cycle_ends(start, folder):
