@@ -124,6 +124,11 @@ FontLibResult DirectoryElement::fillTable(bool useFontsDir) {
   const bool internal = role_ == DirectoryRole::Internal;
   const auto entries = useFontsDir ? LoadFontFileEntries(folder_) : ScanFontFiles(folder_, internal);
   if (!entries) return FontLibResult::BadFontPath;
+  if (!compressedReported_ && HoldsCompressedFontFiles(folder_)) {
+    compressedReported_ = true;
+    ReportError(LogCompilerText, ErrorLevel::Warning,
+                "Compressed font files in " + folder_.string() + " are not read; unpack them to use them");
+  }
 
   table_ = {.aliases = std::move(aliasFile->aliases)};
   fileNamesAreAliases_ = aliasFile->fileNamesAreAliases || internal;

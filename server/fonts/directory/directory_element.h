@@ -58,6 +58,7 @@ class DirectoryElement : public FontPathElementRec {
   std::filesystem::path spillFolder_;
   bool ownsFolder_ = false;
   bool fileNamesAreAliases_ = false;
+  bool compressedReported_ = false;  // Once for each folder, however often the path names it.
   NameTable<FontFileEntry> table_;
 };
 

@@ -116,6 +116,21 @@ def test_a_directory_closed_to_the_server_still_serves_its_sources(open_top, new
     assert len(list((open_top / "home").rglob("COMPILED/*.FON"))) == 2
 
 
+def test_each_folder_with_compressed_fonts_is_named_once_in_the_log(start, folder):
+    put(folder / "plain.bdf", "plain")
+    for name in "packed.pcf.gz", "sub/packed.BDF.Z", "other/notes.txt.gz":
+        (folder / name).parent.mkdir(exist_ok=True)
+        (folder / name).write_bytes(b"\x1f\x8b")
+    server = start()
+    fonts = FontClient(server)
+    for _ in range(2):
+        assert fonts.set_path(folder) == 0
+    assert fonts.names() == ["plain"]
+    named = [line for line in server.log.splitlines() if "ompressed" in line]
+    assert len(named) == 2 and any(line.endswith(f"{folder} are not read; unpack them to use them") for line in named)
+    assert any(f"{folder / 'sub'} are not read" in line for line in named)
+
+
 def test_a_hundred_aliases_are_followed_and_a_cycle_ends(start, folder):
     put(folder / "end.bdf", "end")
     FontClient(start()).open("end")
