@@ -11,6 +11,8 @@ namespace quorix {
 namespace {
 
 constexpr std::string_view kMagic = "\1fcp";
+// The glyph offsets must fit in a block of the server's allocator.
+constexpr size_t kMaxGlyphs = kLargestBlock / sizeof(uint32_t);
 constexpr uint16_t kNoGlyph = 0xFFFF;
 // Many properties may name one long string; this bounds the copies.
 constexpr size_t kMaxPropertyText = 4 << 20;
@@ -147,7 +149,7 @@ std::optional<Bitmaps> ReadBitmaps(Bytes file) {
   auto offsets = in.list<uint32_t>(in.read<uint32_t>().value_or(0));
   const auto sizes = in.read<std::array<uint32_t, 4>>();
   const auto data = in.bytes(sizes ? (*sizes)[format.padIndex()] : 0);
-  if (in.failed() || !FitsInBlock(*offsets)) return std::nullopt;
+  if (in.failed() || offsets->size() > kMaxGlyphs) return std::nullopt;
 
   Bitmaps bitmaps{std::move(*offsets), {data->begin(), data->end()}, size_t{1} << format.padIndex()};
   if (!format.highBitFirst()) {
@@ -188,6 +190,12 @@ bool ReadGlyphs(Bytes file, FontCompileRec& rec) {
   return true;
 }
 
+// A font that could not open is not named either, so that it is never listed.
+bool HasFewEnoughGlyphs(Bytes file) {
+  auto table = FindPlainTable(file, TableType::Bitmaps);
+  return table && table->in.read<uint32_t>().value_or(UINT32_MAX) <= kMaxGlyphs;
+}
+
 }  // namespace
 
 std::optional<FontCompileRec> ReadPcfFont(Bytes file) {
@@ -206,7 +214,7 @@ std::optional<FontCompileRec> ReadPcfFont(Bytes file) {
 
 std::optional<std::string> ReadPcfFontName(Bytes file) {
   const auto props = ReadProperties(file);
-  if (!props) return std::nullopt;
+  if (!props || !HasFewEnoughGlyphs(file)) return std::nullopt;
   for (const SourceProperty& property : *props) {
     const auto* text = std::get_if<std::string>(&property.value);
     if (text && win16::EqualsIgnoringCase(property.name, "FONT")) return *text;

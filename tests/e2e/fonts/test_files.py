@@ -85,6 +85,7 @@ def test_a_pcf_file_holds_at_most_16383_glyphs(start, folder):
         (folder / f"{count}.pcf").write_bytes(pcf(Font(f"dots{count}", dict.fromkeys(range(count), dot))))
     fonts = FontClient(start())
     assert [fonts.try_open("dots16383"), fonts.try_open("dots16384")] == [0, X.BadName]
+    assert fonts.names() == [name for name, _ in fonts.infos()] == ["dots16383"]
 
 
 @pytest.mark.parametrize("end", [b"ENDFONT\n", b"\nENDFONT\n"])
