@@ -1,7 +1,9 @@
 """Programs find the fonts that they ask for by habit among those we ship."""
 
 import re
+import struct
 import subprocess
+from pathlib import Path
 
 import numpy as np
 import pytest
@@ -98,3 +100,64 @@ def test_xlsfonts_describes_every_name_once(server):
     assert [line.split()[-1] for line in described.stdout.splitlines()[1:]] == names.stdout.split()
     assert {"fixed", "cursor", "5x7", "10x20bold"} <= set(names.stdout.split())
     assert len(set(names.stdout.split())) == len(names.stdout.split())
+
+
+def test_every_shipped_glyph_lies_within_its_fonts_ascent_and_descent(server):
+    for name, info in FontClient(server).infos():
+        _, (_, _, _, ascent, descent, _) = info.bounds
+        assert ascent <= info.ascent and descent <= info.descent, name
+
+
+# The families that the shipped faces have the widths of, by the file that holds each style.
+OUTLINES = Path("/usr/share/fonts/truetype/liberation2")
+WIDTH_MODELS = {"helvetica": "LiberationSans", "times": "LiberationSerif"}
+STYLES = {("medium", "r"): "Regular", ("bold", "r"): "Bold", ("medium", "i"): "Italic", ("medium", "o"): "Italic"}
+STYLES |= {("bold", "i"): "BoldItalic", ("bold", "o"): "BoldItalic"}
+SAMPLE = "Hello, quick brown fox: 0123456789 AVWM iljft"
+
+
+def advances_of(path, text):
+    """The advance of each character in the face's units, and the units to the em, from its own tables."""
+    data = path.read_bytes()
+    count = struct.unpack_from(">H", data, 4)[0]
+    tables = {data[12 + 16 * i : 16 + 16 * i].decode(): struct.unpack_from(">I", data, 20 + 16 * i)[0] for i in range(count)}
+    units = struct.unpack_from(">H", data, tables["head"] + 18)[0]
+    metrics = struct.unpack_from(">H", data, tables["hhea"] + 34)[0]
+    cmap = tables["cmap"]
+    for i in range(struct.unpack_from(">H", data, cmap + 2)[0]):
+        platform, encoding, offset = struct.unpack_from(">HHI", data, cmap + 4 + 8 * i)
+        if (platform, encoding) == (3, 1):
+            at = cmap + offset
+    segments = struct.unpack_from(">H", data, at + 6)[0] // 2
+    ends, starts, deltas, ranges = (struct.unpack_from(f">{segments}H", data, at + 14 + 2 * segments * k + 2 * (k > 0)) for k in range(4))
+    advances = []
+    for character in map(ord, text):
+        k = next(k for k in range(segments) if ends[k] >= character)
+        assert starts[k] <= character
+        if ranges[k] == 0:
+            glyph = (character + deltas[k]) & 0xFFFF
+        else:
+            place = at + 14 + 6 * segments + 2 + 2 * k + ranges[k] + 2 * (character - starts[k])
+            glyph = (struct.unpack_from(">H", data, place)[0] + deltas[k]) & 0xFFFF
+        advances.append(struct.unpack_from(">H", data, tables["hmtx"] + 4 * min(glyph, metrics - 1))[0])
+    return advances, units
+
+
+def test_the_shipped_families_have_the_widths_that_their_names_promise(server):
+    fonts = FontClient(server)
+    checked = 0
+    for name in fonts.names("-adobe-*-iso8859-1"):
+        _, family, weight, slant, _, _, pixels, _, _, _, spacing, average, *_ = name.split("-")[1:]
+        font = fonts.open(name)
+        info, metrics = fonts.query(font)
+        widths = [metrics[ord(c) - info.columns.start][2] for c in SAMPLE]
+        if spacing == "m":
+            # A monospaced font's average is its pitch.
+            assert widths == [int(average) // 10] * len(SAMPLE), name
+        elif family in WIDTH_MODELS:
+            advances, units = advances_of(OUTLINES / f"{WIDTH_MODELS[family]}-{STYLES[weight, slant]}.ttf", SAMPLE)
+            exact = [advance * int(pixels) / units for advance in advances]
+            assert all(abs(width - value) <= 0.5 + 1e-9 for width, value in zip(widths, exact)), (name, widths, exact)
+            checked += 1
+        fonts.close(font)
+    assert checked >= 40
