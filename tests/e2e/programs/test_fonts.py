@@ -9,7 +9,9 @@ import numpy as np
 import pytest
 
 from fonts.font_client import INK, FontClient
+from fonts.formats import Font, Glyph, pcf
 from harness import Op, wait_for
+from harness.viewer import write_png
 
 # Not ours to prevent: the server offers no such extension.
 UNAVOIDABLE = re.compile(r'Xlib: +extension "\w+" missing.*\n')
@@ -161,3 +163,28 @@ def test_the_shipped_families_have_the_widths_that_their_names_promise(server):
             checked += 1
         fonts.close(font)
     assert checked >= 40
+
+
+def longest_dark_run(screen):
+    dark = (screen & 0xFF) < 0x80
+    runs = [max((len(run) for run in "".join("1" if d else "0" for d in row).split("0")), default=0) for row in dark]
+    return max(runs)
+
+
+def test_xterm_draws_the_line_characters_that_its_font_lacks(new_server, tmp_path):
+    ring = np.zeros((13, 6), bool)
+    ring[2:9, 1:5], ring[3:8, 2:4] = True, False
+    cell = Glyph(6, 0, -3, ring)
+    # The font's codes run from 1, so those of the lines lie within its range, and it has none of them.
+    codes = [0x01, *range(0x20, 0x7F)]
+    folder = tmp_path / "cells"
+    folder.mkdir()
+    (folder / "cells.pcf").write_bytes(pcf(Font("cells", dict.fromkeys(codes, cell), ascent=10, descent=3, default=0x20)))
+    server = new_server(settings={"Fonts": {"DirPath": folder}}).start()
+    viewer = server.viewer()
+    lines = r"printf '\033(0qqqqqqqqqqqq\033(B'; read line"
+    start_program(server, "C", "xterm", "-geometry", "20x2+0+0", "-fn", "cells", "-e", "sh", "-c", lines)
+    # Twelve cells of a line drawn by xterm itself, where the font's own glyphs would leave gaps. The first row of
+    # text lies below the window's border and its own.
+    screen = viewer.wait_until(lambda screen: longest_dark_run(screen[4:16, :200]) >= 12 * 6, "a line")
+    write_png(tmp_path / "xterm.png", screen[:60, :200])
