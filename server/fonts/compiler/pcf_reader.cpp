@@ -22,6 +22,7 @@ enum class TableType : uint32_t {
   Accelerators = 2,
   Metrics = 4,
   Bitmaps = 8,
+  InkMetrics = 16,
   Encodings = 32,
   BdfAccelerators = 256,
 };
@@ -124,8 +125,8 @@ std::optional<Accelerators> ReadAccelerators(Bytes file) {
   return table->in.read<Accelerators>();
 }
 
-std::optional<std::vector<CharInfoRec>> ReadMetrics(Bytes file) {
-  auto table = FindTable(file, TableType::Metrics);
+std::optional<std::vector<CharInfoRec>> ReadMetrics(Bytes file, TableType type = TableType::Metrics) {
+  auto table = FindTable(file, type);
   if (!table) return std::nullopt;
   ByteReader& in = table->in;
   if (table->format.isDefaultLayout()) return in.list<CharInfoRec>(in.read<uint32_t>().value_or(0));
@@ -159,12 +160,38 @@ std::optional<Bitmaps> ReadBitmaps(Bytes file) {
   return bitmaps;
 }
 
-bool TakeGlyph(FontCompileRec& rec, uint16_t code, const CharInfoRec& metrics, const Bitmaps& bitmaps, size_t index) {
+bool InkLiesInBox(const CharInfoRec& ink, const CharInfoRec& box) {
+  return !IsAbsentChar(ink) && ink.leftSideBearing <= ink.rightSideBearing && -ink.descent <= ink.ascent &&
+         ink.leftSideBearing >= box.leftSideBearing && ink.rightSideBearing <= box.rightSideBearing &&
+         ink.ascent <= box.ascent && ink.descent <= box.descent;
+}
+
+// Clients learn the glyph's ink from its metrics, so a glyph padded out to a cell is cut down to what its ink metrics
+// say. Rows are `stride` bytes apart, each as wide as `box`.
+bool TakeInk(FontCompileRec& rec, uint16_t code, const CharInfoRec& box, const CharInfoRec& ink, Bytes rows,
+             size_t stride) {
+  CompiledGlyphRec* glyph = AddGlyph(rec, code, ink);
+  if (!glyph) return false;
+  const int left = ink.leftSideBearing - box.leftSideBearing, top = box.ascent - ink.ascent;
+  const size_t rowBytes = glyph->bytesPerRow();
+  for (int y = 0; y < glyph->height(); ++y) {
+    for (int x = 0; x < glyph->width(); ++x) {
+      const size_t at = static_cast<size_t>(top + y) * stride + static_cast<size_t>(left + x) / 8;
+      if (at >= rows.size()) return false;
+      if (rows[at] & 0x80 >> (left + x) % 8) glyph->bitmap[y * rowBytes + x / 8] |= 0x80 >> x % 8;
+    }
+  }
+  return true;
+}
+
+bool TakeGlyph(FontCompileRec& rec, uint16_t code, const CharInfoRec& metrics, const CharInfoRec* ink,
+               const Bitmaps& bitmaps, size_t index) {
   ByteReader data(bitmaps.data);
   if (!data.seek(bitmaps.offsets[index])) return false;
   const size_t width = std::max(metrics.rightSideBearing - metrics.leftSideBearing, 0);
-  const size_t padBits = bitmaps.rowPad * 8;
-  return AddGlyphFromRows(rec, code, metrics, data.rest(), RoundUp(width, padBits) / 8);
+  const size_t stride = RoundUp(width, bitmaps.rowPad * 8) / 8;
+  if (ink && InkLiesInBox(*ink, metrics)) return TakeInk(rec, code, metrics, *ink, data.rest(), stride);
+  return AddGlyphFromRows(rec, code, metrics, data.rest(), stride);
 }
 
 bool ReadGlyphs(Bytes file, FontCompileRec& rec) {
@@ -172,6 +199,9 @@ bool ReadGlyphs(Bytes file, FontCompileRec& rec) {
   const auto metrics = ReadMetrics(file);
   const auto bitmaps = ReadBitmaps(file);
   if (!encodings || !metrics || !bitmaps || bitmaps->offsets.size() != metrics->size()) return false;
+  // Optional, and of no use unless it has a record for each glyph.
+  auto ink = ReadMetrics(file, TableType::InkMetrics);
+  if (ink && ink->size() != metrics->size()) ink.reset();
   const auto range = encodings->in.read<EncodingRange>();
   if (!range || range->firstCol > range->lastCol || range->firstRow > range->lastRow) return false;
   if (range->lastCol >= kCodesPerRow || range->lastRow >= kCodesPerRow) return false;
@@ -184,7 +214,7 @@ bool ReadGlyphs(Bytes file, FontCompileRec& rec) {
       if (!index) return false;
       if (*index == kNoGlyph || *index >= metrics->size()) continue;
       const auto code = static_cast<uint16_t>(row * kCodesPerRow + column);
-      if (!TakeGlyph(rec, code, (*metrics)[*index], *bitmaps, *index)) return false;
+      if (!TakeGlyph(rec, code, (*metrics)[*index], ink ? &(*ink)[*index] : nullptr, *bitmaps, *index)) return false;
     }
   }
   return true;

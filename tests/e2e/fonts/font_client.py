@@ -130,8 +130,10 @@ class FontClient:
         uniform = info.all_chars_exist and len({glyph.metrics for glyph in source.glyphs.values()}) == 1
         assert np.array_equal(metrics, np.empty((0, 6)) if uniform else [source.metrics(code) for code in source.codes])
 
-        in_a_gap = 0x43
+        in_a_gap, beyond_the_rows = 0x43, 0x4142
         wide = [*source.glyphs, in_a_gap, 0x42]
+        if beyond_the_rows >> 8 not in source.rows:
+            wide.append(beyond_the_rows)
         text = b"".join(code.to_bytes(2, "big") for code in wide)
         extents = self.client.call(Op.QueryTextExtents, "I", font, data=len(wide) % 2, tail=text)
         assert extents.unpack("4h3i", 8) == (source.ascent, source.descent, *overall_extents(source, wide))

@@ -17,6 +17,8 @@ PCF_LAYOUTS = [
     ("<", "big", 4, 2, False),
     (">", "little", 8, 4, True),
     ("<", "big", 2, 1, True),
+    (">", "big", 1, 1, False, True),
+    ("<", "little", 4, 2, True, True),
 ]
 
 
@@ -42,19 +44,25 @@ SPARSE_FONTS = {
     "far": ([0x20, 0x21, 0x22], 1234),
     "full": ([0x41, 0x42, 0x43], 0x42),
 }
+BACKWARD = Glyph(-6, -7, 0, np.ones((7, 5), bool))
 
 
 @pytest.mark.parametrize("write", [bdf, pcf])
 def test_missing_characters_and_a_missing_default_are_no_characters_before_and_after_compiling(start, folder, write):
     sources = [Font(name, dict.fromkeys(codes, BLOCK), default=default) for name, (codes, default) in SPARSE_FONTS.items()]
-    for source in sources:
+    # The bounds of a font that runs from right to left are its characters' own, none of them 0.
+    backward = Font("backward", {0x41: BACKWARD, 0x42: BACKWARD._replace(advance=-8)}, default=0x41)
+    for source in [*sources, backward]:
         (folder / f"{source.name}.{write.__name__}").write_bytes(write(source))
     for _ in "compiling", "compiled":
         fonts = FontClient(start())
         described = dict(fonts.infos())
-        for source in sources:
+        for source in [*sources, backward]:
             fonts.check_info(described[source.name], source)
+        for source in sources:
             fonts.check(fonts.open(source.name), source)
+        info, metrics = fonts.query(fonts.open("backward"))
+        assert np.array_equal(metrics, [backward.metrics(code) for code in backward.codes])
 
 
 def test_fonts_whose_names_differ_only_slightly_keep_their_own_glyphs(start, folder):
