@@ -43,6 +43,8 @@ SPARSE_FONTS = {
     "zero-low": ([0x21, 0x22], 0),
     "far": ([0x20, 0x21, 0x22], 1234),
     "full": ([0x41, 0x42, 0x43], 0x42),
+    # Eight-bit text reaches only the first row of codes, which this font lacks.
+    "high": ([0x2141, 0x2143], 0x2142),
 }
 BACKWARD = Glyph(-6, -7, 0, np.ones((7, 5), bool))
 
