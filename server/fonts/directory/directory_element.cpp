@@ -87,7 +87,10 @@ FontInfoRec InfoWithProperties(FonContents& contents) {
 }  // namespace
 
 DirectoryElement::DirectoryElement(std::string name, fs::path folder, DirectoryRole role, fs::path spillFolder)
-    : FontPathElementRec(std::move(name)), folder_(std::move(folder)), role_(role), spillFolder_(std::move(spillFolder)) {
+    : FontPathElementRec(std::move(name)),
+      folder_(std::move(folder)),
+      role_(role),
+      spillFolder_(std::move(spillFolder)) {
   AllDirectories().insert(this);
 }
 

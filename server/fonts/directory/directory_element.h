@@ -1,5 +1,6 @@
 // The path element for one directory of .FON, .PCF and .BDF files. A source file is compiled into a .FON beside it at
-// its first open, or into a folder of the server's own when its directory is closed to the server. A compiled font is filed under its LogFont name, and its X name is an alias of that.
+// its first open, or into a folder of the server's own when its directory is closed to the server. A compiled font is
+// filed under its LogFont name, and its X name is an alias of that.
 
 #ifndef QUORIX_SERVER_FONTS_DIRECTORY_DIRECTORY_ELEMENT_H
 #define QUORIX_SERVER_FONTS_DIRECTORY_DIRECTORY_ELEMENT_H
