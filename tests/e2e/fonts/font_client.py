@@ -24,7 +24,9 @@ def counted_strings(reply):
 
 def font_info(reply):
     """What QueryFont and ListFontsWithInfo have in common."""
-    first_column, last_column, default, count, _, first_row, last_row, every, ascent, descent = reply.unpack("4H4Bhh", 40)
+    first_column, last_column, default, count, _, first_row, last_row, every, ascent, descent = reply.unpack(
+        "4H4Bhh", 40
+    )
     pairs = reply.unpack("Ii" * count, 60)
     return (
         SimpleNamespace(

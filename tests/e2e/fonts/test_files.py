@@ -51,7 +51,7 @@ BACKWARD = Glyph(-6, -7, 0, np.ones((7, 5), bool))
 
 @pytest.mark.parametrize("write", [bdf, pcf])
 def test_missing_characters_and_a_missing_default_are_no_characters_before_and_after_compiling(start, folder, write):
-    sources = [Font(name, dict.fromkeys(codes, BLOCK), default=default) for name, (codes, default) in SPARSE_FONTS.items()]
+    sources = [Font(name, dict.fromkeys(codes, BLOCK), default=dflt) for name, (codes, dflt) in SPARSE_FONTS.items()]
     # The bounds of a font that runs from right to left are its characters' own, none of them 0.
     backward = Font("backward", {0x41: BACKWARD, 0x42: BACKWARD._replace(advance=-8)}, default=0x41)
     for source in [*sources, backward]:

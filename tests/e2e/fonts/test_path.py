@@ -168,7 +168,8 @@ def test_a_client_may_set_the_path_and_a_refusal_leaves_it(start, folder, tmp_pa
     state = [str(other), str(other / "sub")], ["second"]
     assert (fonts.path(), fonts.names()) == state
     fonts.check(held, Font.small("first"))
-    for element, error in {tmp_path / "none": X.BadValue, "": X.BadValue, "\\": X.BadValue, spoiled: X.BadAlloc}.items():
+    refusals = {tmp_path / "none": X.BadValue, "": X.BadValue, "\\": X.BadValue, spoiled: X.BadAlloc}
+    for element, error in refusals.items():
         assert fonts.set_path(folder, element) == error, element
         assert (fonts.path(), fonts.names()) == state
     assert fonts.set_path(*fonts.path()) == 0

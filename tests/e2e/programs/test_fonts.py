@@ -122,7 +122,9 @@ def advances_of(path, text):
     """The advance of each character in the face's units, and the units to the em, from its own tables."""
     data = path.read_bytes()
     count = struct.unpack_from(">H", data, 4)[0]
-    tables = {data[12 + 16 * i : 16 + 16 * i].decode(): struct.unpack_from(">I", data, 20 + 16 * i)[0] for i in range(count)}
+    tables = {}
+    for i in range(count):
+        tables[data[12 + 16 * i : 16 + 16 * i].decode()] = struct.unpack_from(">I", data, 20 + 16 * i)[0]
     units = struct.unpack_from(">H", data, tables["head"] + 18)[0]
     metrics = struct.unpack_from(">H", data, tables["hhea"] + 34)[0]
     cmap = tables["cmap"]
@@ -131,7 +133,9 @@ def advances_of(path, text):
         if (platform, encoding) == (3, 1):
             at = cmap + offset
     segments = struct.unpack_from(">H", data, at + 6)[0] // 2
-    ends, starts, deltas, ranges = (struct.unpack_from(f">{segments}H", data, at + 14 + 2 * segments * k + 2 * (k > 0)) for k in range(4))
+    # Four arrays, with two bytes between the first and the second.
+    arrays = (struct.unpack_from(f">{segments}H", data, at + 14 + 2 * segments * k + 2 * (k > 0)) for k in range(4))
+    ends, starts, deltas, ranges = arrays
     advances = []
     for character in map(ord, text):
         k = next(k for k in range(segments) if ends[k] >= character)
@@ -179,7 +183,8 @@ def test_xterm_draws_the_line_characters_that_its_font_lacks(new_server, tmp_pat
     codes = [0x01, *range(0x20, 0x7F)]
     folder = tmp_path / "cells"
     folder.mkdir()
-    (folder / "cells.pcf").write_bytes(pcf(Font("cells", dict.fromkeys(codes, cell), ascent=10, descent=3, default=0x20)))
+    font = Font("cells", dict.fromkeys(codes, cell), ascent=10, descent=3, default=0x20)
+    (folder / "cells.pcf").write_bytes(pcf(font))
     server = new_server(settings={"Fonts": {"DirPath": folder}}).start()
     viewer = server.viewer()
     lines = r"printf '\033(0qqqqqqqqqqqq\033(B'; read line"
