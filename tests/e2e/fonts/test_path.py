@@ -1,5 +1,6 @@
 """The font path: the program's own fonts, directory trees, aliases, listings and SetFontPath."""
 
+import os
 import shutil
 import tempfile
 from pathlib import Path
@@ -106,7 +107,9 @@ def test_a_directory_closed_to_the_server_still_serves_its_sources(open_top, new
     put(folder / "text.bdf", "text")
     put(folder / "binary.pcf", "binary", pcf)
     folder.chmod(0o555)
-    server = new_server(home=open_top / "home", user=NOBODY, settings={"Fonts": {"DirPath": folder}}).start()
+    # Root may write anywhere, so it runs the server as another user.
+    user = NOBODY if os.geteuid() == 0 else None
+    server = new_server(home=open_top / "home", user=user, settings={"Fonts": {"DirPath": folder}}).start()
     fonts = FontClient(server)
     for _ in "compiling", "compiled":
         assert sorted(fonts.names()) == sorted(name for name, _ in fonts.infos()) == ["binary", "text"]
