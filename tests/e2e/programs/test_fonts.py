@@ -111,7 +111,9 @@ def test_every_shipped_glyph_lies_within_its_fonts_ascent_and_descent(server):
 
 
 # The families that the shipped faces have the widths of, by the file that holds each style.
-OUTLINES = Path("/usr/share/fonts/truetype/liberation2")
+# The build takes them from the first of these folders that holds them.
+OUTLINE_FOLDERS = [Path("/usr/share/fonts/truetype/liberation2"), Path("/usr/share/fonts/truetype/liberation")]
+OUTLINES = next(path for path in OUTLINE_FOLDERS if (path / "LiberationSans-Regular.ttf").exists())
 WIDTH_MODELS = {"helvetica": "LiberationSans", "times": "LiberationSerif"}
 STYLES = {("medium", "r"): "Regular", ("bold", "r"): "Bold", ("medium", "i"): "Italic", ("medium", "o"): "Italic"}
 STYLES |= {("bold", "i"): "BoldItalic", ("bold", "o"): "BoldItalic"}
