@@ -200,9 +200,12 @@ std::optional<CompiledFont> DirectoryElement::Compile(const FontCompileRec& rec,
 std::optional<fs::path> DirectoryElement::compiledFileFor(const fs::path& source) const {
   const fs::path beside = win16::ResolvePath(source.stem().string() + ".fon", folder_);
   if (spillFolder_.empty() || win16::CanAccess(folder_, win16::FileAccess::Write)) return beside;
+  // Only a real folder that is ours alone: a link could lead elsewhere, and the files take their readers from it.
   std::error_code error;
   fs::create_directory(spillFolder_, error);
   if (!fs::is_directory(fs::symlink_status(spillFolder_, error))) return std::nullopt;
+  fs::permissions(spillFolder_, fs::perms::owner_all, fs::perm_options::replace, error);
+  if (error) return std::nullopt;
   return FindFreeCacheFontName(spillFolder_);
 }
 

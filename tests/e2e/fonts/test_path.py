@@ -99,6 +99,10 @@ def open_top():
     top = Path(tempfile.mkdtemp())
     top.chmod(0o755)
     yield top
+    # A user other than root removes nothing from a folder that is closed to writing.
+    for folder in [top, *top.rglob("*")]:
+        if folder.is_dir() and not folder.is_symlink():
+            folder.chmod(0o755)
     shutil.rmtree(top)
 
 
@@ -116,7 +120,10 @@ def test_a_directory_closed_to_the_server_still_serves_its_sources(open_top, new
         for name in "binary", "text":
             fonts.check(fonts.open(name), Font.small(name))
     assert sorted(path.name for path in folder.iterdir()) == ["binary.pcf", "text.bdf"]
-    assert len(list((open_top / "home").rglob("COMPILED/*.FON"))) == 2
+    compiled = list((open_top / "home").rglob("COMPILED/*.FON"))
+    assert len(compiled) == 2
+    # The compiled files in the home are the server's alone.
+    assert all(path.stat().st_mode & 0o077 == 0 for path in [compiled[0].parent, *compiled])
 
 
 def test_each_folder_with_compressed_fonts_is_named_once_in_the_log(start, folder):
