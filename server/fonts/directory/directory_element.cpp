@@ -197,7 +197,7 @@ std::optional<CompiledFont> DirectoryElement::Compile(const FontCompileRec& rec,
 }
 
 // Beside the source when the folder lets us write there: the next start then finds the compiled file at once.
-std::optional<fs::path> DirectoryElement::compiledFileFor(const fs::path& source) const {
+std::optional<fs::path> DirectoryElement::compiledFileFor(const fs::path& source) {
   const fs::path beside = win16::ResolvePath(source.stem().string() + ".fon", folder_);
   if (spillFolder_.empty() || win16::CanAccess(folder_, win16::FileAccess::Write)) return beside;
   // Only a real folder that is ours alone: a link could lead elsewhere, and the files take their readers from it.
@@ -206,7 +206,12 @@ std::optional<fs::path> DirectoryElement::compiledFileFor(const fs::path& source
   if (!fs::is_directory(fs::symlink_status(spillFolder_, error))) return std::nullopt;
   fs::permissions(spillFolder_, fs::perms::owner_all, fs::perm_options::replace, error);
   if (error) return std::nullopt;
-  return FindFreeCacheFontName(spillFolder_);
+  // A path change rescans the folder and forgets the compiled file, which the next compile then writes over.
+  const auto earlier = spilled_.find(source);
+  if (earlier != spilled_.end()) return earlier->second;
+  const auto file = FindFreeCacheFontName(spillFolder_);
+  if (file) spilled_.emplace(source, *file);
+  return file;
 }
 
 bool DirectoryElement::writeAndRegister(const CompiledFont& font, const fs::path& file) {

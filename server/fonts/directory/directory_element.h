@@ -6,6 +6,7 @@
 #define QUORIX_SERVER_FONTS_DIRECTORY_DIRECTORY_ELEMENT_H
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -45,7 +46,7 @@ class DirectoryElement : public FontPathElementRec {
   FontLibResult fillTable(bool useFontsDir);
   void registerFontFile(const FontFileEntry& entry);
   bool writeAndRegister(const CompiledFont& font, const std::filesystem::path& file);
-  std::optional<std::filesystem::path> compiledFileFor(const std::filesystem::path& source) const;
+  std::optional<std::filesystem::path> compiledFileFor(const std::filesystem::path& source);
 
   OpenedFont openCompiled(const FontFileEntry& entry) const;
   OpenedFont compileSource(const FontFileEntry& entry);
@@ -57,6 +58,7 @@ class DirectoryElement : public FontPathElementRec {
   std::filesystem::path folder_;
   DirectoryRole role_;
   std::filesystem::path spillFolder_;
+  std::map<std::filesystem::path, std::filesystem::path> spilled_;  // Each source's compiled file there.
   bool ownsFolder_ = false;
   bool fileNamesAreAliases_ = false;
   bool compressedReported_ = false;  // Once for each folder, however often the path names it.

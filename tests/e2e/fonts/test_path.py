@@ -119,6 +119,9 @@ def test_a_directory_closed_to_the_server_still_serves_its_sources(open_top, new
         assert sorted(fonts.names()) == sorted(name for name, _ in fonts.infos()) == ["binary", "text"]
         for name in "binary", "text":
             fonts.check(fonts.open(name), Font.small(name))
+    # Setting the path anew forgets the compiled fonts, and compiling them again writes over the same files.
+    assert fonts.set_path(*fonts.path()) == 0
+    fonts.check(fonts.open("text"), Font.small("text"))
     assert sorted(path.name for path in folder.iterdir()) == ["binary.pcf", "text.bdf"]
     compiled = list((open_top / "home").rglob("COMPILED/*.FON"))
     assert len(compiled) == 2
