@@ -1,10 +1,12 @@
 #include "server/fonts/directory/directory_element.h"
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 
 #include "platform/kernel/files.h"
 #include "platform/user/pictures.h"
+#include "server/fonts/compiler/fon_format.h"
 #include "server/fonts/compiler/fon_writer.h"
 #include "server/fonts/directory/alias_file.h"
 #include "server/fonts/directory/fon_font.h"
@@ -151,10 +153,33 @@ void DirectoryElement::registerFontFile(const FontFileEntry& entry) {
 
 OpenedFont DirectoryElement::open_font(ClientRec&, std::string_view name, bool) {
   return table_.resolve(FontPattern(name, ScalableNames::ForFullNames), [this](const FontFileEntry& entry) {
-    OpenedFont opened = KindOfFontFile(entry.file) == FontFileKind::Fon ? openCompiled(entry) : compileSource(entry);
+    const bool compiled = KindOfFontFile(entry.file) == FontFileKind::Fon;
+    const std::optional<FontFileEntry> source = compiled ? staleSourceOf(entry) : entry;
+    // The file compiled anew takes the stale one's place, wherever it is written.
+    if (compiled && source) {
+      std::erase_if(table_.fonts, [&entry](const FontFileEntry& other) { return other.file == entry.file; });
+    }
+    OpenedFont opened = source ? compileSource(*source) : openCompiled(entry);
     if (opened.result == FontLibResult::BadFontName) LogUnusableFont(pathOf(entry).string());
     return opened;
   });
+}
+
+// The source beside a compiled file that an earlier compiler wrote, or that was written before the source changed.
+std::optional<FontFileEntry> DirectoryElement::staleSourceOf(const FontFileEntry& compiled) const {
+  const auto source = std::ranges::find_if(table_.fonts, [&compiled](const FontFileEntry& other) {
+    return KindOfFontFile(other.file) != FontFileKind::Fon && !fs::path(other.file).is_absolute() &&
+           win16::EqualsIgnoringCase(FileStem(other.file), FileStem(compiled.file)) &&
+           win16::EqualsIgnoringCase(other.name, compiled.xName);
+  });
+  if (source == table_.fonts.end()) return std::nullopt;
+  std::error_code error;
+  const auto written = fs::last_write_time(pathOf(compiled), error);
+  const auto changed = fs::last_write_time(pathOf(*source), error);
+  if (error) return std::nullopt;
+  const auto compilerChanged = std::chrono::sys_seconds(std::chrono::seconds(fon::kCompilerChanged));
+  if (written >= changed && written >= std::chrono::file_clock::from_sys(compilerChanged)) return std::nullopt;
+  return *source;
 }
 
 OpenedFont DirectoryElement::openCompiled(const FontFileEntry& entry) const {

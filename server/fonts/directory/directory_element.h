@@ -48,6 +48,7 @@ class DirectoryElement : public FontPathElementRec {
   bool writeAndRegister(const CompiledFont& font, const std::filesystem::path& file);
   std::optional<std::filesystem::path> compiledFileFor(const std::filesystem::path& source);
 
+  std::optional<FontFileEntry> staleSourceOf(const FontFileEntry& compiled) const;
   OpenedFont openCompiled(const FontFileEntry& entry) const;
   OpenedFont compileSource(const FontFileEntry& entry);
   std::optional<FontInfoRec> describe(const FontFileEntry& entry) const;

@@ -1,7 +1,9 @@
 """BDF, PCF and compiled files, sound and broken, as a client sees them."""
 
+import os
 import random
 import struct
+import time
 
 import numpy as np
 import pytest
@@ -106,6 +108,29 @@ def test_a_bdf_file_that_stops_after_a_character_is_whole(start, folder, end):
         fonts = FontClient(start())
         assert [name for name, _ in fonts.infos()] == ["open"]
         fonts.check(fonts.open("open"), source)
+
+
+NOW = time.time()
+YEAR = 365 * 24 * 3600
+
+
+# Times of the compiled file and of its source; and whether the compiled file is compiled again.
+@pytest.mark.parametrize(
+    "compiled, edited, again",
+    [(NOW - 6 * YEAR, NOW - 7 * YEAR, True), (NOW - 100, NOW, True), (NOW, NOW - 100, False)],
+    ids=["before-the-compiler-changed", "before-the-source-changed", "after-both"],
+)
+def test_a_compiled_file_older_than_its_source_or_the_compiler_is_compiled_again(start, folder, compiled, edited, again):
+    before, after = Font.small("again", seed=1), Font.small("again", seed=2)
+    (folder / "again.bdf").write_bytes(bdf(before))
+    FontClient(start()).open("again")
+    (folder / "again.bdf").write_bytes(bdf(after))
+    os.utime(folder / "again.fon", (compiled, compiled))
+    os.utime(folder / "again.bdf", (edited, edited))
+    for _ in "first start", "next start":
+        fonts = FontClient(start())
+        assert fonts.names() == ["again"]
+        fonts.check(fonts.open("again"), after if again else before)
 
 
 def test_a_broken_file_gives_an_error_and_a_log_line_and_stays_as_it_is(start, folder):

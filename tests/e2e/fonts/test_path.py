@@ -129,6 +129,21 @@ def test_a_directory_closed_to_the_server_still_serves_its_sources(open_top, new
     assert all(path.stat().st_mode & 0o077 == 0 for path in [compiled[0].parent, *compiled])
 
 
+def test_a_stale_compiled_file_in_a_closed_directory_gives_way_to_its_source(open_top, new_server):
+    folder = open_top / "fonts"
+    (folder / "text.bdf").parent.mkdir()
+    (folder / "text.bdf").write_bytes(bdf(Font.small("text", seed=1)))
+    FontClient(new_server(home=open_top / "first", settings={"Fonts": {"DirPath": folder}}).start()).open("text")
+    put(folder / "text.bdf", "text")
+    os.utime(folder / "text.fon", (0, 0))
+    folder.chmod(0o555)
+    user = NOBODY if os.geteuid() == 0 else None
+    server = new_server(home=open_top / "home", user=user, settings={"Fonts": {"DirPath": folder}}).start()
+    fonts = FontClient(server)
+    assert fonts.names() == ["text"]
+    fonts.check(fonts.open("text"), Font.small("text"))
+
+
 def test_each_folder_with_compressed_fonts_is_named_once_in_the_log(start, folder):
     put(folder / "plain.bdf", "plain")
     for name in "packed.pcf.gz", "sub/packed.BDF.Z", "other/notes.txt.gz":
