@@ -1,6 +1,7 @@
 // The path element for one directory of .FON, .PCF and .BDF files. A source file is compiled into a .FON beside it at
 // its first open, or into a folder of the server's own when its directory is closed to the server. A compiled font is
-// filed under its LogFont name, and its X name is an alias of that.
+// filed under its LogFont name, and its X name is an alias of that. A compiled file that is older than its source, or
+// than the compiler's last change of output, is compiled again at its next open.
 
 #ifndef QUORIX_SERVER_FONTS_DIRECTORY_DIRECTORY_ELEMENT_H
 #define QUORIX_SERVER_FONTS_DIRECTORY_DIRECTORY_ELEMENT_H
