@@ -120,7 +120,7 @@ YEAR = 365 * 24 * 3600
     [(NOW - 6 * YEAR, NOW - 7 * YEAR, True), (NOW - 100, NOW, True), (NOW, NOW - 100, False)],
     ids=["before-the-compiler-changed", "before-the-source-changed", "after-both"],
 )
-def test_a_compiled_file_older_than_its_source_or_the_compiler_is_compiled_again(start, folder, compiled, edited, again):
+def test_a_compiled_file_older_than_its_source_or_compiler_is_compiled_again(start, folder, compiled, edited, again):
     before, after = Font.small("again", seed=1), Font.small("again", seed=2)
     (folder / "again.bdf").write_bytes(bdf(before))
     FontClient(start()).open("again")
