@@ -13,7 +13,8 @@ from fonts.formats import Font, bdf, full_name, pcf
 from harness import BUILD, Op, XError, wait_for
 
 SHIPPED = BUILD / "share/quorix"
-NOBODY = 65534
+# Root may write into any folder, so it runs the server of a closed folder's tests as a user who may not.
+CLOSED_OUT = 65534 if os.geteuid() == 0 else None
 
 
 def put(path, name, write=bdf):
@@ -111,9 +112,7 @@ def test_a_directory_closed_to_the_server_still_serves_its_sources(open_top, new
     put(folder / "text.bdf", "text")
     put(folder / "binary.pcf", "binary", pcf)
     folder.chmod(0o555)
-    # Root may write anywhere, so it runs the server as another user.
-    user = NOBODY if os.geteuid() == 0 else None
-    server = new_server(home=open_top / "home", user=user, settings={"Fonts": {"DirPath": folder}}).start()
+    server = new_server(home=open_top / "home", user=CLOSED_OUT, settings={"Fonts": {"DirPath": folder}}).start()
     fonts = FontClient(server)
     for _ in "compiling", "compiled":
         assert sorted(fonts.names()) == sorted(name for name, _ in fonts.infos()) == ["binary", "text"]
@@ -137,8 +136,7 @@ def test_a_stale_compiled_file_in_a_closed_directory_gives_way_to_its_source(ope
     put(folder / "text.bdf", "text")
     os.utime(folder / "text.fon", (0, 0))
     folder.chmod(0o555)
-    user = NOBODY if os.geteuid() == 0 else None
-    server = new_server(home=open_top / "home", user=user, settings={"Fonts": {"DirPath": folder}}).start()
+    server = new_server(home=open_top / "home", user=CLOSED_OUT, settings={"Fonts": {"DirPath": folder}}).start()
     fonts = FontClient(server)
     assert fonts.names() == ["text"]
     fonts.check(fonts.open("text"), Font.small("text"))
