@@ -153,16 +153,23 @@ void DirectoryElement::registerFontFile(const FontFileEntry& entry) {
 
 OpenedFont DirectoryElement::open_font(ClientRec&, std::string_view name, bool) {
   return table_.resolve(FontPattern(name, ScalableNames::ForFullNames), [this](const FontFileEntry& entry) {
-    const bool compiled = KindOfFontFile(entry.file) == FontFileKind::Fon;
-    const std::optional<FontFileEntry> source = compiled ? staleSourceOf(entry) : entry;
-    // The file compiled anew takes the stale one's place, wherever it is written.
-    if (compiled && source) {
-      std::erase_if(table_.fonts, [&entry](const FontFileEntry& other) { return other.file == entry.file; });
-    }
-    OpenedFont opened = source ? compileSource(*source) : openCompiled(entry);
+    OpenedFont opened = openEntry(entry);
     if (opened.result == FontLibResult::BadFontName) LogUnusableFont(pathOf(entry).string());
     return opened;
   });
+}
+
+OpenedFont DirectoryElement::openEntry(const FontFileEntry& entry) {
+  if (KindOfFontFile(entry.file) != FontFileKind::Fon) return compileSource(entry);
+  const auto source = staleSourceOf(entry);
+  if (!source) return openCompiled(entry);
+  // The file compiled anew takes the stale one's place, wherever it is written; a source that no longer compiles
+  // leaves the stale one to serve.
+  std::erase_if(table_.fonts, [&entry](const FontFileEntry& other) { return other.file == entry.file; });
+  OpenedFont fresh = compileSource(*source);
+  if (fresh.result != FontLibResult::BadFontName) return fresh;
+  table_.fonts.push_back(entry);
+  return openCompiled(entry);
 }
 
 // The source beside a compiled file that an earlier compiler wrote, or that was written before the source changed.

@@ -49,6 +49,7 @@ class DirectoryElement : public FontPathElementRec {
   bool writeAndRegister(const CompiledFont& font, const std::filesystem::path& file);
   std::optional<std::filesystem::path> compiledFileFor(const std::filesystem::path& source);
 
+  OpenedFont openEntry(const FontFileEntry& entry);
   std::optional<FontFileEntry> staleSourceOf(const FontFileEntry& compiled) const;
   OpenedFont openCompiled(const FontFileEntry& entry) const;
   OpenedFont compileSource(const FontFileEntry& entry);

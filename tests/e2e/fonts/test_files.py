@@ -114,17 +114,23 @@ NOW = time.time()
 YEAR = 365 * 24 * 3600
 
 
-# Times of the compiled file and of its source; and whether the compiled file is compiled again.
+# Times of the compiled file and of its source, whether the source was cut in a bitmap since, and whether the font
+# then has the source's new glyphs.
 @pytest.mark.parametrize(
-    "compiled, edited, again",
-    [(NOW - 6 * YEAR, NOW - 7 * YEAR, True), (NOW - 100, NOW, True), (NOW, NOW - 100, False)],
-    ids=["before-the-compiler-changed", "before-the-source-changed", "after-both"],
+    "compiled, edited, cut, again",
+    [
+        (NOW - 6 * YEAR, NOW - 7 * YEAR, False, True),
+        (NOW - 100, NOW, False, True),
+        (NOW, NOW - 100, False, False),
+        (NOW - 100, NOW, True, False),
+    ],
+    ids=["before-the-compiler-changed", "before-the-source-changed", "after-both", "source-broken-since"],
 )
-def test_a_compiled_file_older_than_its_source_or_compiler_is_compiled_again(start, folder, compiled, edited, again):
+def test_a_compiled_file_older_than_its_source_or_compiler_is_redone(start, folder, compiled, edited, cut, again):
     before, after = Font.small("again", seed=1), Font.small("again", seed=2)
     (folder / "again.bdf").write_bytes(bdf(before))
     FontClient(start()).open("again")
-    (folder / "again.bdf").write_bytes(bdf(after))
+    (folder / "again.bdf").write_bytes(bdf(after).rpartition(b"ENDCHAR")[0] if cut else bdf(after))
     os.utime(folder / "again.fon", (compiled, compiled))
     os.utime(folder / "again.bdf", (edited, edited))
     for _ in "first start", "next start":
