@@ -5,6 +5,7 @@
 #define QUORIX_INCLUDE_FONT_H
 
 #include <array>
+#include <iterator>
 #include <vector>
 
 #include "include/wire/records.h"
@@ -35,6 +36,18 @@ struct FontInfoRec {
 inline const CharInfoRec* LookupCharInfo(const FontInfoRec& info, uint8_t row, uint8_t column) {
   const size_t index = static_cast<size_t>(column - info.firstCol);
   return index < info.rows[row].size() ? &info.rows[row][index] : nullptr;
+}
+
+// False when any code within the rows and columns has no metrics, which clients learn only from this.
+inline bool AllCharsExist(const FontInfoRec& info) {
+  const int columns = info.lastCol - info.firstCol + 1;
+  for (size_t row = info.firstRow; row <= info.lastRow; ++row) {
+    if (std::ssize(info.rows[row]) != columns) return false;
+    for (const CharInfoRec& metrics : info.rows[row]) {
+      if (IsAbsentChar(metrics)) return false;
+    }
+  }
+  return true;
 }
 
 struct FontRec {

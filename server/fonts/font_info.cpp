@@ -1,6 +1,7 @@
 #include "server/fonts/font_info.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "server/dix/atoms.h"
 #include "server/dix/font_hooks.h"
@@ -12,27 +13,30 @@ constexpr std::array kMetrics{&CharInfoRec::leftSideBearing, &CharInfoRec::right
                               &CharInfoRec::characterWidth, &CharInfoRec::ascent, &CharInfoRec::descent};
 constexpr uint8_t kRightToLeft = 1;
 
+// A character that neither marks nor moves the pen says nothing about the font's extent.
+bool IsEmptyChar(const CharInfoRec& metrics) {
+  const bool noInk = metrics.leftSideBearing == metrics.rightSideBearing || metrics.ascent == -metrics.descent;
+  return noInk && metrics.characterWidth == 0;
+}
+
 }  // namespace
 
 void ComputeFontBounds(FontInfoRec& info) {
-  // The maxima and the least left bearing include 0, so the bounds hold the origin.
-  constexpr int16_t kUnset = 9999;
-  CharInfoRec least{0, kUnset, kUnset, kUnset, kUnset, 0};
-  CharInfoRec most{};
+  std::optional<CharInfoRec> least, most;
   for (const auto& row : info.rows) {
     for (const CharInfoRec& character : row) {
-      if (IsAbsentChar(character)) continue;
+      if (IsEmptyChar(character)) continue;
+      if (!least) least = most = character;
       for (const auto metric : kMetrics) {
-        least.*metric = std::min(least.*metric, character.*metric);
-        most.*metric = std::max(most.*metric, character.*metric);
+        least.value().*metric = std::min(least.value().*metric, character.*metric);
+        most.value().*metric = std::max(most.value().*metric, character.*metric);
       }
     }
   }
-  for (const auto metric : kMetrics) least.*metric = std::min(least.*metric, most.*metric);
-
-  info.minbounds = least;
-  info.maxbounds = most;
-  if (most.characterWidth <= 0) info.drawDirection = kRightToLeft;
+  info.minbounds = least.value_or(CharInfoRec{});
+  info.maxbounds = most.value_or(CharInfoRec{});
+  info.minbounds.attributes = info.maxbounds.attributes = 0;
+  if (info.maxbounds.characterWidth <= 0) info.drawDirection = kRightToLeft;
 }
 
 std::vector<wire::FontProp> MakeFontProps(std::span<const SourceProperty> props) {
@@ -58,7 +62,7 @@ wire::FontInfo DescribeFont(const FontInfoRec& info) {
           .drawDirection = info.drawDirection,
           .minByte1 = info.firstRow,
           .maxByte1 = info.lastRow,
-          .allCharsExist = true,
+          .allCharsExist = AllCharsExist(info),
           .fontAscent = info.fontAscent,
           .fontDescent = info.fontDescent};
 }

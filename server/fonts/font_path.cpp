@@ -94,7 +94,8 @@ Result<FontPathElementRec*> MakeElement(const std::string& name) {
   std::unique_ptr<FontPathElementRec> element;
   switch (DetermineFPEType(name)) {
     case ElementType::Directory:
-      element = std::make_unique<DirectoryElement>(name, win16::ResolvePath(name), DirectoryRole::Ordinary);
+      element = std::make_unique<DirectoryElement>(name, win16::ResolvePath(name), DirectoryRole::Ordinary,
+                                                   state.cache ? CacheFolder() / "COMPILED" : fs::path());
       break;
     case ElementType::FontServer:
       element = MakeFontServerElement(name, state.cache);
@@ -186,7 +187,7 @@ int SetFontPath(ClientRec& client, const std::vector<std::string>& elements) {
   for (const std::string& item : elements) {
     const std::string_view name = TrimSpacing(item);
     const ElementType type = DetermineFPEType(name);
-    if (type == ElementType::Unknown) return client.fail(BadName, 0);
+    if (type == ElementType::Unknown) return client.fail(BadValue, 0);
     (type == ElementType::Directory ? lists.directories : lists.servers).emplace_back(name);
   }
   const int error = SetFontPathElements(std::move(lists));

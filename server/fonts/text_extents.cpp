@@ -14,15 +14,17 @@ class CharacterMeasurer {
  public:
   explicit CharacterMeasurer(const FontRec& font) : font_(font) {}
 
+  // A code outside the font's rows and columns has no character, as the drawing shows.
   CharInfoRec measure(wire::Char2B character) {
     const FontInfoRec& info = font_.info;
     if (character.column < info.firstCol || character.column > info.lastCol) return {};
+    if (character.row < info.firstRow || character.row > info.lastRow) return {};
     const CharInfoRec* metrics = LookupCharInfo(info, character.row, character.column);
     return metrics ? *metrics : askWindows(static_cast<char>(character.column));
   }
 
  private:
-  // A character of a row that the font lacks goes by its column in the whole-font handle.
+  // A character of a row within the range that has no metrics goes by its column in the whole-font handle.
   CharInfoRec askWindows(char column) {
     if (!context_) context_.emplace(font_.hfont);
     const win16::SIZE extent = win16::GetTextExtentPoint(context_->get(), {&column, 1});

@@ -111,4 +111,12 @@ std::string BdfText(const BitmapFont& font) {
   return out.str();
 }
 
+void CoverGlyphs(BitmapFont& font) {
+  for (const auto& [code, glyph] : font.glyphs) {
+    if (glyph.picture.height() == 0) continue;
+    font.ascent = std::max(font.ascent, glyph.ascent);
+    font.descent = std::max(font.descent, glyph.picture.height() - glyph.ascent);
+  }
+}
+
 }  // namespace quorix::tools

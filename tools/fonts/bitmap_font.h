@@ -63,6 +63,9 @@ struct BitmapFont {
 
 std::string BdfText(const BitmapFont& font);
 
+// Text is drawn within the font's ascent and descent, so these grow to cover every glyph.
+void CoverGlyphs(BitmapFont& font);
+
 }  // namespace quorix::tools
 
 #endif  // QUORIX_TOOLS_FONTS_BITMAP_FONT_H

@@ -52,10 +52,10 @@ bool IsUsedInFontSets(const Style& style, int points) {
   return points == 12 || (points == 10 && style.weight == "Bold"sv);
 }
 
-// Hints round some advances up and others down, which a monospaced font cannot have.
-void RenderGlyphs(BitmapFont& font, const OutlineFace& face, const Charset& charset) {
+// A monospaced font has the pitch that its habitual name spells out.
+void RenderGlyphs(BitmapFont& font, const OutlineFace& face, const Charset& charset, int habitualWidth) {
   const bool monospaced = font.description.spacing == "M";
-  const int pitch = face.render(U'0').value().advance;
+  const int pitch = (habitualWidth + 5) / 10;
   int advanceSum = 0;
   for (const auto& [code, character] : charset.codes) {
     auto glyph = face.render(character);
@@ -84,7 +84,7 @@ ShippedFont MakeFont(const std::filesystem::path& folder, const Style& style, si
                   .ascent = face.ascent(),
                   .descent = face.descent(),
                   .defaultChar = ' '};
-  RenderGlyphs(font, face, charset);
+  RenderGlyphs(font, face, charset, style.habitualWidths[sizeIndex]);
   font.name = font.description.name();
 
   FontDescription habitual = font.description;

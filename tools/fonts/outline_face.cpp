@@ -8,6 +8,7 @@ namespace quorix::tools {
 namespace {
 
 constexpr int kUnitsPerPixel = 64;
+constexpr FT_Fixed kLinearUnit = 0x10000;
 
 FT_Library NewLibrary() {
   FT_Library library = nullptr;
@@ -30,7 +31,9 @@ Glyph TrimmedGlyph(const FT_GlyphSlotRec& slot) {
       bottom = y + 1;
     }
   }
-  const int advance = static_cast<int>((slot.advance.x + kUnitsPerPixel / 2) / kUnitsPerPixel);
+  // The hints round each advance their own way, and text set by a program that knows the face's widths drifts away
+  // from the glyphs; the face's own width, scaled to the size, is what the font's name promises.
+  const int advance = static_cast<int>((slot.linearHoriAdvance + kLinearUnit / 2) / kLinearUnit);
   if (right == 0) return {.advance = advance};
   Glyph glyph{Picture(right - left, bottom - top), slot.bitmap_left + left, slot.bitmap_top - top, advance};
   glyph.picture.overlay(whole, -left, -top);

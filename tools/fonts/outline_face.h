@@ -1,4 +1,5 @@
-// A TrueType face at one size, rendered by FreeType with its own hints and without smoothing.
+// A TrueType face at one size, rendered by FreeType with its own hints and without smoothing. The advances are the
+// face's widths scaled to the size, without the hints.
 
 #ifndef QUORIX_TOOLS_FONTS_OUTLINE_FACE_H
 #define QUORIX_TOOLS_FONTS_OUTLINE_FACE_H

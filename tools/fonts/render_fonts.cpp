@@ -45,15 +45,15 @@ void RenderFonts(const fs::path& dejaVu, const fs::path& liberation, const fs::p
                  const fs::path& output) {
   const auto shapes = win16::ReadFile(shapesFile);
   if (!shapes) throw std::runtime_error("cannot read " + shapesFile.string());
-  const BitmapFont cursor = MakeCursorFont(*shapes);
   std::vector<ShippedFont> fonts = MakeCellFonts(dejaVu);
   std::ranges::move(MakeFamilyFonts(dejaVu, liberation), std::back_inserter(fonts));
-  fonts.push_back({"cursor", cursor});
+  fonts.push_back({"cursor", MakeCursorFont(*shapes)});
+  for (ShippedFont& shipped : fonts) CoverGlyphs(shipped.font);
 
   const fs::path folder = output / "FONTS";
   fs::create_directories(folder);
   WriteFile(output / "FIXED.bdf", BdfText(fonts.front().font));
-  WriteFile(output / "CURSOR.bdf", BdfText(cursor));
+  WriteFile(output / "CURSOR.bdf", BdfText(fonts.back().font));
   for (const ShippedFont& shipped : fonts) WriteFile(folder / (shipped.fileStem + ".bdf"), BdfText(shipped.font));
   WriteFile(folder / "fonts.ali", AliasFile(fonts));
 }

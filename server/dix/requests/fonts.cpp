@@ -24,10 +24,10 @@ bool SameShape(const CharInfoRec& a, const CharInfoRec& b) {
          a.characterWidth == b.characterWidth && a.ascent == b.ascent && a.descent == b.descent;
 }
 
-// Row by row; empty when the bounds say it all.
+// Row by row; empty when the bounds say it all, which they do not while any code lacks a character.
 std::vector<CharInfoRec> AllCharInfos(const FontInfoRec& info) {
   std::vector<CharInfoRec> all;
-  if (SameShape(info.minbounds, info.maxbounds)) return all;
+  if (SameShape(info.minbounds, info.maxbounds) && AllCharsExist(info)) return all;
   for (int row = info.firstRow; row <= info.lastRow; ++row) {
     for (int column = info.firstCol; column <= info.lastCol; ++column) {
       const CharInfoRec* metrics = LookupCharInfo(info, static_cast<uint8_t>(row), static_cast<uint8_t>(column));
@@ -78,7 +78,6 @@ int ProcQueryFont(ClientRec& client) {
   const std::vector<CharInfoRec> characters = AllCharInfos(font->info);
   wire::QueryFontReply reply{.info = DescribeFont(font->info),
                              .charInfoCount = static_cast<uint32_t>(characters.size())};
-  reply.info.allCharsExist = true;
   return WriteReply(client, reply, font->info.props, characters);
 }
 

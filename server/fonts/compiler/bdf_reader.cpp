@@ -59,7 +59,15 @@ class BdfReader {
     int sum = 0;
     while (sum < kFatal && !seen(Token::EndFont)) {
       const auto line = nextLine();
-      sum += line ? parseLine(*line) : fail("Premature end of file");
+      if (line) {
+        sum += parseLine(*line);
+      } else if (state_ == State::Bitmap) {
+        sum += fail("Premature end of file");
+      } else {
+        // Many writers leave ENDFONT out; the font is whole all the same.
+        addMissingProperties();
+        break;
+      }
     }
     if (sum >= kFatal) return std::nullopt;
     if (nextLine()) report(ErrorLevel::Warning, "Extra lines after ENDFONT ignored");

@@ -55,7 +55,8 @@ struct FontCompileRec {
   // As the source declares it. The compiler does not trust it to cover the glyphs.
   GlyphBox bbox;
   int16_t fontAscent = 0, fontDescent = 0;
-  uint16_t defaultChar = 0;
+  // As declared, whether or not it has a glyph: one without is no default at all.
+  std::optional<uint16_t> defaultChar;
 
   std::optional<std::string> familyName, foundry;
   std::string copyright, charsetRegistry, charsetEncoding;

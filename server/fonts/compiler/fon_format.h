@@ -15,6 +15,10 @@ namespace quorix::fon {
 constexpr std::string_view kFontMarker = "ORRINDALE_QUORIX_FONT";
 constexpr std::string_view kInternalFontMarker = "ORRINDALE_QUORIX_INTERNAL_FONT";
 
+// When the compiler last changed what it writes for the same source, in seconds since 1970 (UTC). A compiled file
+// beside its source that is older than this, or than the source, is compiled again; move it on with every such change.
+constexpr int64_t kCompilerChanged = 1798509300;
+
 constexpr std::string_view kPropertiesMarker = "HV_PROPS";
 constexpr std::string_view kEndMarker = "HV_ENDSTR";
 constexpr std::string_view kIncompleteEndMarker = "HV_BADEND";

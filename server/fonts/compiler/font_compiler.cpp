@@ -154,8 +154,9 @@ class RowCompiler {
 
   // Rows must come in order: dfMaxWidth grows from one to the next.
   std::optional<CompiledRow> compile(uint8_t row) {
-    const bool holdsDefault = row == 0 && rec_.defaultChar >= info_.dfFirstChar && rec_.defaultChar <= info_.dfLastChar;
-    info_.dfDefaultChar = static_cast<uint8_t>(holdsDefault ? rec_.defaultChar - info_.dfFirstChar : 0);
+    const int defaultChar = rec_.defaultChar.value_or(0);
+    const bool holdsDefault = row == 0 && defaultChar >= info_.dfFirstChar && defaultChar <= info_.dfLastChar;
+    info_.dfDefaultChar = static_cast<uint8_t>(holdsDefault ? defaultChar - info_.dfFirstChar : 0);
     info_.dfWidthBytes = 0;
     table_.assign(info_.dfLastChar - info_.dfFirstChar + 1, std::nullopt);
     bits_.clear();
@@ -211,12 +212,16 @@ class RowCompiler {
   std::vector<uint8_t> bits_;
 };
 
+// The font header has room for a default character of the first row only, and for none that lacks a glyph, so the
+// property carries the declared one whatever it is. The source's own property gives way to it.
 std::vector<SourceProperty> PropertiesWithRange(const FontCompileRec& rec, const Layout& layout) {
   std::vector<SourceProperty> props = rec.props;
   props.push_back({"FIRST_ROW", layout.firstRow});
-  if (rec.defaultChar != 0 && rec.defaultChar % kCodesPerRow <= layout.lastCol) {
-    props.push_back({"DEFAULT_CHAR", rec.defaultChar});
-  }
+  if (!rec.defaultChar) return props;
+  std::erase_if(props, [](const SourceProperty& property) {
+    return property.name == "DEFAULT_CHAR" && std::holds_alternative<int32_t>(property.value);
+  });
+  props.push_back({"DEFAULT_CHAR", *rec.defaultChar});
   return props;
 }
 

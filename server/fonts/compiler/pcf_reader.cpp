@@ -11,6 +11,8 @@ namespace quorix {
 namespace {
 
 constexpr std::string_view kMagic = "\1fcp";
+// The glyph offsets must fit in a block of the server's allocator.
+constexpr size_t kMaxGlyphs = kLargestBlock / sizeof(uint32_t);
 constexpr uint16_t kNoGlyph = 0xFFFF;
 // Many properties may name one long string; this bounds the copies.
 constexpr size_t kMaxPropertyText = 4 << 20;
@@ -20,6 +22,7 @@ enum class TableType : uint32_t {
   Accelerators = 2,
   Metrics = 4,
   Bitmaps = 8,
+  InkMetrics = 16,
   Encodings = 32,
   BdfAccelerators = 256,
 };
@@ -122,8 +125,8 @@ std::optional<Accelerators> ReadAccelerators(Bytes file) {
   return table->in.read<Accelerators>();
 }
 
-std::optional<std::vector<CharInfoRec>> ReadMetrics(Bytes file) {
-  auto table = FindTable(file, TableType::Metrics);
+std::optional<std::vector<CharInfoRec>> ReadMetrics(Bytes file, TableType type = TableType::Metrics) {
+  auto table = FindTable(file, type);
   if (!table) return std::nullopt;
   ByteReader& in = table->in;
   if (table->format.isDefaultLayout()) return in.list<CharInfoRec>(in.read<uint32_t>().value_or(0));
@@ -147,7 +150,7 @@ std::optional<Bitmaps> ReadBitmaps(Bytes file) {
   auto offsets = in.list<uint32_t>(in.read<uint32_t>().value_or(0));
   const auto sizes = in.read<std::array<uint32_t, 4>>();
   const auto data = in.bytes(sizes ? (*sizes)[format.padIndex()] : 0);
-  if (in.failed() || !FitsInBlock(*offsets)) return std::nullopt;
+  if (in.failed() || offsets->size() > kMaxGlyphs) return std::nullopt;
 
   Bitmaps bitmaps{std::move(*offsets), {data->begin(), data->end()}, size_t{1} << format.padIndex()};
   if (!format.highBitFirst()) {
@@ -157,12 +160,38 @@ std::optional<Bitmaps> ReadBitmaps(Bytes file) {
   return bitmaps;
 }
 
-bool TakeGlyph(FontCompileRec& rec, uint16_t code, const CharInfoRec& metrics, const Bitmaps& bitmaps, size_t index) {
+bool InkLiesInBox(const CharInfoRec& ink, const CharInfoRec& box) {
+  return !IsAbsentChar(ink) && ink.leftSideBearing <= ink.rightSideBearing && -ink.descent <= ink.ascent &&
+         ink.leftSideBearing >= box.leftSideBearing && ink.rightSideBearing <= box.rightSideBearing &&
+         ink.ascent <= box.ascent && ink.descent <= box.descent;
+}
+
+// Clients learn the glyph's ink from its metrics, so a glyph padded out to a cell is cut down to what its ink metrics
+// say. Rows are `stride` bytes apart, each as wide as `box`.
+bool TakeInk(FontCompileRec& rec, uint16_t code, const CharInfoRec& box, const CharInfoRec& ink, Bytes rows,
+             size_t stride) {
+  CompiledGlyphRec* glyph = AddGlyph(rec, code, ink);
+  if (!glyph) return false;
+  const int left = ink.leftSideBearing - box.leftSideBearing, top = box.ascent - ink.ascent;
+  const size_t rowBytes = glyph->bytesPerRow();
+  for (int y = 0; y < glyph->height(); ++y) {
+    for (int x = 0; x < glyph->width(); ++x) {
+      const size_t at = static_cast<size_t>(top + y) * stride + static_cast<size_t>(left + x) / 8;
+      if (at >= rows.size()) return false;
+      if (rows[at] & 0x80 >> (left + x) % 8) glyph->bitmap[y * rowBytes + x / 8] |= 0x80 >> x % 8;
+    }
+  }
+  return true;
+}
+
+bool TakeGlyph(FontCompileRec& rec, uint16_t code, const CharInfoRec& metrics, const CharInfoRec* ink,
+               const Bitmaps& bitmaps, size_t index) {
   ByteReader data(bitmaps.data);
   if (!data.seek(bitmaps.offsets[index])) return false;
   const size_t width = std::max(metrics.rightSideBearing - metrics.leftSideBearing, 0);
-  const size_t padBits = bitmaps.rowPad * 8;
-  return AddGlyphFromRows(rec, code, metrics, data.rest(), RoundUp(width, padBits) / 8);
+  const size_t stride = RoundUp(width, bitmaps.rowPad * 8) / 8;
+  if (ink && InkLiesInBox(*ink, metrics)) return TakeInk(rec, code, metrics, *ink, data.rest(), stride);
+  return AddGlyphFromRows(rec, code, metrics, data.rest(), stride);
 }
 
 bool ReadGlyphs(Bytes file, FontCompileRec& rec) {
@@ -170,6 +199,9 @@ bool ReadGlyphs(Bytes file, FontCompileRec& rec) {
   const auto metrics = ReadMetrics(file);
   const auto bitmaps = ReadBitmaps(file);
   if (!encodings || !metrics || !bitmaps || bitmaps->offsets.size() != metrics->size()) return false;
+  // Optional, and of no use unless it has a record for each glyph.
+  auto ink = ReadMetrics(file, TableType::InkMetrics);
+  if (ink && ink->size() != metrics->size()) ink.reset();
   const auto range = encodings->in.read<EncodingRange>();
   if (!range || range->firstCol > range->lastCol || range->firstRow > range->lastRow) return false;
   if (range->lastCol >= kCodesPerRow || range->lastRow >= kCodesPerRow) return false;
@@ -182,10 +214,16 @@ bool ReadGlyphs(Bytes file, FontCompileRec& rec) {
       if (!index) return false;
       if (*index == kNoGlyph || *index >= metrics->size()) continue;
       const auto code = static_cast<uint16_t>(row * kCodesPerRow + column);
-      if (!TakeGlyph(rec, code, (*metrics)[*index], *bitmaps, *index)) return false;
+      if (!TakeGlyph(rec, code, (*metrics)[*index], ink ? &(*ink)[*index] : nullptr, *bitmaps, *index)) return false;
     }
   }
   return true;
+}
+
+// A font that could not open is not named either, so that it is never listed.
+bool HasFewEnoughGlyphs(Bytes file) {
+  auto table = FindPlainTable(file, TableType::Bitmaps);
+  return table && table->in.read<uint32_t>().value_or(UINT32_MAX) <= kMaxGlyphs;
 }
 
 }  // namespace
@@ -206,7 +244,7 @@ std::optional<FontCompileRec> ReadPcfFont(Bytes file) {
 
 std::optional<std::string> ReadPcfFontName(Bytes file) {
   const auto props = ReadProperties(file);
-  if (!props) return std::nullopt;
+  if (!props || !HasFewEnoughGlyphs(file)) return std::nullopt;
   for (const SourceProperty& property : *props) {
     const auto* text = std::get_if<std::string>(&property.value);
     if (text && win16::EqualsIgnoringCase(property.name, "FONT")) return *text;

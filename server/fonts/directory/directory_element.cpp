@@ -1,10 +1,12 @@
 #include "server/fonts/directory/directory_element.h"
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 
 #include "platform/kernel/files.h"
 #include "platform/user/pictures.h"
+#include "server/fonts/compiler/fon_format.h"
 #include "server/fonts/compiler/fon_writer.h"
 #include "server/fonts/directory/alias_file.h"
 #include "server/fonts/directory/fon_font.h"
@@ -34,9 +36,10 @@ class Hourglass {
   win16::HCURSOR previous_;
 };
 
+// Links are removed, never followed.
 void RemoveFilesIn(const fs::path& folder) {
   std::error_code ignored;
-  for (const fs::path& entry : FolderEntries(folder)) fs::remove(entry, ignored);
+  for (const fs::path& entry : FolderEntries(folder)) fs::remove_all(entry, ignored);
 }
 
 // A link in its place could lead to someone's own files, so only a real folder will do.
@@ -85,8 +88,11 @@ FontInfoRec InfoWithProperties(FonContents& contents) {
 
 }  // namespace
 
-DirectoryElement::DirectoryElement(std::string name, fs::path folder, DirectoryRole role)
-    : FontPathElementRec(std::move(name)), folder_(std::move(folder)), role_(role) {
+DirectoryElement::DirectoryElement(std::string name, fs::path folder, DirectoryRole role, fs::path spillFolder)
+    : FontPathElementRec(std::move(name)),
+      folder_(std::move(folder)),
+      role_(role),
+      spillFolder_(std::move(spillFolder)) {
   AllDirectories().insert(this);
 }
 
@@ -123,6 +129,11 @@ FontLibResult DirectoryElement::fillTable(bool useFontsDir) {
   const bool internal = role_ == DirectoryRole::Internal;
   const auto entries = useFontsDir ? LoadFontFileEntries(folder_) : ScanFontFiles(folder_, internal);
   if (!entries) return FontLibResult::BadFontPath;
+  if (!compressedReported_ && HoldsCompressedFontFiles(folder_)) {
+    compressedReported_ = true;
+    ReportError(LogCompilerText, ErrorLevel::Warning,
+                "Compressed font files in " + folder_.string() + " are not read; unpack them to use them");
+  }
 
   table_ = {.aliases = std::move(aliasFile->aliases)};
   fileNamesAreAliases_ = aliasFile->fileNamesAreAliases || internal;
@@ -134,16 +145,48 @@ void DirectoryElement::registerFontFile(const FontFileEntry& entry) {
   table_.fonts.push_back(entry);
   if (!entry.xName.empty() && role_ != DirectoryRole::Internal) table_.aliases.push_back({entry.xName, entry.name});
   const std::string stem(FileStem(entry.file));
-  if (fileNamesAreAliases_ && !win16::EqualsIgnoringCase(stem, entry.name))
+  // A file compiled elsewhere has a made-up name.
+  const bool besideSource = !fs::path(entry.file).is_absolute();
+  if (fileNamesAreAliases_ && besideSource && !win16::EqualsIgnoringCase(stem, entry.name))
     table_.aliases.push_back({stem, entry.name});
 }
 
 OpenedFont DirectoryElement::open_font(ClientRec&, std::string_view name, bool) {
   return table_.resolve(FontPattern(name, ScalableNames::ForFullNames), [this](const FontFileEntry& entry) {
-    OpenedFont opened = KindOfFontFile(entry.file) == FontFileKind::Fon ? openCompiled(entry) : compileSource(entry);
+    OpenedFont opened = openEntry(entry);
     if (opened.result == FontLibResult::BadFontName) LogUnusableFont(pathOf(entry).string());
     return opened;
   });
+}
+
+OpenedFont DirectoryElement::openEntry(const FontFileEntry& entry) {
+  if (KindOfFontFile(entry.file) != FontFileKind::Fon) return compileSource(entry);
+  const auto source = staleSourceOf(entry);
+  if (!source) return openCompiled(entry);
+  // The file compiled anew takes the stale one's place, wherever it is written; a source that no longer compiles
+  // leaves the stale one to serve.
+  std::erase_if(table_.fonts, [&entry](const FontFileEntry& other) { return other.file == entry.file; });
+  OpenedFont fresh = compileSource(*source);
+  if (fresh.result != FontLibResult::BadFontName) return fresh;
+  table_.fonts.push_back(entry);
+  return openCompiled(entry);
+}
+
+// The source beside a compiled file that an earlier compiler wrote, or that was written before the source changed.
+std::optional<FontFileEntry> DirectoryElement::staleSourceOf(const FontFileEntry& compiled) const {
+  const auto source = std::ranges::find_if(table_.fonts, [&compiled](const FontFileEntry& other) {
+    return KindOfFontFile(other.file) != FontFileKind::Fon && !fs::path(other.file).is_absolute() &&
+           win16::EqualsIgnoringCase(FileStem(other.file), FileStem(compiled.file)) &&
+           win16::EqualsIgnoringCase(other.name, compiled.xName);
+  });
+  if (source == table_.fonts.end()) return std::nullopt;
+  std::error_code error;
+  const auto written = fs::last_write_time(pathOf(compiled), error);
+  const auto changed = fs::last_write_time(pathOf(*source), error);
+  if (error) return std::nullopt;
+  const auto compilerChanged = std::chrono::sys_seconds(std::chrono::seconds(fon::kCompilerChanged));
+  if (written >= changed && written >= std::chrono::file_clock::from_sys(compilerChanged)) return std::nullopt;
+  return *source;
 }
 
 OpenedFont DirectoryElement::openCompiled(const FontFileEntry& entry) const {
@@ -160,8 +203,8 @@ OpenedFont DirectoryElement::compileSource(const FontFileEntry& entry) {
   const fs::path source = pathOf(entry);
   const auto rec = ReadSourceFile(source);
   const auto font = rec ? Compile(*rec, source) : std::nullopt;
-  const fs::path file = win16::ResolvePath(source.stem().string() + ".fon", folder_);
-  if (!font || !MayCompileInto(file, font->fontName) || !writeAndRegister(*font, file)) return {};
+  const auto file = font ? compiledFileFor(source) : std::nullopt;
+  if (!file || !MayCompileInto(*file, font->fontName) || !writeAndRegister(*font, *file)) return {};
 
   std::erase_if(table_.fonts, [&entry](const FontFileEntry& other) { return other.file == entry.file; });
   // The scan took the FONT line as it stands, where the reader strips its quotes.
@@ -185,13 +228,33 @@ std::optional<CompiledFont> DirectoryElement::Compile(const FontCompileRec& rec,
   return CompileFontRows(rec, source.native(), LogCompilerText, faceIsTaken);
 }
 
+// Beside the source when the folder lets us write there: the next start then finds the compiled file at once.
+std::optional<fs::path> DirectoryElement::compiledFileFor(const fs::path& source) {
+  const fs::path beside = win16::ResolvePath(source.stem().string() + ".fon", folder_);
+  if (spillFolder_.empty() || win16::CanAccess(folder_, win16::FileAccess::Write)) return beside;
+  // Only a real folder that is ours alone: a link could lead elsewhere, and the files take their readers from it.
+  std::error_code error;
+  fs::create_directory(spillFolder_, error);
+  if (!fs::is_directory(fs::symlink_status(spillFolder_, error))) return std::nullopt;
+  fs::permissions(spillFolder_, fs::perms::owner_all, fs::perm_options::replace, error);
+  if (error) return std::nullopt;
+  // A path change rescans the folder and forgets the compiled file, which the next compile then writes over.
+  const auto earlier = spilled_.find(source);
+  if (earlier != spilled_.end()) return earlier->second;
+  const auto file = FindFreeCacheFontName(spillFolder_);
+  if (file) spilled_.emplace(source, *file);
+  return file;
+}
+
 bool DirectoryElement::writeAndRegister(const CompiledFont& font, const fs::path& file) {
   if (!WriteFonFile(font, file, LogCompilerText)) return false;
-  const auto entry = IdentifyFontFile(file, false);
+  auto entry = IdentifyFontFile(file, false);
   std::error_code ignored;
   if (!entry) fs::remove(file, ignored);
-  if (entry) registerFontFile(*entry);
-  return entry.has_value();
+  if (!entry) return false;
+  if (!spillFolder_.empty() && file.parent_path() == spillFolder_) entry->file = file.string();
+  registerFontFile(*entry);
+  return true;
 }
 
 bool DirectoryElement::addServedFont(const FontCompileRec& rec, std::string_view alias) {

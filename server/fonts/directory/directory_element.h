@@ -1,10 +1,13 @@
 // The path element for one directory of .FON, .PCF and .BDF files. A source file is compiled into a .FON beside it at
-// its first open. A compiled font is filed under its LogFont name, and its X name is an alias of that.
+// its first open, or into a folder of the server's own when its directory is closed to the server. A compiled font is
+// filed under its LogFont name, and its X name is an alias of that. A compiled file that is older than its source, or
+// than the compiler's last change of output, is compiled again at its next open.
 
 #ifndef QUORIX_SERVER_FONTS_DIRECTORY_DIRECTORY_ELEMENT_H
 #define QUORIX_SERVER_FONTS_DIRECTORY_DIRECTORY_ELEMENT_H
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -23,7 +26,9 @@ enum class DirectoryRole {
 
 class DirectoryElement : public FontPathElementRec {
  public:
-  DirectoryElement(std::string name, std::filesystem::path folder, DirectoryRole role);
+  // Fonts compiled from the sources of a folder that the server may not write into go to `spillFolder`.
+  DirectoryElement(std::string name, std::filesystem::path folder, DirectoryRole role,
+                   std::filesystem::path spillFolder = {});
   ~DirectoryElement() override;
 
   FontLibResult init_fpe() override;
@@ -42,7 +47,10 @@ class DirectoryElement : public FontPathElementRec {
   FontLibResult fillTable(bool useFontsDir);
   void registerFontFile(const FontFileEntry& entry);
   bool writeAndRegister(const CompiledFont& font, const std::filesystem::path& file);
+  std::optional<std::filesystem::path> compiledFileFor(const std::filesystem::path& source);
 
+  OpenedFont openEntry(const FontFileEntry& entry);
+  std::optional<FontFileEntry> staleSourceOf(const FontFileEntry& compiled) const;
   OpenedFont openCompiled(const FontFileEntry& entry) const;
   OpenedFont compileSource(const FontFileEntry& entry);
   std::optional<FontInfoRec> describe(const FontFileEntry& entry) const;
@@ -52,8 +60,11 @@ class DirectoryElement : public FontPathElementRec {
 
   std::filesystem::path folder_;
   DirectoryRole role_;
+  std::filesystem::path spillFolder_;
+  std::map<std::filesystem::path, std::filesystem::path> spilled_;  // Each source's compiled file there.
   bool ownsFolder_ = false;
   bool fileNamesAreAliases_ = false;
+  bool compressedReported_ = false;  // Once for each folder, however often the path names it.
   NameTable<FontFileEntry> table_;
 };
 

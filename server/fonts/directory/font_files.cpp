@@ -55,6 +55,15 @@ std::vector<fs::path> ListFontFiles(const fs::path& folder) {
   return files;
 }
 
+bool HoldsCompressedFontFiles(const fs::path& folder) {
+  return std::ranges::any_of(FolderEntries(folder), [](const fs::path& file) {
+    const fs::path inner = file.filename().stem();
+    const bool compressed = win16::EqualsIgnoringCase(file.extension().native(), ".gz") ||
+                            win16::EqualsIgnoringCase(file.extension().native(), ".z");
+    return compressed && KindOfFontFile(inner.native()) != FontFileKind::Other;
+  });
+}
+
 std::optional<FontFileEntry> IdentifyFontFile(const fs::path& file, bool internal) {
   const FontFileKind kind = KindOfFontFile(file.native());
   if (internal && kind != FontFileKind::Fon) return std::nullopt;

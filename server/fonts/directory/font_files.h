@@ -25,6 +25,8 @@ FontFileKind KindOfFontFile(std::string_view fileName);
 std::vector<std::filesystem::path> FolderEntries(const std::filesystem::path& folder);
 // The font files among them, kind by kind.
 std::vector<std::filesystem::path> ListFontFiles(const std::filesystem::path& folder);
+// Whether it holds BDF or PCF files that are compressed, which are not read.
+bool HoldsCompressedFontFiles(const std::filesystem::path& folder);
 
 struct FontFileEntry {
   std::string name;  // A compiled font's LogFont name, or a source's FONT name.

@@ -5,9 +5,11 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/kernel/text.h"
 #include "server/fonts/names/font_pattern.h"
 #include "server/fonts/names/logical_fonts.h"
 #include "server/fonts/path_element.h"
@@ -50,12 +52,14 @@ struct NameTable {
     return open(Font(*match.font));
   }
 
-  // Aliases first, and never a private name.
+  // Aliases first, and never a private name. Each name once: a compiled font answers to its source's name as well.
   std::vector<Match> findAll(const FontPattern& pattern) const {
     std::vector<Match> matches;
+    std::set<std::string> taken;
     const auto consider = [&](Match match) {
       const std::string& name = match.name();
-      if (!IsLogFontName(name) && (pattern.equals(name) || pattern.matches(name))) matches.push_back(match);
+      if (IsLogFontName(name) || !(pattern.equals(name) || pattern.matches(name))) return;
+      if (taken.insert(win16::ToLower(name)).second) matches.push_back(match);
     };
     for (const FontAlias& alias : aliases) consider({.alias = &alias});
     for (const Font& font : fonts) consider({.font = &font});

@@ -111,6 +111,27 @@ def test_a_new_colormap_leaves_to_windows_what_the_setting_says(new_server, sett
     assert list(swatch.colours()[list(colours)]) == list(colours.values())
 
 
+def test_installing_a_colormap_on_true_colour_tells_the_windows_of_both_maps(server):
+    client = server.client()
+    colormap = client.create_colormap()
+    listening = {X.CWEventMask: X.ColormapChangeMask}
+    users = [client.create_window(10, 10, 5, 5, {**listening, X.CWColormap: colormap}) for _ in range(2)]
+    other = client.create_window(10, 10, 5, 5, listening)
+    client.sync()
+    client.events()  # What creating the windows told.
+    for _ in range(2):
+        client.send(Op.InstallColormap, "I", colormap)
+    client.send(Op.InstallColormap, "I", client.colormap)
+    client.sync()
+    heard = [event.unpack("IIxB", 4) for event in client.events() if event.type == X.ColormapNotify]
+    gained = [(window, colormap, X.ColormapInstalled) for window in users]
+    lost = [(window, colormap, X.ColormapUninstalled) for window in users]
+    # The windows of each map in any order, but the maps in turn.
+    assert heard[0] == (other, client.colormap, X.ColormapUninstalled)
+    assert (sorted(heard[1:3]), sorted(heard[3:5])) == (gained, lost)
+    assert heard[5:] == [(other, client.colormap, X.ColormapInstalled)]
+
+
 def test_freeing_the_installed_colormap_installs_the_default(any_display):
     client = any_display.client()
     colormap = client.create_colormap()

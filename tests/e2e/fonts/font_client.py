@@ -6,6 +6,7 @@ from types import SimpleNamespace
 import numpy as np
 from Xlib import X
 
+from fonts.formats import Glyph
 from harness import Op
 
 WIDTH, HEIGHT, PEN_X, BASELINE = 200, 30, 10, 18
@@ -23,7 +24,9 @@ def counted_strings(reply):
 
 def font_info(reply):
     """What QueryFont and ListFontsWithInfo have in common."""
-    first_column, last_column, default, count, _, first_row, last_row, _, ascent, descent = reply.unpack("4H4Bhh", 40)
+    first_column, last_column, default, count, _, first_row, last_row, every, ascent, descent = reply.unpack(
+        "4H4Bhh", 40
+    )
     pairs = reply.unpack("Ii" * count, 60)
     return (
         SimpleNamespace(
@@ -31,6 +34,7 @@ def font_info(reply):
             rows=range(first_row, last_row + 1),
             columns=range(first_column, last_column + 1),
             default=default,
+            all_chars_exist=every,
             ascent=ascent,
             descent=descent,
             properties=dict(zip(pairs[::2], pairs[1::2])),
@@ -115,6 +119,7 @@ class FontClient:
     def check_info(self, info, source):
         assert (info.rows, info.columns, info.bounds) == (source.rows, source.columns, source.bounds())
         assert (info.default, info.ascent, info.descent) == (source.default, source.ascent, source.descent)
+        assert info.all_chars_exist == all(code in source.glyphs for code in source.codes)
         for name, value in {"FONT": source.name, **source.properties}.items():
             is_text = isinstance(value, str)
             assert (self.text_property(info, name) if is_text else info.properties[self.client.intern(name)]) == value
@@ -123,10 +128,14 @@ class FontClient:
         """Its description, its extents and its pixels are those of the source."""
         info, metrics = self.query(font)
         self.check_info(info, source)
-        assert np.array_equal(metrics, [source.metrics(code) for code in source.codes])
+        # Only a font whose every code has the same character may leave the metrics to its bounds.
+        uniform = info.all_chars_exist and len({glyph.metrics for glyph in source.glyphs.values()}) == 1
+        assert np.array_equal(metrics, np.empty((0, 6)) if uniform else [source.metrics(code) for code in source.codes])
 
-        in_a_gap = 0x43
+        in_a_gap, beyond_the_rows = 0x43, 0x4142
         wide = [*source.glyphs, in_a_gap, 0x42]
+        if beyond_the_rows >> 8 not in source.rows:
+            wide.append(beyond_the_rows)
         text = b"".join(code.to_bytes(2, "big") for code in wide)
         extents = self.client.call(Op.QueryTextExtents, "I", font, data=len(wide) % 2, tail=text)
         assert extents.unpack("4h3i", 8) == (source.ascent, source.descent, *overall_extents(source, wide))
@@ -138,9 +147,15 @@ class FontClient:
             assert np.array_equal(self.draw(font, opcode, codes), picture(source, codes, BACKGROUND)), opcode
 
 
+NOTHING = Glyph(0, 0, 0, np.zeros((0, 0), bool))
+
+
 def laid_out(source, codes):
-    """Each glyph with the pen's distance from the start, and the whole width."""
-    glyphs = [source.glyphs.get(code, source.glyphs[source.default]) for code in codes]
+    """Each glyph with the pen's distance from the start, and the whole width. A code without a character stands for
+    the default one; without that it has no metrics, and none at all before the first character."""
+    glyphs = [source.glyphs.get(code, source.glyphs.get(source.default, NOTHING)) for code in codes]
+    while glyphs and glyphs[0] is NOTHING:
+        glyphs.pop(0)
     pens = np.cumsum([0, *(glyph.advance for glyph in glyphs)])
     return list(zip(pens, glyphs)), pens[-1]
 

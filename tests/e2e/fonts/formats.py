@@ -111,7 +111,21 @@ def bdf(font):
     return "\n".join([*lines, "ENDFONT", ""]).encode()
 
 
-def pcf(font, order=">", bit_order="big", pad=1, unit=1, compressed=False):
+def in_cells(font):
+    """Each glyph padded out to the font's box, as terminal fonts are written."""
+    (left, _, _, _, _, _), (_, right, _, ascent, descent, _) = font.bounds()
+    cells = {}
+    for code, glyph in font.glyphs.items():
+        bits = np.zeros((ascent + descent, right - left), bool)
+        height, width = glyph.bits.shape
+        top, start = ascent - glyph.bottom - height, glyph.left - left
+        bits[top : top + height, start : start + width] = glyph.bits
+        cells[code] = Glyph(glyph.advance, left, -descent, bits)
+    return cells
+
+
+def pcf(font, order=">", bit_order="big", pad=1, unit=1, compressed=False, ink=False):
+    """With `ink`, the bitmaps fill the font's box, and a table of ink metrics tells the glyphs' own."""
     layout = pad.bit_length() - 1 | (order == ">") << 2 | (bit_order == "big") << 3 | (unit.bit_length() - 1) << 4
 
     def pack(fields, *values):
@@ -124,11 +138,14 @@ def pcf(font, order=">", bit_order="big", pad=1, unit=1, compressed=False):
         entries += pack("IBi", len(strings), is_text, len(strings) + len(key) + 1 if is_text else value)
         strings += (f"{key}\0{value}\0" if is_text else f"{key}\0").encode()
 
-    glyphs = list(font.glyphs.values())
-    if compressed:
-        metrics = pack("H", len(glyphs)) + bytes(value + 0x80 for glyph in glyphs for value in glyph.metrics[:5])
-    else:
-        metrics = pack("I", len(glyphs)) + b"".join(pack("6h", *glyph.metrics) for glyph in glyphs)
+    def metrics_of(glyphs):
+        if compressed:
+            return pack("H", len(glyphs)) + bytes(value + 0x80 for glyph in glyphs for value in glyph.metrics[:5])
+        return pack("I", len(glyphs)) + b"".join(pack("6h", *glyph.metrics) for glyph in glyphs)
+
+    own = list(font.glyphs.values())
+    glyphs = list(in_cells(font).values()) if ink else own
+    metrics = metrics_of(glyphs)
 
     images = [b"".join(glyph.rows(pad, bit_order)) for glyph in glyphs]
     offsets = np.cumsum([0, *map(len, images)])
@@ -144,9 +161,11 @@ def pcf(font, order=">", bit_order="big", pad=1, unit=1, compressed=False):
         8: pack(f"{len(glyphs) + 5}I", len(glyphs), *offsets[:-1], *[len(data)] * 4) + data,
         32: pack(f"{5 + len(font.codes)}H", *span, *(index.get(code, 0xFFFF) for code in font.codes)),
     }
+    if ink:
+        tables[16] = metrics_of(own)
     contents, body = b"\1fcp" + struct.pack("<I", len(tables)), b""
     for kind, table in tables.items():
-        word = layout | (0x100 if kind == 4 and compressed else 0)
+        word = layout | (0x100 if kind in (4, 16) and compressed else 0)
         contents += struct.pack("<4I", kind, word, 4 + len(table), 8 + 16 * len(tables) + len(body))
         body += padded(struct.pack("<I", word) + table)
     return contents + body

@@ -1,9 +1,12 @@
 """BDF, PCF and compiled files, sound and broken, as a client sees them."""
 
+import os
 import random
 import struct
+import time
 
 import numpy as np
+import pytest
 from Xlib import X
 
 from fonts.font_client import FontClient
@@ -16,6 +19,8 @@ PCF_LAYOUTS = [
     ("<", "big", 4, 2, False),
     (">", "little", 8, 4, True),
     ("<", "big", 2, 1, True),
+    (">", "big", 1, 1, False, True),
+    ("<", "little", 4, 2, True, True),
 ]
 
 
@@ -30,6 +35,38 @@ def test_every_kind_of_source_gives_its_own_metrics_and_pixels(start, folder, or
         assert name == source.name
         fonts.check_info(info, source)
         fonts.check(fonts.open(source.name), source)
+
+
+BLOCK = Glyph(6, 0, 0, np.ones((7, 5), bool))
+# By name: the codes that have the one character, and the declared default character.
+SPARSE_FONTS = {
+    "gap": ([0x41, 0x43], 0x42),
+    "zero": ([1, 2], 0),
+    "zero-low": ([0x21, 0x22], 0),
+    "far": ([0x20, 0x21, 0x22], 1234),
+    "full": ([0x41, 0x42, 0x43], 0x42),
+    # Eight-bit text reaches only the first row of codes, which this font lacks.
+    "high": ([0x2141, 0x2143], 0x2142),
+}
+BACKWARD = Glyph(-6, -7, 0, np.ones((7, 5), bool))
+
+
+@pytest.mark.parametrize("write", [bdf, pcf])
+def test_missing_characters_and_a_missing_default_are_no_characters_before_and_after_compiling(start, folder, write):
+    sources = [Font(name, dict.fromkeys(codes, BLOCK), default=dflt) for name, (codes, dflt) in SPARSE_FONTS.items()]
+    # The bounds of a font that runs from right to left are its characters' own, none of them 0.
+    backward = Font("backward", {0x41: BACKWARD, 0x42: BACKWARD._replace(advance=-8)}, default=0x41)
+    for source in [*sources, backward]:
+        (folder / f"{source.name}.{write.__name__}").write_bytes(write(source))
+    for _ in "compiling", "compiled":
+        fonts = FontClient(start())
+        described = dict(fonts.infos())
+        for source in [*sources, backward]:
+            fonts.check_info(described[source.name], source)
+        for source in sources:
+            fonts.check(fonts.open(source.name), source)
+        info, metrics = fonts.query(fonts.open("backward"))
+        assert np.array_equal(metrics, [backward.metrics(code) for code in backward.codes])
 
 
 def test_fonts_whose_names_differ_only_slightly_keep_their_own_glyphs(start, folder):
@@ -60,6 +97,46 @@ def test_a_pcf_file_holds_at_most_16383_glyphs(start, folder):
         (folder / f"{count}.pcf").write_bytes(pcf(Font(f"dots{count}", dict.fromkeys(range(count), dot))))
     fonts = FontClient(start())
     assert [fonts.try_open("dots16383"), fonts.try_open("dots16384")] == [0, X.BadName]
+    assert fonts.names() == [name for name, _ in fonts.infos()] == ["dots16383"]
+
+
+@pytest.mark.parametrize("end", [b"ENDFONT\n", b"\nENDFONT\n"])
+def test_a_bdf_file_that_stops_after_a_character_is_whole(start, folder, end):
+    source = Font.small("open")
+    (folder / "open.bdf").write_bytes(bdf(source).removesuffix(end))
+    for _ in "compiling", "compiled":
+        fonts = FontClient(start())
+        assert [name for name, _ in fonts.infos()] == ["open"]
+        fonts.check(fonts.open("open"), source)
+
+
+NOW = time.time()
+YEAR = 365 * 24 * 3600
+
+
+# Times of the compiled file and of its source, whether the source was cut in a bitmap since, and whether the font
+# then has the source's new glyphs.
+@pytest.mark.parametrize(
+    "compiled, edited, cut, again",
+    [
+        (NOW - 6 * YEAR, NOW - 7 * YEAR, False, True),
+        (NOW - 100, NOW, False, True),
+        (NOW, NOW - 100, False, False),
+        (NOW - 100, NOW, True, False),
+    ],
+    ids=["before-the-compiler-changed", "before-the-source-changed", "after-both", "source-broken-since"],
+)
+def test_a_compiled_file_older_than_its_source_or_compiler_is_redone(start, folder, compiled, edited, cut, again):
+    before, after = Font.small("again", seed=1), Font.small("again", seed=2)
+    (folder / "again.bdf").write_bytes(bdf(before))
+    FontClient(start()).open("again")
+    (folder / "again.bdf").write_bytes(bdf(after).rpartition(b"ENDCHAR")[0] if cut else bdf(after))
+    os.utime(folder / "again.fon", (compiled, compiled))
+    os.utime(folder / "again.bdf", (edited, edited))
+    for _ in "first start", "next start":
+        fonts = FontClient(start())
+        assert fonts.names() == ["again"]
+        fonts.check(fonts.open("again"), after if again else before)
 
 
 def test_a_broken_file_gives_an_error_and_a_log_line_and_stays_as_it_is(start, folder):
@@ -72,7 +149,7 @@ def test_a_broken_file_gives_an_error_and_a_log_line_and_stays_as_it_is(start, f
         return data
 
     files = {
-        "cut.bdf": bdf(Font.small("cut")).rpartition(b"STARTCHAR")[0],
+        "cut.bdf": bdf(Font.small("cut")).rpartition(b"ENDCHAR")[0],
         "negative.bdf": spoiled("negative", b"BBX 5 7", b"BBX -5 7"),
         "huge.bdf": spoiled("huge", b"BBX 5 7", b"BBX 30000 30000"),
         "tall.bdf": spoiled("tall", b"BBX 5 7 0 0", b"BBX 5 7 0 32000"),

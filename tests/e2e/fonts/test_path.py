@@ -1,5 +1,10 @@
 """The font path: the program's own fonts, directory trees, aliases, listings and SetFontPath."""
 
+import os
+import shutil
+import tempfile
+from pathlib import Path
+
 import pytest
 from Xlib import X
 
@@ -8,6 +13,8 @@ from fonts.formats import Font, bdf, full_name, pcf
 from harness import BUILD, Op, XError, wait_for
 
 SHIPPED = BUILD / "share/quorix"
+# Root may write into any folder, so it runs the server of a closed folder's tests as a user who may not.
+CLOSED_OUT = 65534 if os.geteuid() == 0 else None
 
 
 def put(path, name, write=bdf):
@@ -87,6 +94,69 @@ def test_whoever_may_read_a_directory_may_read_its_fonts_dir(start, folder):
     assert (folder / "fonts.dir").stat().st_mode & 0o777 == 0o640
 
 
+@pytest.fixture
+def open_top():
+    """A folder that every user may enter, which the test's own folders are not."""
+    top = Path(tempfile.mkdtemp())
+    top.chmod(0o755)
+    yield top
+    # A user other than root removes nothing from a folder that is closed to writing.
+    for folder in [top, *top.rglob("*")]:
+        if folder.is_dir() and not folder.is_symlink():
+            folder.chmod(0o755)
+    shutil.rmtree(top)
+
+
+def test_a_directory_closed_to_the_server_still_serves_its_sources(open_top, new_server):
+    folder = open_top / "fonts"
+    put(folder / "text.bdf", "text")
+    put(folder / "binary.pcf", "binary", pcf)
+    folder.chmod(0o555)
+    server = new_server(home=open_top / "home", user=CLOSED_OUT, settings={"Fonts": {"DirPath": folder}}).start()
+    fonts = FontClient(server)
+    for _ in "compiling", "compiled":
+        assert sorted(fonts.names()) == sorted(name for name, _ in fonts.infos()) == ["binary", "text"]
+        for name in "binary", "text":
+            fonts.check(fonts.open(name), Font.small(name))
+    # Setting the path anew forgets the compiled fonts, and compiling them again writes over the same files.
+    assert fonts.set_path(*fonts.path()) == 0
+    fonts.check(fonts.open("text"), Font.small("text"))
+    assert sorted(path.name for path in folder.iterdir()) == ["binary.pcf", "text.bdf"]
+    compiled = list((open_top / "home").rglob("COMPILED/*.FON"))
+    assert len(compiled) == 2
+    # The compiled files in the home are the server's alone.
+    assert all(path.stat().st_mode & 0o077 == 0 for path in [compiled[0].parent, *compiled])
+
+
+def test_a_stale_compiled_file_in_a_closed_directory_gives_way_to_its_source(open_top, new_server):
+    folder = open_top / "fonts"
+    (folder / "text.bdf").parent.mkdir()
+    (folder / "text.bdf").write_bytes(bdf(Font.small("text", seed=1)))
+    FontClient(new_server(home=open_top / "first", settings={"Fonts": {"DirPath": folder}}).start()).open("text")
+    put(folder / "text.bdf", "text")
+    os.utime(folder / "text.fon", (0, 0))
+    folder.chmod(0o555)
+    server = new_server(home=open_top / "home", user=CLOSED_OUT, settings={"Fonts": {"DirPath": folder}}).start()
+    fonts = FontClient(server)
+    assert fonts.names() == ["text"]
+    fonts.check(fonts.open("text"), Font.small("text"))
+
+
+def test_each_folder_with_compressed_fonts_is_named_once_in_the_log(start, folder):
+    put(folder / "plain.bdf", "plain")
+    for name in "packed.pcf.gz", "sub/packed.BDF.Z", "other/notes.txt.gz":
+        (folder / name).parent.mkdir(exist_ok=True)
+        (folder / name).write_bytes(b"\x1f\x8b")
+    server = start()
+    fonts = FontClient(server)
+    for _ in range(2):
+        assert fonts.set_path(folder) == 0
+    assert fonts.names() == ["plain"]
+    named = [line for line in server.log.splitlines() if "ompressed" in line]
+    assert len(named) == 2 and any(line.endswith(f"{folder} are not read; unpack them to use them") for line in named)
+    assert any(f"{folder / 'sub'} are not read" in line for line in named)
+
+
 def test_a_hundred_aliases_are_followed_and_a_cycle_ends(start, folder):
     put(folder / "end.bdf", "end")
     FontClient(start()).open("end")
@@ -124,7 +194,8 @@ def test_a_client_may_set_the_path_and_a_refusal_leaves_it(start, folder, tmp_pa
     state = [str(other), str(other / "sub")], ["second"]
     assert (fonts.path(), fonts.names()) == state
     fonts.check(held, Font.small("first"))
-    for element, error in {tmp_path / "none": X.BadName, "": X.BadName, "\\": X.BadName, spoiled: X.BadAlloc}.items():
+    refusals = {tmp_path / "none": X.BadValue, "": X.BadValue, "\\": X.BadValue, spoiled: X.BadAlloc}
+    for element, error in refusals.items():
         assert fonts.set_path(folder, element) == error, element
         assert (fonts.path(), fonts.names()) == state
     assert fonts.set_path(*fonts.path()) == 0

@@ -3,6 +3,7 @@
 import configparser
 import contextlib
 import os
+import pwd
 import random
 import signal
 import socket
@@ -46,9 +47,13 @@ def reserve_display():
 
 class Server:
     """`settings` maps sections to keys for winQorix.ini, on top of BARE_SETTINGS; `files` maps names in the home folder
-    to their contents. With `hold`, one client stays connected, so that the server does not reset between others."""
+    to their contents. With `hold`, one client stays connected, so that the server does not reset between others. With
+    `user` (a uid; only root may name another), the server runs as that user and the user's group alone, and the user
+    owns the home folder."""
 
-    def __init__(self, home, *arguments, screen="800x600x24", settings=None, files=None, hold=True, asan_options=""):
+    def __init__(
+        self, home, *arguments, screen="800x600x24", settings=None, files=None, hold=True, asan_options="", user=None
+    ):
         self.home = Path(home)
         self.number, self._claim = reserve_display()
         self.display_name = f"127.0.0.1:{self.number}"
@@ -61,6 +66,9 @@ class Server:
         self._stderr = self.home.with_suffix(".stderr")
         self.expected_status = 0
         self.process = None
+        self._identity = {}
+        if user is not None:
+            self._identity = {"user": user, "group": pwd.getpwuid(user).pw_gid, "extra_groups": []}
         self._write_home(settings or {}, files or {})
 
     def _write_home(self, settings, files):
@@ -74,6 +82,9 @@ class Server:
         for name, content in files.items():
             (self.home / name).parent.mkdir(parents=True, exist_ok=True)
             (self.home / name).write_bytes(content.encode("latin-1") if isinstance(content, str) else content)
+        if self._identity:
+            for path in [self.home, *self.home.rglob("*")]:
+                os.chown(path, self._identity["user"], self._identity["group"])
 
     def launch(self):
         """Starts the process without waiting for it to listen."""
@@ -84,6 +95,7 @@ class Server:
                 stdin=subprocess.DEVNULL,
                 stderr=stderr,
                 env={**os.environ, "UBSAN_OPTIONS": "print_stacktrace=1", "ASAN_OPTIONS": self._asan_options},
+                **self._identity,
             )
         return self
 

@@ -1,13 +1,17 @@
 """Programs find the fonts that they ask for by habit among those we ship."""
 
 import re
+import struct
 import subprocess
+from pathlib import Path
 
 import numpy as np
 import pytest
 
 from fonts.font_client import INK, FontClient
+from fonts.formats import Font, Glyph, pcf
 from harness import Op, wait_for
+from harness.viewer import write_png
 
 # Not ours to prevent: the server offers no such extension.
 UNAVOIDABLE = re.compile(r'Xlib: +extension "\w+" missing.*\n')
@@ -98,3 +102,96 @@ def test_xlsfonts_describes_every_name_once(server):
     assert [line.split()[-1] for line in described.stdout.splitlines()[1:]] == names.stdout.split()
     assert {"fixed", "cursor", "5x7", "10x20bold"} <= set(names.stdout.split())
     assert len(set(names.stdout.split())) == len(names.stdout.split())
+
+
+def test_every_shipped_glyph_lies_within_its_fonts_ascent_and_descent(server):
+    for name, info in FontClient(server).infos():
+        _, (_, _, _, ascent, descent, _) = info.bounds
+        assert ascent <= info.ascent and descent <= info.descent, name
+
+
+# The families that the shipped faces have the widths of, by the file that holds each style.
+# The build takes them from the first of these folders that holds them.
+OUTLINE_FOLDERS = [Path("/usr/share/fonts/truetype/liberation2"), Path("/usr/share/fonts/truetype/liberation")]
+OUTLINES = next(path for path in OUTLINE_FOLDERS if (path / "LiberationSans-Regular.ttf").exists())
+WIDTH_MODELS = {"helvetica": "LiberationSans", "times": "LiberationSerif"}
+STYLES = {("medium", "r"): "Regular", ("bold", "r"): "Bold", ("medium", "i"): "Italic", ("medium", "o"): "Italic"}
+STYLES |= {("bold", "i"): "BoldItalic", ("bold", "o"): "BoldItalic"}
+SAMPLE = "Hello, quick brown fox: 0123456789 AVWM iljft"
+
+
+def advances_of(path, text):
+    """The advance of each character in the face's units, and the units to the em, from its own tables."""
+    data = path.read_bytes()
+    count = struct.unpack_from(">H", data, 4)[0]
+    tables = {}
+    for i in range(count):
+        tables[data[12 + 16 * i : 16 + 16 * i].decode()] = struct.unpack_from(">I", data, 20 + 16 * i)[0]
+    units = struct.unpack_from(">H", data, tables["head"] + 18)[0]
+    metrics = struct.unpack_from(">H", data, tables["hhea"] + 34)[0]
+    cmap = tables["cmap"]
+    for i in range(struct.unpack_from(">H", data, cmap + 2)[0]):
+        platform, encoding, offset = struct.unpack_from(">HHI", data, cmap + 4 + 8 * i)
+        if (platform, encoding) == (3, 1):
+            at = cmap + offset
+    segments = struct.unpack_from(">H", data, at + 6)[0] // 2
+    # Four arrays, with two bytes between the first and the second.
+    arrays = (struct.unpack_from(f">{segments}H", data, at + 14 + 2 * segments * k + 2 * (k > 0)) for k in range(4))
+    ends, starts, deltas, ranges = arrays
+    advances = []
+    for character in map(ord, text):
+        k = next(k for k in range(segments) if ends[k] >= character)
+        assert starts[k] <= character
+        if ranges[k] == 0:
+            glyph = (character + deltas[k]) & 0xFFFF
+        else:
+            place = at + 14 + 6 * segments + 2 + 2 * k + ranges[k] + 2 * (character - starts[k])
+            glyph = (struct.unpack_from(">H", data, place)[0] + deltas[k]) & 0xFFFF
+        advances.append(struct.unpack_from(">H", data, tables["hmtx"] + 4 * min(glyph, metrics - 1))[0])
+    return advances, units
+
+
+def test_the_shipped_families_have_the_widths_that_their_names_promise(server):
+    fonts = FontClient(server)
+    checked = 0
+    for name in fonts.names("-adobe-*-iso8859-1"):
+        _, family, weight, slant, _, _, pixels, _, _, _, spacing, average, *_ = name.split("-")[1:]
+        font = fonts.open(name)
+        info, metrics = fonts.query(font)
+        widths = [metrics[ord(c) - info.columns.start][2] for c in SAMPLE]
+        if spacing == "m":
+            # A monospaced font's average is its pitch.
+            assert widths == [int(average) // 10] * len(SAMPLE), name
+        elif family in WIDTH_MODELS:
+            advances, units = advances_of(OUTLINES / f"{WIDTH_MODELS[family]}-{STYLES[weight, slant]}.ttf", SAMPLE)
+            exact = [advance * int(pixels) / units for advance in advances]
+            assert all(abs(width - value) <= 0.5 + 1e-9 for width, value in zip(widths, exact)), (name, widths, exact)
+            checked += 1
+        fonts.close(font)
+    assert checked >= 40
+
+
+def longest_dark_run(screen):
+    dark = (screen & 0xFF) < 0x80
+    runs = [max((len(run) for run in "".join("1" if d else "0" for d in row).split("0")), default=0) for row in dark]
+    return max(runs)
+
+
+def test_xterm_draws_the_line_characters_that_its_font_lacks(new_server, tmp_path):
+    ring = np.zeros((13, 6), bool)
+    ring[2:9, 1:5], ring[3:8, 2:4] = True, False
+    cell = Glyph(6, 0, -3, ring)
+    # The font's codes run from 1, so those of the lines lie within its range, and it has none of them.
+    codes = [0x01, *range(0x20, 0x7F)]
+    folder = tmp_path / "cells"
+    folder.mkdir()
+    font = Font("cells", dict.fromkeys(codes, cell), ascent=10, descent=3, default=0x20)
+    (folder / "cells.pcf").write_bytes(pcf(font))
+    server = new_server(settings={"Fonts": {"DirPath": folder}}).start()
+    viewer = server.viewer()
+    lines = r"printf '\033(0qqqqqqqqqqqq\033(B'; read line"
+    start_program(server, "C", "xterm", "-geometry", "20x2+0+0", "-fn", "cells", "-e", "sh", "-c", lines)
+    # Twelve cells of a line drawn by xterm itself, where the font's own glyphs would leave gaps. The first row of
+    # text lies below the window's border and its own.
+    screen = viewer.wait_until(lambda screen: longest_dark_run(screen[4:16, :200]) >= 12 * 6, "a line")
+    write_png(tmp_path / "xterm.png", screen[:60, :200])

@@ -187,7 +187,8 @@ TEST(BdfReader, reports_each_problem_and_survives_only_the_small_ones) {
       {"BBX 4 4 0 0", "BBX 4 3 0 0", "bitmap too big for buffer", false},
       {"CHARS 6", "SWIDTH 1 1", "Bad token in parseMainToken", false},
       {"CHARS 6", "RUBBISH", "Unknown command.", false},
-      {"ENDFONT\n", "", "Premature end of file", false},
+      {"ENDFONT\n", "", "", true},
+      {"ENDCHAR\nENDFONT\n", "", "Premature end of file", false},
   };
   for (const Case& c : cases) {
     std::string log;
@@ -227,8 +228,15 @@ TEST(FontReaders, come_through_cut_and_corrupted_files) {
 
   std::mt19937 random(1);
   for (const auto& [sound, toModule] : kinds) {
+    // A BDF file may stop after any whole character, but never within a bitmap.
+    const bool isBdf = &sound == &kinds[0].first;
     for (size_t size = 0; size + 16 < sound.size(); size += 7) {
-      EXPECT_FALSE(ReadBack(toModule(Module(sound.begin(), sound.begin() + size)))) << size;
+      const auto cut = ReadBack(toModule(Module(sound.begin(), sound.begin() + size)));
+      const std::string_view kept = std::string_view(bdf).substr(0, size);
+      const bool inBitmap = kept.rfind("BITMAP") + 1 > kept.rfind("ENDCHAR\n") + 1;
+      if (!isBdf || inBitmap) {
+        EXPECT_FALSE(cut) << size;
+      }
     }
     for (int round = 0; round < 1000; ++round) {
       Module bytes = sound;

@@ -42,10 +42,10 @@ void winTextRun::append(wire::Char2B code, wire::Char2B standIn) {
   pen_ += metrics->characterWidth;
 }
 
+// Each byte is a column of the first row of codes, whichever rows the font has.
 void winTextRun::layOut(FontRec& font, Bytes text) {
   start(font);
-  const uint8_t row = font.info.firstRow;
-  for (const uint8_t column : text) append({row, column}, {row, font.info.defaultCh.column});
+  for (const uint8_t column : text) append({0, column}, font.info.defaultCh);
 }
 
 void winTextRun::layOut(FontRec& font, std::span<const wire::Char2B> text) {

@@ -137,6 +137,13 @@ void winDestroyColormap(ColormapRec& map) {
 }
 
 void winInstallColormap(ColormapRec& map) {
+  // True colour has no palette to switch, but the windows that use either map still learn of the change.
+  if (winTrueColor && &map != winReportedColormap) {
+    if (winReportedColormap) TellLostMap(winReportedColormap->mid);
+    winReportedColormap = &map;
+    TellGainedMap(map.mid);
+    return;
+  }
   winReportedColormap = &map;
   if (winPaletteHwnd) winSwitchColormap(map);
 }
