@@ -9,6 +9,7 @@
 #include "server/xie/codecs/jpeg/dct.h"
 #include "server/xie/codecs/jpeg/decompressor.h"
 #include "server/xie/codecs/jpeg/encoding_defaults.h"
+#include "server/xie/codecs/jpeg/huffman_encoder.h"
 #include "tests/server/xie/coded_pieces.h"
 #include "tests/server/xie/jpeg_model.h"
 
@@ -118,6 +119,46 @@ TEST(JPEGTransform, is_exact_even_for_coefficients_that_overflow) {
     std::ranges::transform(samples, block.begin(), [](uint8_t sample) { return sample - 128; });
     ASSERT_EQ(jpeg::ForwardDCT(samples, 8), model::Transform(block, model::Forward));
   }
+}
+
+// Hostile coefficients, and samples with the corners and edges of their range.
+TEST(JPEGTransform, kernels_for_every_vector_width_give_what_the_plain_forms_give) {
+  std::vector<VectorWidth> widths{VectorWidth::Baseline};
+  if (BestVectorWidth() == VectorWidth::Wide) widths.push_back(VectorWidth::Wide);
+  std::minstd_rand random;
+  for (int round = 0; round < 2000; ++round) {
+    model::Block block;
+    for (int16_t& coefficient : block) coefficient = static_cast<int16_t>(random()) >> round % 16;
+    Buffer samples(64);
+    for (uint8_t& sample : samples) sample = round % 3 == 0 ? random() % 2 * 255 : random() % 256;
+    Buffer expected(64);
+    jpeg::InverseDCT(block, expected, 8);
+    for (const VectorWidth width : widths) {
+      const jpeg::TransformKernels kernels = jpeg::TransformsFor(width);
+      ASSERT_EQ(kernels.forward(samples, 8), jpeg::ForwardDCT(samples, 8));
+      Buffer inverse(64);
+      kernels.inverse(block, inverse, 8);
+      ASSERT_EQ(inverse, expected);
+    }
+  }
+}
+
+TEST(JPEGHuffman, quantises_alike_for_every_vector_width) {
+  EncodeParams coding;
+  const jpeg::Frame frame = *jpeg::DescribeFrame(coding, 1, 8, 8);
+  jpeg::HuffmanEncoder baseline(frame, VectorWidth::Baseline), wide(frame, BestVectorWidth());
+  Buffer expected, stream;
+  std::minstd_rand random;
+  for (int round = 0; round < 500; ++round) {
+    model::Block block;
+    for (int16_t& coefficient : block)
+      coefficient = static_cast<int16_t>((static_cast<int>(random() % 4096) - 2048) >> round % 12);
+    baseline.encodeBlock(0, block, expected);
+    wide.encodeBlock(0, block, stream);
+  }
+  baseline.finish(expected);
+  wide.finish(stream);
+  EXPECT_EQ(stream, expected);
 }
 
 TEST(JPEGTransform, is_the_cosine_transform_within_rounding) {

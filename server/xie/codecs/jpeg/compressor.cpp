@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "server/xie/codecs/jpeg/dct.h"
 #include "server/xie/codecs/jpeg/encoding_defaults.h"
 #include "server/xie/codecs/jpeg/marker_writer.h"
 #include "server/xie/engine/flo_error.h"
@@ -78,7 +77,7 @@ void JPEGCompressor::encodeBlocks(size_t index, size_t mcu, std::vector<uint8_t>
   for (size_t down = 0; down < sampling.down; ++down) {
     const Bytes blocks = rows.from(down * kBlockSide).subspan(mcu * sampling.across * kBlockSide);
     for (size_t across = 0; across < sampling.across; ++across) {
-      entropy_.encodeBlock(index, ForwardDCT(blocks.subspan(across * kBlockSide), rows.width()), out);
+      entropy_.encodeBlock(index, transforms_.forward(blocks.subspan(across * kBlockSide), rows.width()), out);
     }
   }
 }

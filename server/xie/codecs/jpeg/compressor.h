@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "server/xie/codecs/jpeg/dct.h"
 #include "server/xie/codecs/jpeg/huffman_encoder.h"
 #include "server/xie/codecs/jpeg/sampling.h"
 #include "server/xie/engine/definitions/coding.h"
@@ -36,6 +37,7 @@ class JPEGCompressor {
   const jpeg::Frame frame_;
   const jpeg::Layout layout_;
   jpeg::HuffmanEncoder entropy_;
+  const jpeg::TransformKernels transforms_ = jpeg::TransformsFor(BestVectorWidth());
   std::vector<Component> components_;
   uint32_t linesDone_ = 0;
 };

@@ -113,6 +113,25 @@ void InverseDCT(const Coefficients& block, std::span<uint8_t> samples, size_t st
   }
 }
 
+namespace {
+
+// The plain forms, built for wider vectors. The passes have no branches, so the compiler does more of them at once.
+[[gnu::target("avx2"), gnu::flatten]] Coefficients ForwardDCTWide(Bytes samples, size_t stride) {
+  return ForwardDCT(samples, stride);
+}
+
+[[gnu::target("avx2"), gnu::flatten]] void InverseDCTWide(const Coefficients& block, std::span<uint8_t> samples,
+                                                          size_t stride) {
+  InverseDCT(block, samples, stride);
+}
+
+}  // namespace
+
+TransformKernels TransformsFor(VectorWidth width) {
+  if (width == VectorWidth::Wide) return {ForwardDCTWide, InverseDCTWide};
+  return {ForwardDCT, InverseDCT};
+}
+
 void FillFlatBlock(int16_t dc, std::span<uint8_t> samples, size_t stride) {
   const uint8_t sample = ToSample(Descale<kColumnShift>(Product(Descale<kRowShift>(Product(dc, kOne)), kOne)));
   for (size_t row = 0; row < kBlockSide; ++row) std::ranges::fill(samples.subspan(row * stride, kBlockSide), sample);

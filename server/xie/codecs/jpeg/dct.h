@@ -7,12 +7,21 @@
 #include <span>
 
 #include "server/xie/codecs/jpeg/frame.h"
+#include "server/xie/codecs/vector_width.h"
 
 namespace quorix::xie::jpeg {
 
-// In both, `samples` starts at the block's top left sample and has `stride` bytes from one row to the next.
+// In both, `samples` starts at the block's top left sample and has `stride` bytes from one row to the next. These are
+// the plain forms, which the faster kernels below must match.
 Coefficients ForwardDCT(Bytes samples, size_t stride);
 void InverseDCT(const Coefficients& block, std::span<uint8_t> samples, size_t stride);
+
+// The same transforms built for the given vectors.
+struct TransformKernels {
+  Coefficients (*forward)(Bytes samples, size_t stride);
+  void (*inverse)(const Coefficients& block, std::span<uint8_t> samples, size_t stride);
+};
+TransformKernels TransformsFor(VectorWidth width);
 
 // The same as InverseDCT for a block that has no AC coefficients.
 void FillFlatBlock(int16_t dc, std::span<uint8_t> samples, size_t stride);

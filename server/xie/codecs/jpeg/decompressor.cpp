@@ -55,7 +55,7 @@ void JPEGDecompressor::decodeBlocks(size_t component) {
       const auto samples = blockRow.subspan((mcusDone_ * sampling.across + across) * kBlockSide);
       Coefficients block{};
       if (entropy_->decodeBlock(component, block)) {
-        InverseDCT(block, samples, rows.width());
+        transforms_.inverse(block, samples, rows.width());
       } else {
         FillFlatBlock(block[0], samples, rows.width());
       }

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "server/xie/codecs/jpeg/dct.h"
 #include "server/xie/codecs/jpeg/huffman_decoder.h"
 #include "server/xie/codecs/jpeg/sampling.h"
 
@@ -32,6 +33,7 @@ class JPEGDecompressor {
   void decodeBlocks(size_t component);
 
   const bool upsample_;
+  const jpeg::TransformKernels transforms_ = jpeg::TransformsFor(BestVectorWidth());
   jpeg::HeaderReader headers_;
   std::optional<jpeg::Layout> layout_;
   std::optional<jpeg::HuffmanDecoder> entropy_;

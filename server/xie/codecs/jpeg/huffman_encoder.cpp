@@ -15,7 +15,8 @@ constexpr size_t kRoomForBlock = (kBlockSize + 2) * sizeof(uint32_t);
 
 }  // namespace
 
-HuffmanEncoder::HuffmanEncoder(const Frame& frame) {
+HuffmanEncoder::HuffmanEncoder(const Frame& frame, VectorWidth width)
+    : quantiser_(width == VectorWidth::Wide ? quantiseWide : quantise) {
   for (const JPEGComponent& described : frame.components) {
     Component component{codesBySymbol(*frame.dcTables[described.dcTableSlot]),
                         codesBySymbol(*frame.acTables[described.acTableSlot])};
@@ -48,6 +49,12 @@ Coefficients HuffmanEncoder::quantise(const Coefficients& block, const Component
   return quantised;
 }
 
+// The same, with eight lanes to a vector.
+[[gnu::target("avx2"), gnu::flatten]] Coefficients HuffmanEncoder::quantiseWide(const Coefficients& block,
+                                                                                const Component& component) {
+  return quantise(block, component);
+}
+
 inline void HuffmanEncoder::BitWriter::put(uint32_t value, unsigned length, std::span<uint8_t> buffer) {
   bits = bits << length | value;
   count += length;
@@ -69,11 +76,14 @@ inline void HuffmanEncoder::BitWriter::putSymbol(const CodeTable& codes, unsigne
 void HuffmanEncoder::encodeBlock(size_t index, const Coefficients& block, std::vector<uint8_t>& out) {
   if (unstuffed_.size() - writer_.size < kRoomForBlock) drain(out);
   Component& component = components_[index];
-  const Coefficients quantised = quantise(block, component);
+  const Coefficients quantised = quantiser_(block, component);
 
-  // Bit k tells that the k-th coefficient in zigzag order is not zero, which spares a branch for each.
+  // Bit k tells that the k-th coefficient in zigzag order is not zero, which spares a branch for each. The bits are
+  // independent of one another, so they are worked out side by side.
+  Coefficients zigzag;
+  for (size_t k = 0; k < kBlockSize; ++k) zigzag[k] = quantised[kNaturalOrder[k]];
   uint64_t pending = 0;
-  for (size_t k = kBlockSize - 1; k > 0; --k) pending = (pending + (quantised[kNaturalOrder[k]] != 0)) * 2;
+  for (size_t k = 1; k < kBlockSize; ++k) pending |= uint64_t{zigzag[k] != 0} << k;
 
   BitWriter writer = writer_;  // A copy can live in registers.
   writer.putSymbol(component.dc, 0, quantised[0] - component.dcPrediction, unstuffed_);
@@ -83,7 +93,7 @@ void HuffmanEncoder::encodeBlock(size_t index, const Coefficients& block, std::v
     const unsigned k = std::countr_zero(pending);
     unsigned zeros = k - last - 1;
     for (; zeros >= 16; zeros -= 16) writer.putSymbol(component.ac, kSixteenZeros >> 4, 0, unstuffed_);
-    writer.putSymbol(component.ac, zeros, quantised[kNaturalOrder[k]], unstuffed_);
+    writer.putSymbol(component.ac, zeros, zigzag[k], unstuffed_);
     last = k;
   }
   if (last < kBlockSize - 1) writer.putSymbol(component.ac, kEndOfBlock, 0, unstuffed_);

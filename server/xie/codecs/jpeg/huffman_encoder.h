@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "server/xie/codecs/jpeg/frame.h"
+#include "server/xie/codecs/vector_width.h"
 
 namespace quorix::xie::jpeg {
 
 // Throws FloImplementation for a table that is no prefix code, or lacks a symbol that the image needs.
 class HuffmanEncoder {
  public:
-  explicit HuffmanEncoder(const Frame& frame);
+  explicit HuffmanEncoder(const Frame& frame, VectorWidth width = BestVectorWidth());
 
   // Both append to `out`; the bytes of the latest blocks stay behind until finish().
   void encodeBlock(size_t component, const Coefficients& block, std::vector<uint8_t>& out);
@@ -38,10 +39,13 @@ class HuffmanEncoder {
   };
 
   static CodeTable codesBySymbol(const HuffmanTable& table);
+  using Quantiser = Coefficients (*)(const Coefficients& block, const Component& component);
   static Coefficients quantise(const Coefficients& block, const Component& component);
+  static Coefficients quantiseWide(const Coefficients& block, const Component& component);
   void drain(std::vector<uint8_t>& out);
 
   std::vector<Component> components_;
+  Quantiser quantiser_;
   std::array<uint8_t, 4096> unstuffed_;
   BitWriter writer_;
 };
