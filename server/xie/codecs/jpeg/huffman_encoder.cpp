@@ -79,11 +79,19 @@ void HuffmanEncoder::encodeBlock(size_t index, const Coefficients& block, std::v
   const Coefficients quantised = quantiser_(block, component);
 
   // Bit k tells that the k-th coefficient in zigzag order is not zero, which spares a branch for each. The bits are
-  // independent of one another, so they are worked out side by side.
+  // independent of one another, so they are worked out side by side, and gathered eight at a time.
   Coefficients zigzag;
   for (size_t k = 0; k < kBlockSize; ++k) zigzag[k] = quantised[kNaturalOrder[k]];
+  std::array<uint8_t, kBlockSize> isCoded;
+  for (size_t k = 0; k < kBlockSize; ++k) isCoded[k] = zigzag[k] != 0;
   uint64_t pending = 0;
-  for (size_t k = 1; k < kBlockSize; ++k) pending |= uint64_t{zigzag[k] != 0} << k;
+  for (size_t k = 0; k < kBlockSize; k += 8) {
+    constexpr uint64_t kGatherBits = 0x0102040810204080;  // Moves the low bit of byte i to bit 56 + i.
+    uint64_t flags;
+    std::memcpy(&flags, &isCoded[k], sizeof flags);
+    pending |= (flags * kGatherBits >> 56) << k;
+  }
+  pending &= ~uint64_t{1};  // The DC coefficient is coded apart.
 
   BitWriter writer = writer_;  // A copy can live in registers.
   writer.putSymbol(component.dc, 0, quantised[0] - component.dcPrediction, unstuffed_);
