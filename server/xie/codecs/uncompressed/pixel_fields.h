@@ -34,7 +34,6 @@ class PixelField {
   static PixelField Component(const FormatRec& band, const FormatRec& stream, size_t firstBit, Orientation fillOrder,
                               Orientation pixelOrder);
 
-  // The line starts at bit `remainder` of the first byte of `coded`. Both write into zeroed memory.
   // The plain loop that serves every layout, which the faster kernels must match.
   static PixelField General(const FormatRec& band, const FormatRec& stream, size_t firstBit, Orientation fillOrder,
                             Orientation pixelOrder);
