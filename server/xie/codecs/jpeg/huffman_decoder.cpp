@@ -38,6 +38,14 @@ HuffmanDecoder::Table::Table(const std::vector<HuffmanCode>& codes) {
     const size_t count = shortCodes_.size() >> code.length;
     std::fill_n(&shortCodes_[code.bits * count], count, Symbol{code.symbol, code.length});
   }
+  for (size_t top = 0; top < coefficients_.size(); ++top) {
+    const uint64_t bits = uint64_t{top} << (64 - kLookaheadBits);
+    const Symbol symbol = shortCodes_[top];
+    const unsigned category = symbol.value & 15, length = symbol.length + category;
+    if (symbol.length == 0 || category == 0 || length > kLookaheadBits) continue;
+    coefficients_[top] = {static_cast<int16_t>(Extend(bits << symbol.length, category)),
+                          static_cast<uint8_t>(symbol.value >> 4), static_cast<uint8_t>(length)};
+  }
 }
 
 inline HuffmanDecoder::Symbol HuffmanDecoder::Table::decode(uint64_t bits) const {
@@ -127,6 +135,13 @@ bool HuffmanDecoder::decodeBlock(size_t index, Coefficients& block) {
   size_t k = 1;
   for (; k < kBlockSize; ++k) {
     bits = BitsAt(data, position);
+    if (const Coefficient coefficient = component.ac.decodeCoefficient(bits); coefficient.length) {
+      position += coefficient.length;
+      k += coefficient.zeros;
+      if (k >= kBlockSize) break;
+      block[kNaturalOrder[k]] = dequantised(coefficient.value, kNaturalOrder[k]);
+      continue;
+    }
     const Symbol ac = component.ac.decode(bits);
     const unsigned category = ac.value & 15;
     position += ac.length + category;

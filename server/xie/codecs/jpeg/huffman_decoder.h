@@ -33,6 +33,13 @@ class HuffmanDecoder {
     uint8_t length = 0;  // Of the code.
   };
 
+  // An AC coefficient whose code and extra bits fit in the look-ahead, decoded whole.
+  struct Coefficient {
+    int16_t value = 0;
+    uint8_t zeros = 0;   // Before it.
+    uint8_t length = 0;  // Of the code and the extra bits; 0 when the look-ahead holds no such coefficient.
+  };
+
   class Table {
    public:
     explicit Table(const std::vector<HuffmanCode>& codes);
@@ -40,10 +47,14 @@ class HuffmanDecoder {
     // The symbol whose code is at the top of `bits`.
     Symbol decode(uint64_t bits) const;
 
+    // The coefficient at the top of `bits`, for an AC table.
+    Coefficient decodeCoefficient(uint64_t bits) const { return coefficients_[bits >> (64 - kLookaheadBits)]; }
+
    private:
     Symbol decodeLongCode(uint64_t bits) const;
 
     std::array<Symbol, 1 << kLookaheadBits> shortCodes_{};
+    std::array<Coefficient, 1 << kLookaheadBits> coefficients_{};
     std::array<uint32_t, kLongestCode + 1> endCode_{};  // By length: one past the last code, or 0.
     std::array<int, kLongestCode + 1> indexOffset_{};   // By length: from a code to its symbol's index.
     std::vector<uint8_t> symbols_;
