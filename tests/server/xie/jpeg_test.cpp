@@ -121,44 +121,68 @@ TEST(JPEGTransform, is_exact_even_for_coefficients_that_overflow) {
   }
 }
 
+std::vector<VectorWidth> VectorWidthsHere() {
+  if (BestVectorWidth() == VectorWidth::Wide) return {VectorWidth::Baseline, VectorWidth::Wide};
+  return {VectorWidth::Baseline};
+}
+
 // Hostile coefficients, and samples with the corners and edges of their range.
 TEST(JPEGTransform, kernels_for_every_vector_width_give_what_the_plain_forms_give) {
-  std::vector<VectorWidth> widths{VectorWidth::Baseline};
-  if (BestVectorWidth() == VectorWidth::Wide) widths.push_back(VectorWidth::Wide);
   std::minstd_rand random;
-  for (int round = 0; round < 2000; ++round) {
-    model::Block block;
-    for (int16_t& coefficient : block) coefficient = static_cast<int16_t>(random()) >> round % 16;
-    Buffer samples(64);
+  for (int round = 0; round < 500; ++round) {
+    const size_t stride = 8 * jpeg::kLaneBlocks;
+    Buffer samples(stride * 8), expected(stride * 8);
     for (uint8_t& sample : samples) sample = round % 3 == 0 ? random() % 2 * 255 : random() % 256;
-    Buffer expected(64);
-    jpeg::InverseDCT(block, expected, 8);
-    for (const VectorWidth width : widths) {
-      const jpeg::TransformKernels kernels = jpeg::TransformsFor(width);
-      ASSERT_EQ(kernels.forward(samples, 8), jpeg::ForwardDCT(samples, 8));
-      Buffer inverse(64);
-      kernels.inverse(block, inverse, 8);
+    jpeg::BlockLanes<int16_t> blocks;
+    for (size_t b = 0; b < jpeg::kLaneBlocks; ++b) {
+      model::Block block;
+      for (int16_t& coefficient : block) coefficient = static_cast<int16_t>(random()) >> (round + b) % 16;
+      for (size_t k = 0; k < 64; ++k) blocks[k][b] = block[k];
+      jpeg::InverseDCT(block, Line(expected).subspan(8 * b), stride);
+    }
+    for (const VectorWidth width : VectorWidthsHere()) {
+      jpeg::BlockLanes<int16_t> lanes;
+      jpeg::ForwardLanesFor(width)(samples, stride, lanes);
+      for (size_t b = 0; b < jpeg::kLaneBlocks; ++b) {
+        const auto plain = jpeg::ForwardDCT(Bytes(samples).subspan(8 * b), stride);
+        for (size_t k = 0; k < 64; ++k) ASSERT_EQ(lanes[k][b], plain[k]) << b << " " << k;
+      }
+      Buffer inverse(stride * 8);
+      jpeg::InverseLanesFor(width)(blocks, inverse, stride);
       ASSERT_EQ(inverse, expected);
     }
   }
 }
 
-TEST(JPEGHuffman, quantises_alike_for_every_vector_width) {
+TEST(JPEGHuffman, blocks_quantised_side_by_side_are_coded_as_one_at_a_time) {
   EncodeParams coding;
   const jpeg::Frame frame = *jpeg::DescribeFrame(coding, 1, 8, 8);
-  jpeg::HuffmanEncoder baseline(frame, VectorWidth::Baseline), wide(frame, BestVectorWidth());
-  Buffer expected, stream;
   std::minstd_rand random;
-  for (int round = 0; round < 500; ++round) {
-    model::Block block;
-    for (int16_t& coefficient : block)
-      coefficient = static_cast<int16_t>((static_cast<int>(random() % 4096) - 2048) >> round % 12);
-    baseline.encodeBlock(0, block, expected);
-    wide.encodeBlock(0, block, stream);
+  std::vector<model::Block> blocks(8 * 60);
+  for (size_t n = 0; n < blocks.size(); ++n) {
+    for (int16_t& coefficient : blocks[n]) {
+      coefficient = static_cast<int16_t>((static_cast<int>(random() % 4096) - 2048) >> n % 12);
+    }
   }
-  baseline.finish(expected);
-  wide.finish(stream);
-  EXPECT_EQ(stream, expected);
+  jpeg::HuffmanEncoder plain(frame);
+  Buffer expected;
+  for (const model::Block& block : blocks) plain.encodeBlock(0, block, expected);
+  plain.finish(expected);
+  for (const VectorWidth width : VectorWidthsHere()) {
+    jpeg::HuffmanEncoder lanes(frame, width);
+    Buffer stream;
+    for (size_t first = 0; first < blocks.size(); first += jpeg::kLaneBlocks) {
+      jpeg::BlockLanes<int16_t> group;
+      for (size_t b = 0; b < jpeg::kLaneBlocks; ++b) {
+        for (size_t k = 0; k < 64; ++k) group[k][b] = blocks[first + b][k];
+      }
+      std::array<jpeg::Coefficients, jpeg::kLaneBlocks> zigzags;
+      lanes.quantiseLanes(0, group, zigzags);
+      for (const jpeg::Coefficients& zigzag : zigzags) lanes.encodeQuantised(0, zigzag, stream);
+    }
+    lanes.finish(stream);
+    EXPECT_EQ(stream, expected);
+  }
 }
 
 TEST(JPEGTransform, is_the_cosine_transform_within_rounding) {

@@ -28,16 +28,17 @@ class JPEGCompressor {
   struct Component {
     jpeg::SampleRows full;
     std::optional<jpeg::SampleRows> reduced;
+    std::vector<jpeg::Coefficients> quantised;  // The blocks of an MCU row, row by row, in zigzag order.
   };
 
   void repeatLastLine();
   void encodeMCURow(std::vector<uint8_t>& out);
-  void encodeBlocks(size_t component, size_t mcu, std::vector<uint8_t>& out);
+  void transformBlocks(size_t component);
 
   const jpeg::Frame frame_;
   const jpeg::Layout layout_;
   jpeg::HuffmanEncoder entropy_;
-  const jpeg::TransformKernels transforms_ = jpeg::TransformsFor(BestVectorWidth());
+  const jpeg::ForwardLanesKernel transform_ = jpeg::ForwardLanesFor(BestVectorWidth());
   std::vector<Component> components_;
   uint32_t linesDone_ = 0;
 };

@@ -115,6 +115,15 @@ bool HuffmanDecoder::restart(CodedInput& input) {
 }
 
 bool HuffmanDecoder::decodeBlock(size_t index, Coefficients& block) {
+  return decode(index, [&](size_t place, int16_t value) { block[place] = value; });
+}
+
+bool HuffmanDecoder::decodeBlock(size_t index, BlockLanes<int16_t>& blocks, size_t lane) {
+  return decode(index, [&](size_t place, int16_t value) { blocks[place][lane] = value; });
+}
+
+template <class Store>
+bool HuffmanDecoder::decode(size_t index, Store store) {
   Component& component = components_[index];
   const Bytes data = data_;
   size_t position = bitPosition_;
@@ -130,7 +139,7 @@ bool HuffmanDecoder::decodeBlock(size_t index, Coefficients& block) {
   }
   position += dc.length + dc.value;
   component.dcPrediction = static_cast<int16_t>(component.dcPrediction + Extend(bits << dc.length, dc.value));
-  block[0] = dequantised(component.dcPrediction, 0);
+  store(0, dequantised(component.dcPrediction, 0));
 
   size_t k = 1;
   for (; k < kBlockSize; ++k) {
@@ -139,7 +148,7 @@ bool HuffmanDecoder::decodeBlock(size_t index, Coefficients& block) {
       position += coefficient.length;
       k += coefficient.zeros;
       if (k >= kBlockSize) break;
-      block[kNaturalOrder[k]] = dequantised(coefficient.value, kNaturalOrder[k]);
+      store(kNaturalOrder[k], dequantised(coefficient.value, kNaturalOrder[k]));
       continue;
     }
     const Symbol ac = component.ac.decode(bits);
@@ -149,7 +158,7 @@ bool HuffmanDecoder::decodeBlock(size_t index, Coefficients& block) {
     k += ac.value >> 4;
     if (k >= kBlockSize) break;
     const size_t place = kNaturalOrder[k];
-    block[place] = dequantised(Extend(bits << ac.length, category), place);
+    store(place, dequantised(Extend(bits << ac.length, category), place));
   }
   bitPosition_ = position;
   return k > 1;

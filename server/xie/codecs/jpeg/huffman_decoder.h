@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "server/xie/codecs/jpeg/dct.h"
 #include "server/xie/codecs/jpeg/marker_reader.h"
 
 namespace quorix::xie::jpeg {
@@ -21,6 +22,8 @@ class HuffmanDecoder {
 
   // Stores the coefficients in a zeroed block, and tells whether there may be any but the first.
   bool decodeBlock(size_t component, Coefficients& block);
+  // The same into one lane of eight zeroed blocks side by side.
+  bool decodeBlock(size_t component, BlockLanes<int16_t>& blocks, size_t lane);
 
   // Whether the blocks so far were sound, and lay within the stream.
   [[nodiscard]] bool finishMCU();
@@ -67,6 +70,10 @@ class HuffmanDecoder {
   };
 
   explicit HuffmanDecoder(uint16_t restartInterval);
+
+  // Calls store(place, value) for each coefficient.
+  template <class Store>
+  bool decode(size_t component, Store store);
 
   bool restart(CodedInput& input);
   void refill(CodedInput& input);

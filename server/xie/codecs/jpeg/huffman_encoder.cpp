@@ -16,7 +16,7 @@ constexpr size_t kRoomForBlock = (kBlockSize + 2) * sizeof(uint32_t);
 }  // namespace
 
 HuffmanEncoder::HuffmanEncoder(const Frame& frame, VectorWidth width)
-    : quantiser_(width == VectorWidth::Wide ? quantiseWide : quantise) {
+    : lanesQuantiser_(width == VectorWidth::Wide ? quantiseLanesWide : quantiseLanesPlain) {
   for (const JPEGComponent& described : frame.components) {
     Component component{codesBySymbol(*frame.dcTables[described.dcTableSlot]),
                         codesBySymbol(*frame.acTables[described.acTableSlot])};
@@ -49,10 +49,32 @@ Coefficients HuffmanEncoder::quantise(const Coefficients& block, const Component
   return quantised;
 }
 
-// The same, with eight lanes to a vector.
-[[gnu::target("avx2"), gnu::flatten]] Coefficients HuffmanEncoder::quantiseWide(const Coefficients& block,
-                                                                                const Component& component) {
-  return quantise(block, component);
+// The same for eight blocks at once: the loop over the blocks is one vector operation.
+void HuffmanEncoder::quantiseLanesPlain(const BlockLanes<int16_t>& blocks, const Component& component,
+                                        BlockLanes<int16_t>& quantised) {
+  for (size_t i = 0; i < kBlockSize; ++i) {
+    for (size_t b = 0; b < kLaneBlocks; ++b) {
+      const int16_t value = blocks[i][b];
+      const int16_t magnitude = std::max<int16_t>(value, -value) + component.halfSteps[i];
+      const auto quotient = static_cast<int16_t>((magnitude + 0.5f) * component.reciprocals[i]);
+      quantised[i][b] = value < 0 ? -quotient : quotient;
+    }
+  }
+}
+
+[[gnu::target("avx2"), gnu::flatten]] void HuffmanEncoder::quantiseLanesWide(const BlockLanes<int16_t>& blocks,
+                                                                             const Component& component,
+                                                                             BlockLanes<int16_t>& quantised) {
+  quantiseLanesPlain(blocks, component, quantised);
+}
+
+void HuffmanEncoder::quantiseLanes(size_t index, const BlockLanes<int16_t>& blocks,
+                                   std::span<Coefficients> zigzags) const {
+  BlockLanes<int16_t> quantised;
+  lanesQuantiser_(blocks, components_[index], quantised);
+  for (size_t b = 0; b < zigzags.size(); ++b) {
+    for (size_t k = 0; k < kBlockSize; ++k) zigzags[b][k] = quantised[kNaturalOrder[k]][b];
+  }
 }
 
 inline void HuffmanEncoder::BitWriter::put(uint32_t value, unsigned length, std::span<uint8_t> buffer) {
@@ -74,14 +96,18 @@ inline void HuffmanEncoder::BitWriter::putSymbol(const CodeTable& codes, unsigne
 }
 
 void HuffmanEncoder::encodeBlock(size_t index, const Coefficients& block, std::vector<uint8_t>& out) {
+  const Coefficients quantised = quantise(block, components_[index]);
+  Coefficients zigzag;
+  for (size_t k = 0; k < kBlockSize; ++k) zigzag[k] = quantised[kNaturalOrder[k]];
+  encodeQuantised(index, zigzag, out);
+}
+
+void HuffmanEncoder::encodeQuantised(size_t index, const Coefficients& zigzag, std::vector<uint8_t>& out) {
   if (unstuffed_.size() - writer_.size < kRoomForBlock) drain(out);
   Component& component = components_[index];
-  const Coefficients quantised = quantiser_(block, component);
 
   // Bit k tells that the k-th coefficient in zigzag order is not zero, which spares a branch for each. The bits are
   // independent of one another, so they are worked out side by side, and gathered eight at a time.
-  Coefficients zigzag;
-  for (size_t k = 0; k < kBlockSize; ++k) zigzag[k] = quantised[kNaturalOrder[k]];
   std::array<uint8_t, kBlockSize> isCoded;
   for (size_t k = 0; k < kBlockSize; ++k) isCoded[k] = zigzag[k] != 0;
   uint64_t pending = 0;
@@ -94,8 +120,8 @@ void HuffmanEncoder::encodeBlock(size_t index, const Coefficients& block, std::v
   pending &= ~uint64_t{1};  // The DC coefficient is coded apart.
 
   BitWriter writer = writer_;  // A copy can live in registers.
-  writer.putSymbol(component.dc, 0, quantised[0] - component.dcPrediction, unstuffed_);
-  component.dcPrediction = quantised[0];
+  writer.putSymbol(component.dc, 0, zigzag[0] - component.dcPrediction, unstuffed_);
+  component.dcPrediction = zigzag[0];
   unsigned last = 0;
   for (; pending; pending &= pending - 1) {
     const unsigned k = std::countr_zero(pending);

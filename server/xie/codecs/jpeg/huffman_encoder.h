@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "server/xie/codecs/jpeg/dct.h"
 #include "server/xie/codecs/jpeg/frame.h"
 #include "server/xie/codecs/vector_width.h"
 
@@ -15,9 +16,14 @@ class HuffmanEncoder {
  public:
   explicit HuffmanEncoder(const Frame& frame, VectorWidth width = BestVectorWidth());
 
-  // Both append to `out`; the bytes of the latest blocks stay behind until finish().
+  // These append to `out`; the bytes of the latest blocks stay behind until finish().
   void encodeBlock(size_t component, const Coefficients& block, std::vector<uint8_t>& out);
   void finish(std::vector<uint8_t>& out);
+
+  // The same work in two steps, the first for eight blocks at once: it quantises the first zigzags.size() of them
+  // into zigzag order, and the second codes one block so made.
+  void quantiseLanes(size_t component, const BlockLanes<int16_t>& blocks, std::span<Coefficients> zigzags) const;
+  void encodeQuantised(size_t component, const Coefficients& zigzag, std::vector<uint8_t>& out);
 
  private:
   using CodeTable = std::array<HuffmanCode, 256>;  // By symbol.
@@ -39,13 +45,17 @@ class HuffmanEncoder {
   };
 
   static CodeTable codesBySymbol(const HuffmanTable& table);
-  using Quantiser = Coefficients (*)(const Coefficients& block, const Component& component);
+  using LanesQuantiser = void (*)(const BlockLanes<int16_t>& blocks, const Component& component,
+                                  BlockLanes<int16_t>& quantised);
   static Coefficients quantise(const Coefficients& block, const Component& component);
-  static Coefficients quantiseWide(const Coefficients& block, const Component& component);
+  static void quantiseLanesPlain(const BlockLanes<int16_t>& blocks, const Component& component,
+                                 BlockLanes<int16_t>& quantised);
+  static void quantiseLanesWide(const BlockLanes<int16_t>& blocks, const Component& component,
+                                BlockLanes<int16_t>& quantised);
   void drain(std::vector<uint8_t>& out);
 
   std::vector<Component> components_;
-  Quantiser quantiser_;
+  LanesQuantiser lanesQuantiser_;
   std::array<uint8_t, 4096> unstuffed_;
   BitWriter writer_;
 };
