@@ -125,27 +125,40 @@ bool HuffmanDecoder::decodeBlock(size_t index, BlockLanes<int16_t>& blocks, size
 template <class Store>
 bool HuffmanDecoder::decode(size_t index, Store store) {
   Component& component = components_[index];
-  const Bytes data = data_;
-  size_t position = bitPosition_;
   const auto dequantised = [&](int value, size_t place) {
     return static_cast<int16_t>(static_cast<unsigned>(value) * component.steps[place]);
   };
 
-  uint64_t bits = BitsAt(data, position);
+  // A code and its extra bits take at most 31 bits, which the window holds until more than 26 of its bits are used.
+  // Reading it again only then keeps the load of the data out of the way from one code to the next.
+  constexpr unsigned kUsableBits = 57 - 31;
+  size_t position = bitPosition_;  // Of the window's first bit.
+  uint64_t window = BitsAt(data_, position);
+  unsigned used = 0;
+  const auto nextBits = [&] {
+    if (used > kUsableBits) {
+      position += used;
+      window = BitsAt(data_, position);
+      used = 0;
+    }
+    return window << used;
+  };
+
+  uint64_t bits = nextBits();
   const Symbol dc = component.dc.decode(bits);
   if (dc.value > kLargestCategory) {
     isCorrupt_ = true;
     return false;
   }
-  position += dc.length + dc.value;
+  used += dc.length + dc.value;
   component.dcPrediction = static_cast<int16_t>(component.dcPrediction + Extend(bits << dc.length, dc.value));
   store(0, dequantised(component.dcPrediction, 0));
 
   size_t k = 1;
   for (; k < kBlockSize; ++k) {
-    bits = BitsAt(data, position);
+    bits = nextBits();
     if (const Coefficient coefficient = component.ac.decodeCoefficient(bits); coefficient.length) {
-      position += coefficient.length;
+      used += coefficient.length;
       k += coefficient.zeros;
       if (k >= kBlockSize) break;
       store(kNaturalOrder[k], dequantised(coefficient.value, kNaturalOrder[k]));
@@ -153,14 +166,14 @@ bool HuffmanDecoder::decode(size_t index, Store store) {
     }
     const Symbol ac = component.ac.decode(bits);
     const unsigned category = ac.value & 15;
-    position += ac.length + category;
+    used += ac.length + category;
     if (category == 0 && ac.value != kSixteenZeros) break;
     k += ac.value >> 4;
     if (k >= kBlockSize) break;
     const size_t place = kNaturalOrder[k];
     store(place, dequantised(Extend(bits << ac.length, category), place));
   }
-  bitPosition_ = position;
+  bitPosition_ = position + used;
   return k > 1;
 }
 
