@@ -1,6 +1,7 @@
 // The widest vectors that a hot loop may use on this processor. Such a loop is written once, plainly, and built twice:
 // for the baseline instruction set, and through a wrapper marked [[gnu::target("avx2"), gnu::flatten]] for 256-bit
-// vectors. Its caller picks one of the two once per call, never per row or pixel.
+// vectors (with the bit manipulation instructions that come with them, "bmi" and "bmi2", where a loop wants those).
+// Its caller picks one of the two once per call, never per row or pixel.
 
 #ifndef QUORIX_SERVER_XIE_CODECS_VECTOR_WIDTH_H
 #define QUORIX_SERVER_XIE_CODECS_VECTOR_WIDTH_H
@@ -10,7 +11,9 @@ namespace quorix::xie {
 enum class VectorWidth { Baseline, Wide };
 
 inline VectorWidth BestVectorWidth() {
-  static const VectorWidth best = __builtin_cpu_supports("avx2") ? VectorWidth::Wide : VectorWidth::Baseline;
+  static const bool hasWide =
+      __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+  static const VectorWidth best = hasWide ? VectorWidth::Wide : VectorWidth::Baseline;
   return best;
 }
 

@@ -176,9 +176,9 @@ TEST(JPEGHuffman, blocks_quantised_side_by_side_are_coded_as_one_at_a_time) {
       for (size_t b = 0; b < jpeg::kLaneBlocks; ++b) {
         for (size_t k = 0; k < 64; ++k) group[k][b] = blocks[first + b][k];
       }
-      std::array<jpeg::Coefficients, jpeg::kLaneBlocks> zigzags;
-      lanes.quantiseLanes(0, group, zigzags);
-      for (const jpeg::Coefficients& zigzag : zigzags) lanes.encodeQuantised(0, zigzag, stream);
+      jpeg::HuffmanEncoder::QuantisedBlocks quantised;
+      lanes.quantiseLanes(0, group, quantised);
+      for (size_t b = 0; b < jpeg::kLaneBlocks; ++b) lanes.encodeQuantised(0, quantised, b, stream);
     }
     lanes.finish(stream);
     EXPECT_EQ(stream, expected);

@@ -30,7 +30,8 @@ JPEGCompressor::JPEGCompressor(const EncodeParams& coding, size_t componentCount
     if (sampling.across < layout_.largest.across || sampling.down < layout_.largest.down) {
       component.reduced.emplace(layout_.paddedWidth(sampling), sampling.down * kBlockSide);
     }
-    component.quantised.resize(layout_.paddedWidth(sampling) / kBlockSide * sampling.down);
+    component.groupsAcross = CeilDiv(layout_.paddedWidth(sampling) / kBlockSide, kLaneBlocks);
+    component.quantised.resize(component.groupsAcross * sampling.down);
     components_.push_back(std::move(component));
   }
 }
@@ -67,11 +68,12 @@ void JPEGCompressor::encodeMCURow(std::vector<uint8_t>& out) {
   for (size_t mcu = 0; mcu < layout_.mcusAcross; ++mcu) {
     for (size_t index = 0; index < components_.size(); ++index) {
       const Layout::Sampling sampling = layout_.components[index];
-      const size_t blocksAcross = layout_.mcusAcross * sampling.across;
       for (size_t down = 0; down < sampling.down; ++down) {
         for (size_t across = 0; across < sampling.across; ++across) {
-          const size_t block = down * blocksAcross + mcu * sampling.across + across;
-          entropy_.encodeQuantised(index, components_[index].quantised[block], out);
+          const Component& component = components_[index];
+          const size_t block = mcu * sampling.across + across;
+          const size_t group = down * component.groupsAcross + block / kLaneBlocks;
+          entropy_.encodeQuantised(index, component.quantised[group], block % kLaneBlocks, out);
         }
       }
     }
@@ -101,7 +103,7 @@ void JPEGCompressor::transformBlocks(size_t index) {
         transform_(tail, kGroupWidth, coefficients);
       }
       entropy_.quantiseLanes(index, coefficients,
-                             std::span(component.quantised).subspan(down * blocksAcross + first, count));
+                             component.quantised[down * component.groupsAcross + first / kLaneBlocks]);
     }
   }
 }

@@ -28,7 +28,8 @@ class JPEGCompressor {
   struct Component {
     jpeg::SampleRows full;
     std::optional<jpeg::SampleRows> reduced;
-    std::vector<jpeg::Coefficients> quantised;  // The blocks of an MCU row, row by row, in zigzag order.
+    std::vector<jpeg::HuffmanEncoder::QuantisedBlocks> quantised;  // Those of a row of MCUs, block row by block row.
+    size_t groupsAcross;
   };
 
   void repeatLastLine();

@@ -20,10 +20,18 @@ class HuffmanEncoder {
   void encodeBlock(size_t component, const Coefficients& block, std::vector<uint8_t>& out);
   void finish(std::vector<uint8_t>& out);
 
-  // The same work in two steps, the first for eight blocks at once: it quantises the first zigzags.size() of them
-  // into zigzag order, and the second codes one block so made.
-  void quantiseLanes(size_t component, const BlockLanes<int16_t>& blocks, std::span<Coefficients> zigzags) const;
-  void encodeQuantised(size_t component, const Coefficients& zigzag, std::vector<uint8_t>& out);
+  // Eight blocks side by side, quantised, in zigzag order. Bit k of `coded` tells that AC coefficient k of that
+  // block is not zero.
+  struct QuantisedBlocks {
+    BlockLanes<int16_t> zigzag;
+    std::array<uint64_t, kLaneBlocks> coded;
+  };
+
+  // The same work in two steps, the first for eight blocks at once, the second for one of them.
+  void quantiseLanes(size_t component, const BlockLanes<int16_t>& blocks, QuantisedBlocks& out) const;
+  void encodeQuantised(size_t component, const QuantisedBlocks& blocks, size_t lane, std::vector<uint8_t>& out) {
+    (this->*coder_)(component, blocks, lane, out);
+  }
 
  private:
   using CodeTable = std::array<HuffmanCode, 256>;  // By symbol.
@@ -44,6 +52,12 @@ class HuffmanEncoder {
     void putSymbol(const CodeTable& codes, unsigned zeros, int value, std::span<uint8_t> buffer);
   };
 
+  using Coder = void (HuffmanEncoder::*)(size_t component, const QuantisedBlocks& blocks, size_t lane,
+                                         std::vector<uint8_t>& out);
+  void code(size_t component, const QuantisedBlocks& blocks, size_t lane, std::vector<uint8_t>& out);
+  void codeWide(size_t component, const QuantisedBlocks& blocks, size_t lane, std::vector<uint8_t>& out);
+  static void arrange(const BlockLanes<int16_t>& quantised, QuantisedBlocks& out);
+
   static CodeTable codesBySymbol(const HuffmanTable& table);
   using LanesQuantiser = void (*)(const BlockLanes<int16_t>& blocks, const Component& component,
                                   BlockLanes<int16_t>& quantised);
@@ -56,6 +70,7 @@ class HuffmanEncoder {
 
   std::vector<Component> components_;
   LanesQuantiser lanesQuantiser_;
+  Coder coder_;
   std::array<uint8_t, 4096> unstuffed_;
   BitWriter writer_;
 };
