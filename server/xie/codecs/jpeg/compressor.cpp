@@ -83,7 +83,7 @@ void JPEGCompressor::encodeMCURow(std::vector<uint8_t>& out) {
 // Eight blocks at a time; the last few of a row go through a copy that is wide enough for eight.
 void JPEGCompressor::transformBlocks(size_t index) {
   Component& component = components_[index];
-  if (component.reduced) Downsample(component.full, *component.reduced);
+  if (component.reduced) sampling_.downsample(component.full, *component.reduced);
   const SampleRows& rows = component.reduced ? *component.reduced : component.full;
   const size_t blocksAcross = rows.width() / kBlockSide, stride = rows.width();
   constexpr size_t kGroupWidth = kLaneBlocks * kBlockSide;

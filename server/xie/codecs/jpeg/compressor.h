@@ -40,6 +40,7 @@ class JPEGCompressor {
   const jpeg::Layout layout_;
   jpeg::HuffmanEncoder entropy_;
   const jpeg::ForwardLanesKernel transform_ = jpeg::ForwardLanesFor(BestVectorWidth());
+  const jpeg::SamplingKernels sampling_ = jpeg::SamplingFor(BestVectorWidth());
   std::vector<Component> components_;
   uint32_t linesDone_ = 0;
 };

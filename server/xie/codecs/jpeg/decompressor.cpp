@@ -102,8 +102,8 @@ void JPEGDecompressor::readLine(size_t component, std::span<uint8_t> out) const 
   const size_t y = linesDone_ - 1, rowsPerMCU = sampling.down * kBlockSide;
   out = out.first(frame().width);
   if (upsample_) {
-    return Upsample(rows, layout_->mcuRowCount * rowsPerMCU, largest.across / sampling.across,
-                    largest.down / sampling.down, y, out);
+    return sampling_.upsample(rows, layout_->mcuRowCount * rowsPerMCU, largest.across / sampling.across,
+                              largest.down / sampling.down, y, out);
   }
   const size_t mcuRow = y / layout_->mcuRowLines(), row = y % layout_->mcuRowLines();
   const size_t trueWidth = CeilDiv(out.size() * sampling.across, largest.across);

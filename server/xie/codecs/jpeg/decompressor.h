@@ -42,6 +42,7 @@ class JPEGDecompressor {
 
   const bool upsample_;
   const jpeg::InverseLanesKernel transform_ = jpeg::InverseLanesFor(BestVectorWidth());
+  const jpeg::SamplingKernels sampling_ = jpeg::SamplingFor(BestVectorWidth());
   jpeg::HeaderReader headers_;
   std::optional<jpeg::Layout> layout_;
   std::optional<jpeg::HuffmanDecoder> entropy_;
