@@ -10,6 +10,7 @@
 #include "server/xie/codecs/jpeg/decompressor.h"
 #include "server/xie/codecs/jpeg/encoding_defaults.h"
 #include "server/xie/codecs/jpeg/huffman_encoder.h"
+#include "server/xie/codecs/jpeg/sampling.h"
 #include "tests/server/xie/coded_pieces.h"
 #include "tests/server/xie/jpeg_model.h"
 
@@ -150,6 +151,36 @@ TEST(JPEGTransform, kernels_for_every_vector_width_give_what_the_plain_forms_giv
       Buffer inverse(stride * 8);
       jpeg::InverseLanesFor(width)(blocks, inverse, stride);
       ASSERT_EQ(inverse, expected);
+    }
+  }
+}
+
+// Every box and interpolation of the filters, with rows of odd and even widths.
+TEST(JPEGSampling, filters_for_every_vector_width_give_what_the_plain_ones_give) {
+  struct Case {
+    size_t across, down;
+  };
+  const Case cases[] = {{1, 1}, {2, 1}, {2, 2}, {3, 1}, {1, 2}, {4, 4}};
+  std::minstd_rand random;
+  for (const Case c : cases) {
+    for (const size_t width : {8, 24, 72, 200}) {
+      jpeg::SampleRows full(width * c.across, 8 * c.down), reduced(width, 8), expected(width, 8);
+      for (size_t y = 0; y < full.height(); ++y) {
+        for (uint8_t& sample : full.row(y)) sample = random() % 2 ? random() % 256 : 255 * (random() % 2);
+      }
+      jpeg::Downsample(full, expected);
+      for (const VectorWidth vectors : VectorWidthsHere()) {
+        jpeg::SamplingFor(vectors).downsample(full, reduced);
+        for (size_t y = 0; y < 8; ++y) ASSERT_TRUE(std::ranges::equal(reduced.row(y), expected.row(y)));
+        for (size_t y = 0; y < 8 * c.down; ++y) {
+          for (const size_t lineWidth : {width * c.across, width * c.across - 1}) {
+            Buffer line(lineWidth), plain(lineWidth);
+            jpeg::Upsample(expected, 8, c.across, c.down, y, plain);
+            jpeg::SamplingFor(vectors).upsample(expected, 8, c.across, c.down, y, line);
+            ASSERT_EQ(line, plain) << c.across << "x" << c.down << " " << width << " " << y;
+          }
+        }
+      }
     }
   }
 }
