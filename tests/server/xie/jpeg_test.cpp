@@ -13,6 +13,7 @@
 #include "server/xie/codecs/jpeg/sampling.h"
 #include "tests/server/xie/coded_pieces.h"
 #include "tests/server/xie/jpeg_model.h"
+#include "tests/server/xie/vector_widths.h"
 
 namespace quorix::xie {
 namespace {
@@ -120,11 +121,6 @@ TEST(JPEGTransform, is_exact_even_for_coefficients_that_overflow) {
     std::ranges::transform(samples, block.begin(), [](uint8_t sample) { return sample - 128; });
     ASSERT_EQ(jpeg::ForwardDCT(samples, 8), model::Transform(block, model::Forward));
   }
-}
-
-std::vector<VectorWidth> VectorWidthsHere() {
-  if (BestVectorWidth() == VectorWidth::Wide) return {VectorWidth::Baseline, VectorWidth::Wide};
-  return {VectorWidth::Baseline};
 }
 
 // Hostile coefficients, and samples with the corners and edges of their range.

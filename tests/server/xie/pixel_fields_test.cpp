@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "tests/server/xie/vector_widths.h"
+
 namespace quorix::xie {
 namespace {
 
@@ -56,11 +58,6 @@ std::vector<uint8_t> Noise(size_t size, unsigned seed) {
   return bytes;
 }
 
-std::vector<VectorWidth> WidthsHere() {
-  if (BestVectorWidth() == VectorWidth::Wide) return {VectorWidth::Baseline, VectorWidth::Wide};
-  return {VectorWidth::Baseline};
-}
-
 const Layout kByteTriples[] = {
     {24, 0},
     {24, 8, 8, Orientation::MSFirst},
@@ -82,7 +79,7 @@ TEST(ByteTriples, unpack_as_the_general_loop_does) {
         expected[k].assign(width + 4, 0);
         stream.general(k).unpack(coded, 0, expected[k]);
       }
-      for (const VectorWidth vectors : WidthsHere()) {
+      for (const VectorWidth vectors : VectorWidthsHere()) {
         const auto triple = ByteTriple::Of(stream.fields, stream.format, vectors);
         ASSERT_TRUE(triple) << layout.stride << " " << layout.leftPad;
         Rows rows;
@@ -102,7 +99,7 @@ TEST(ByteTriples, pack_as_the_general_loop_does) {
       for (size_t k = 0; k < 3; ++k) rows[k] = Noise(width, width * 3 + k);
       std::vector<uint8_t> expected(stream.format.pitchBytes());
       for (size_t k = 0; k < 3; ++k) stream.general(k).pack(rows[k], 0, expected);
-      for (const VectorWidth vectors : WidthsHere()) {
+      for (const VectorWidth vectors : VectorWidthsHere()) {
         const auto triple = ByteTriple::Of(stream.fields, stream.format, vectors);
         ASSERT_TRUE(triple);
         std::vector<uint8_t> coded(stream.format.pitchBytes());
