@@ -1,5 +1,5 @@
-// The image codecs, each beside an independent peer that does the same work in the same run. Items are pixels, and the
-// `ratio` of a benchmark is the peer's time over ours.
+// The image codecs, each beside independent peers that do the same work in the same run. Items are pixels, and the
+// counter named for a peer is the peer's time over ours.
 
 #include <benchmark/benchmark.h>
 
@@ -7,11 +7,13 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
+#include <turbojpeg.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 
@@ -19,6 +21,7 @@
 #include "server/xie/codecs/fax/bitonal_codecs.h"
 #include "server/xie/codecs/jpeg/compressor.h"
 #include "server/xie/codecs/jpeg/decompressor.h"
+#include "server/xie/codecs/uncompressed/pixel_fields.h"
 #include "tests/platform/temporary_folder.h"
 
 namespace quorix::xie {
@@ -37,17 +40,23 @@ double SecondsFor(auto work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The two take turns, and each is judged by its best round, so other load on the machine favours neither.
-void Race(benchmark::State& state, int64_t pixels, auto ours, auto peer) {
-  double ourBest = INFINITY, peerBest = INFINITY;
+struct Peer {
+  const char* name;
+  std::function<void()> work;
+};
+
+// All take turns, and each is judged by its best round, so other load on the machine favours none.
+void Race(benchmark::State& state, int64_t pixels, auto ours, std::vector<Peer> peers) {
+  double ourBest = INFINITY;
+  std::vector<double> peerBest(peers.size(), INFINITY);
   for ([[maybe_unused]] auto round : state) {
     const double seconds = SecondsFor(ours);
     state.SetIterationTime(seconds);
     ourBest = std::min(ourBest, seconds);
-    peerBest = std::min(peerBest, SecondsFor(peer));
+    for (size_t i = 0; i < peers.size(); ++i) peerBest[i] = std::min(peerBest[i], SecondsFor(peers[i].work));
   }
   state.SetItemsProcessed(state.iterations() * pixels);
-  state.counters["ratio"] = peerBest / ourBest;
+  for (size_t i = 0; i < peers.size(); ++i) state.counters[peers[i].name] = peerBest[i] / ourBest;
 }
 
 constexpr int kSide = 2048, kQuality = 75;
@@ -66,14 +75,30 @@ Buffer Photograph(int components, bool asPlanes) {
   return samples;
 }
 
-Buffer Compress(Bytes planes, size_t components) {
+// Grey, or three components at full size or with the second and third halved both ways.
+struct Sampling {
+  int components, reduction;
+};
+
+Sampling SamplingOf(const benchmark::State& state) {
+  return {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+}
+
+void WithSamplings(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgNames({"components", "reduction"})->Args({1, 1})->Args({3, 1})->Args({3, 2});
+  benchmark->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+int PlaneSide(Sampling sampling, int component) { return component == 0 ? kSide : kSide / sampling.reduction; }
+
+Buffer Compress(Bytes planes, Sampling sampling) {
   EncodeParams coding;
-  coding.horizontalSamples = coding.verticalSamples = {2, 1, 1};
-  JPEGCompressor compressor(coding, components, kSide, kSide);
+  coding.horizontalSamples = coding.verticalSamples = {static_cast<uint8_t>(sampling.reduction), 1, 1};
+  JPEGCompressor compressor(coding, sampling.components, kSide, kSide);
   Buffer stream;
   for (size_t y = 0; y < kSide; ++y) {
     PerBand<Bytes> lines;
-    for (size_t c = 0; c < components; ++c) lines[c] = planes.subspan((c * kSide + y) * kSide, kSide);
+    for (int c = 0; c < sampling.components; ++c) lines[c] = planes.subspan((c * kSide + y) * kSide, kSide);
     compressor.encodeLine(lines, stream);
   }
   return stream;
@@ -89,38 +114,128 @@ Buffer PeerCompress(Bytes pixels, int components) {
   return stream;
 }
 
-// Three components are 4:2:0 on both sides. The peer also converts their colours, and writes three even for grey.
-void JPEGEncode(benchmark::State& state) {
-  const int components = state.range(0);
-  const Buffer planes = Photograph(components, true), pixels = Photograph(components, false);
-  Race(
-      state, kSide * kSide, [&] { benchmark::DoNotOptimize(Compress(planes, components)); },
-      [&] { benchmark::DoNotOptimize(PeerCompress(pixels, components)); });
+int TurboSampling(Sampling sampling) {
+  if (sampling.components == 1) return TJSAMP_GRAY;
+  return sampling.reduction == 1 ? TJSAMP_444 : TJSAMP_420;
 }
-BENCHMARK(JPEGEncode)->ArgName("components")->Arg(1)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// libjpeg-turbo takes and gives planes as we do. A reduced plane reaches it reduced: it leaves the filter to its
+// caller.
+class Turbo {
+ public:
+  explicit Turbo(Sampling sampling) : sampling_(sampling) {}
+  ~Turbo() {
+    for (const tjhandle handle : {compressor_, decompressor_}) tjDestroy(handle);
+  }
+
+  // Planes of our size come in; the reduced ones are cut down to the peer's size first, outside the race.
+  Buffer compress(Bytes planes) {
+    if (planes_.empty()) cutPlanes(planes);
+    unsigned char* stream = nullptr;
+    unsigned long size = 0;
+    Require(tjCompressFromYUVPlanes(compressor_, pointers_.data(), kSide, nullptr, kSide, TurboSampling(sampling_),
+                                    &stream, &size, kQuality, 0) == 0);
+    Buffer result(stream, stream + size);
+    tjFree(stream);
+    return result;
+  }
+
+  void decompress(Bytes stream) {
+    if (planes_.empty()) cutPlanes(Buffer(kSide * kSide * sampling_.components));
+    std::vector<unsigned char*> out;
+    for (Buffer& plane : planes_) out.push_back(plane.data());
+    Require(tjDecompressToYUVPlanes(decompressor_, stream.data(), stream.size(), out.data(), kSide, nullptr, kSide,
+                                    0) == 0);
+  }
+
+ private:
+  void cutPlanes(Bytes planes) {
+    for (int c = 0; c < sampling_.components; ++c) {
+      const int side = PlaneSide(sampling_, c);
+      Buffer& plane = planes_.emplace_back(side * side);
+      for (int y = 0; y < side; ++y) {
+        std::ranges::copy(planes.subspan((c * kSide + y) * kSide, side), plane.begin() + y * side);
+      }
+      pointers_.push_back(plane.data());
+    }
+  }
+
+  Sampling sampling_;
+  tjhandle compressor_ = tjInitCompress(), decompressor_ = tjInitDecompress();
+  std::vector<Buffer> planes_;
+  std::vector<const unsigned char*> pointers_;
+};
+
+// The stb peer converts colours as well, always halves the other two components, and writes three even for grey.
+void JPEGEncode(benchmark::State& state) {
+  const Sampling sampling = SamplingOf(state);
+  const Buffer planes = Photograph(sampling.components, true), pixels = Photograph(sampling.components, false);
+  Turbo turbo(sampling);
+  Race(state, kSide * kSide, [&] { benchmark::DoNotOptimize(Compress(planes, sampling)); },
+       {{"stb", [&] { benchmark::DoNotOptimize(PeerCompress(pixels, sampling.components)); }},
+        {"turbo", [&] { benchmark::DoNotOptimize(turbo.compress(planes)); }}});
+}
+BENCHMARK(JPEGEncode)->Apply(WithSamplings);
 
 void JPEGDecode(benchmark::State& state) {
-  const int components = state.range(0);
-  const Buffer stream = components == 1 ? Compress(Photograph(1, true), 1) : PeerCompress(Photograph(3, false), 3);
+  const Sampling sampling = SamplingOf(state);
+  const Buffer stream = Compress(Photograph(sampling.components, true), sampling);
+  Turbo turbo(sampling);
   const auto ours = [&] {
-    Buffer planes(kSide * kSide * components);
+    Buffer planes(kSide * kSide * sampling.components);
     JPEGDecompressor decompressor(true);
     CodedInput input{stream, true};
     for (int y = 0; y < kSide; ++y) {
       Require(decompressor.decodeLine(input) == DecodeStatus::Ready);
-      for (int c = 0; c < components; ++c) decompressor.readLine(c, Line(planes).subspan((c * kSide + y) * kSide));
+      for (int c = 0; c < sampling.components; ++c) {
+        decompressor.readLine(c, Line(planes).subspan((c * kSide + y) * kSide));
+      }
     }
     benchmark::DoNotOptimize(planes);
   };
-  const auto peer = [&] {
+  const auto stb = [&] {
     int width, height, found;
-    stbi_uc* pixels = stbi_load_from_memory(stream.data(), stream.size(), &width, &height, &found, components);
+    stbi_uc* pixels = stbi_load_from_memory(stream.data(), stream.size(), &width, &height, &found, sampling.components);
     Require(pixels);
     stbi_image_free(pixels);
   };
-  Race(state, kSide * kSide, ours, peer);
+  Race(state, kSide * kSide, ours, {{"stb", stb}, {"turbo", [&] { turbo.decompress(stream); }}});
 }
-BENCHMARK(JPEGDecode)->ArgName("components")->Arg(1)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(JPEGDecode)->Apply(WithSamplings);
+
+// Whole images of three 8-bit bands to pixels of 3 bytes and back, against copying the same bytes once.
+void ByteTriples(benchmark::State& state) {
+  const bool packs = state.range(0);
+  FormatRec band{DataClass::Byte, 8, kSide, kSide, 256, 8, kSide * 8};
+  const std::array<FormatRec, 3> image{band, band, band};
+  const FormatRec stream{DataClass::Stream, 0, kSide, kSide, 0, 24, kSide * 24};
+  DecodeParams coding;
+  coding.interleave = Interleave::BandByPixel;
+  const auto triple = ByteTriple::Of(FieldsOfStream(coding, image, stream, 0), stream);
+  Require(triple.has_value());
+  const Buffer planes = Photograph(3, true);
+  Buffer pixels = Photograph(3, false), unpacked(planes.size()), copy(pixels.size());
+  const auto plane = [&](Bytes planes, int c, int y) { return planes.subspan((c * kSide + y) * kSide, kSide); };
+  const auto ours = [&] {
+    for (int y = 0; y < kSide; ++y) {
+      const auto line = Line(pixels).subspan(y * kSide * 3, kSide * 3);
+      if (packs) {
+        triple->pack({plane(planes, 0, y), plane(planes, 1, y), plane(planes, 2, y)}, line);
+      } else {
+        const Line out(unpacked);
+        triple->unpack(line, {out.subspan((0 * kSide + y) * kSide, kSide), out.subspan((1 * kSide + y) * kSide, kSide),
+                              out.subspan((2 * kSide + y) * kSide, kSide)});
+      }
+    }
+    benchmark::DoNotOptimize(pixels.data());
+    benchmark::DoNotOptimize(unpacked.data());
+  };
+  Race(state, kSide * kSide, ours, {{"memcpy", [&] {
+                                       std::ranges::copy(pixels, copy.begin());
+                                       benchmark::DoNotOptimize(copy.data());
+                                     }}});
+}
+BENCHMARK(ByteTriples)->ArgName("packs")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // So many pages, end to end, that starting the peer's process is a small part of its time.
 constexpr uint32_t kPageWidth = 1728, kPagesHeight = 40 * 2200, kRowBytes = kPageWidth / 8;
@@ -186,7 +301,7 @@ void G42DDecode(benchmark::State& state) {
     std::ofstream(plain, std::ios::binary) << AsText(bits);
   };
   const std::string command = "tiffcp -c none '" + coded + "' '" + plain + "'";
-  Race(state, kPageWidth * kPagesHeight, ours, [&] { Require(std::system(command.c_str()) == 0); });
+  Race(state, kPageWidth * kPagesHeight, ours, {{"tiffcp", [&] { Require(std::system(command.c_str()) == 0); }}});
 }
 BENCHMARK(G42DDecode)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -11,7 +11,7 @@ check_packages=(
   clang-14 clang-format-14 libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev python3-pytest python3-xlib python3-numpy
   chromium chromium-driver chromium-sandbox
-  libstb-dev libtiff-tools
+  libstb-dev libtiff-tools libturbojpeg0-dev
   x11-apps x11-utils twm xclip tk libcairo2
 )
 

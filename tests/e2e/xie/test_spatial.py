@@ -15,6 +15,7 @@ SOURCE, OUT = (40, 4100), (48, 70)
 MAPS = {
     "identity": (1, 0, 0, 1, 0, 0),
     "moved": (1, 0, 0, 1, -37, -5),
+    "lowered": (1, 0, 0, 1, 0, -2),
     "right edge": (1, 0, 0, 1, 4061, 3),
     "mirror": (-1, 0, 0, 1, 50, 0),
     "flip": (1, 0, 0, -1, 0, 43),
@@ -29,13 +30,13 @@ MAPS = {
 }
 
 
-def background_rows(low, high, d, height, waits=True, out=OUT):
-    """On its way down, a map that started above the image reaches it only at y = 0."""
-    rows, above = [], False
+def background_rows(low, high, d, height, bilinear=False, out=OUT):
+    """On its way down, a map that started above the image reaches it only at y = 0; bilinear reads one row more."""
+    rows, above, below = [], False, bilinear and d >= 0
     for y in range(out[0]):
         first, last = (-1 if above and bound < 0 else int(bound) for bound in (low + y * d, high + y * d))
-        rows.append(last < 0 or first >= height)
-        above = waits and d >= 0 and first < 0
+        rows.append(last + below < 0 or first >= height)
+        above = not bilinear and d >= 0 and first < 0
     return np.array(rows)[:, None]
 
 
@@ -48,19 +49,22 @@ def sample(pixels, levels, coefficients, constant, bilinear, out=OUT):
     (a, shear, c, d, tx, ty), (height, width) = coefficients, pixels.shape
     y, x = np.indices(out) + 0.0001
     u, v = a * x + shear * y + tx, c * x + d * y + ty
-    outside = background_rows(v[0].min(), v[0].max(), d, height, not bilinear, out)
+    outside = background_rows(v[0].min(), v[0].max(), d, height, bilinear, out)
     separable = shear == c == 0
     if levels == 2 and not bilinear and not separable:
         u, v = whole_walk(u[:, :1], a, out[1]), whole_walk(v[:, :1], c, out[1])
+    # A separable line that is made reads the line's row bound, or row 0 above the image.
+    lowest_row = 0 if bilinear and separable and d >= 0 else -1
     bilinear = bilinear and not (separable and abs(a) == 1)
     column, row = u.astype(int), v.astype(int)
+    dx, dy = (u - column) * bilinear, (v - row) * bilinear
+    row = np.maximum(row, lowest_row)
     last_row = height - 1 - (bilinear and (levels == 2 or not separable))
     outside = outside | (column < 0) | (column >= width - bilinear) | (row < 0) | (row > last_row)
 
     def at(down, right):
         return pixels[np.clip(row + down, 0, height - 1), np.clip(column + right, 0, width - 1)]
 
-    dx, dy = (u - column) * bilinear, (v - row) * bilinear
     value = (1 - dy) * ((1 - dx) * at(0, 0) + dx * at(0, 1)) + dy * ((1 - dx) * at(1, 0) + dx * at(1, 1))
     return np.where(outside, constant, value)
 
@@ -117,6 +121,14 @@ def test_a_slight_shear_shows_down_a_tall_narrow_output(xie):
         lowest, highest = (level(exact + (levels == 2) / 2 + slack, levels) for slack in (-1e-5, 1e-5))
         bilinear = resample(xie, pixels, levels, coefficients, b.BILINEAR, 1, out)
         assert ((lowest <= bilinear) & (bilinear <= highest)).all(), levels
+
+
+def test_bilinear_makes_a_line_that_starts_less_than_two_rows_above_the_image_from_row_0(xie):
+    pixels, background = noise(256, (8, 20)), np.full(20, 7)
+    for name, technique, rows in ("bilinear", b.BILINEAR, [0, 0, 0, 1, 2]), ("nearest", b.DEFAULT, [None, None, 0, 1]):
+        result = resample(xie, pixels, 256, MAPS["lowered"], technique, 7, (len(rows), 20))
+        expected = [background if row is None else pixels[row] for row in rows]
+        np.testing.assert_array_equal(result, expected, name)
 
 
 def test_gaussian_sums_its_window_without_normalising(either_xie):

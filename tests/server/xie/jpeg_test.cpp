@@ -9,8 +9,11 @@
 #include "server/xie/codecs/jpeg/dct.h"
 #include "server/xie/codecs/jpeg/decompressor.h"
 #include "server/xie/codecs/jpeg/encoding_defaults.h"
+#include "server/xie/codecs/jpeg/huffman_encoder.h"
+#include "server/xie/codecs/jpeg/sampling.h"
 #include "tests/server/xie/coded_pieces.h"
 #include "tests/server/xie/jpeg_model.h"
+#include "tests/server/xie/vector_widths.h"
 
 namespace quorix::xie {
 namespace {
@@ -117,6 +120,95 @@ TEST(JPEGTransform, is_exact_even_for_coefficients_that_overflow) {
 
     std::ranges::transform(samples, block.begin(), [](uint8_t sample) { return sample - 128; });
     ASSERT_EQ(jpeg::ForwardDCT(samples, 8), model::Transform(block, model::Forward));
+  }
+}
+
+// Hostile coefficients, and samples with the corners and edges of their range.
+TEST(JPEGTransform, kernels_for_every_vector_width_give_what_the_plain_forms_give) {
+  std::minstd_rand random;
+  for (int round = 0; round < 500; ++round) {
+    const size_t stride = 8 * jpeg::kLaneBlocks;
+    Buffer samples(stride * 8), expected(stride * 8);
+    for (uint8_t& sample : samples) sample = round % 3 == 0 ? random() % 2 * 255 : random() % 256;
+    jpeg::BlockLanes<int16_t> blocks;
+    for (size_t b = 0; b < jpeg::kLaneBlocks; ++b) {
+      model::Block block;
+      for (int16_t& coefficient : block) coefficient = static_cast<int16_t>(random()) >> (round + b) % 16;
+      for (size_t k = 0; k < 64; ++k) blocks[k][b] = block[k];
+      jpeg::InverseDCT(block, Line(expected).subspan(8 * b), stride);
+    }
+    for (const VectorWidth width : VectorWidthsHere()) {
+      jpeg::BlockLanes<int16_t> lanes;
+      jpeg::ForwardLanesFor(width)(samples, stride, lanes);
+      for (size_t b = 0; b < jpeg::kLaneBlocks; ++b) {
+        const auto plain = jpeg::ForwardDCT(Bytes(samples).subspan(8 * b), stride);
+        for (size_t k = 0; k < 64; ++k) ASSERT_EQ(lanes[k][b], plain[k]) << b << " " << k;
+      }
+      Buffer inverse(stride * 8);
+      jpeg::InverseLanesFor(width)(blocks, inverse, stride);
+      ASSERT_EQ(inverse, expected);
+    }
+  }
+}
+
+// Every box and interpolation of the filters, with rows of odd and even widths.
+TEST(JPEGSampling, filters_for_every_vector_width_give_what_the_plain_ones_give) {
+  struct Case {
+    size_t across, down;
+  };
+  const Case cases[] = {{1, 1}, {2, 1}, {2, 2}, {3, 1}, {1, 2}, {4, 4}};
+  std::minstd_rand random;
+  for (const Case c : cases) {
+    for (const size_t width : {8, 24, 72, 200}) {
+      jpeg::SampleRows full(width * c.across, 8 * c.down), reduced(width, 8), expected(width, 8);
+      for (size_t y = 0; y < full.height(); ++y) {
+        for (uint8_t& sample : full.row(y)) sample = random() % 2 ? random() % 256 : 255 * (random() % 2);
+      }
+      jpeg::Downsample(full, expected);
+      for (const VectorWidth vectors : VectorWidthsHere()) {
+        jpeg::SamplingFor(vectors).downsample(full, reduced);
+        for (size_t y = 0; y < 8; ++y) ASSERT_TRUE(std::ranges::equal(reduced.row(y), expected.row(y)));
+        for (size_t y = 0; y < 8 * c.down; ++y) {
+          for (const size_t lineWidth : {width * c.across, width * c.across - 1}) {
+            Buffer line(lineWidth), plain(lineWidth);
+            jpeg::Upsample(expected, 8, c.across, c.down, y, plain);
+            jpeg::SamplingFor(vectors).upsample(expected, 8, c.across, c.down, y, line);
+            ASSERT_EQ(line, plain) << c.across << "x" << c.down << " " << width << " " << y;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(JPEGHuffman, blocks_quantised_side_by_side_are_coded_as_one_at_a_time) {
+  EncodeParams coding;
+  const jpeg::Frame frame = *jpeg::DescribeFrame(coding, 1, 8, 8);
+  std::minstd_rand random;
+  std::vector<model::Block> blocks(8 * 60);
+  for (size_t n = 0; n < blocks.size(); ++n) {
+    for (int16_t& coefficient : blocks[n]) {
+      coefficient = static_cast<int16_t>((static_cast<int>(random() % 4096) - 2048) >> n % 12);
+    }
+  }
+  jpeg::HuffmanEncoder plain(frame);
+  Buffer expected;
+  for (const model::Block& block : blocks) plain.encodeBlock(0, block, expected);
+  plain.finish(expected);
+  for (const VectorWidth width : VectorWidthsHere()) {
+    jpeg::HuffmanEncoder lanes(frame, width);
+    Buffer stream;
+    for (size_t first = 0; first < blocks.size(); first += jpeg::kLaneBlocks) {
+      jpeg::BlockLanes<int16_t> group;
+      for (size_t b = 0; b < jpeg::kLaneBlocks; ++b) {
+        for (size_t k = 0; k < 64; ++k) group[k][b] = blocks[first + b][k];
+      }
+      jpeg::HuffmanEncoder::QuantisedBlocks quantised;
+      lanes.quantiseLanes(0, group, quantised);
+      for (size_t b = 0; b < jpeg::kLaneBlocks; ++b) lanes.encodeQuantised(0, quantised, b, stream);
+    }
+    lanes.finish(stream);
+    EXPECT_EQ(stream, expected);
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "server/xie/codecs/jpeg/dct.h"
 #include "server/xie/codecs/jpeg/encoding_defaults.h"
 #include "server/xie/codecs/jpeg/marker_writer.h"
 #include "server/xie/engine/flo_error.h"
@@ -31,6 +30,8 @@ JPEGCompressor::JPEGCompressor(const EncodeParams& coding, size_t componentCount
     if (sampling.across < layout_.largest.across || sampling.down < layout_.largest.down) {
       component.reduced.emplace(layout_.paddedWidth(sampling), sampling.down * kBlockSide);
     }
+    component.groupsAcross = CeilDiv(layout_.paddedWidth(sampling) / kBlockSide, kLaneBlocks);
+    component.quantised.resize(component.groupsAcross * sampling.down);
     components_.push_back(std::move(component));
   }
 }
@@ -63,22 +64,46 @@ void JPEGCompressor::repeatLastLine() {
 }
 
 void JPEGCompressor::encodeMCURow(std::vector<uint8_t>& out) {
-  for (Component& component : components_) {
-    if (component.reduced) Downsample(component.full, *component.reduced);
-  }
+  for (size_t index = 0; index < components_.size(); ++index) transformBlocks(index);
   for (size_t mcu = 0; mcu < layout_.mcusAcross; ++mcu) {
-    for (size_t index = 0; index < components_.size(); ++index) encodeBlocks(index, mcu, out);
+    for (size_t index = 0; index < components_.size(); ++index) {
+      const Layout::Sampling sampling = layout_.components[index];
+      for (size_t down = 0; down < sampling.down; ++down) {
+        for (size_t across = 0; across < sampling.across; ++across) {
+          const Component& component = components_[index];
+          const size_t block = mcu * sampling.across + across;
+          const size_t group = down * component.groupsAcross + block / kLaneBlocks;
+          entropy_.encodeQuantised(index, component.quantised[group], block % kLaneBlocks, out);
+        }
+      }
+    }
   }
 }
 
-void JPEGCompressor::encodeBlocks(size_t index, size_t mcu, std::vector<uint8_t>& out) {
-  const Component& component = components_[index];
+// Eight blocks at a time; the last few of a row go through a copy that is wide enough for eight.
+void JPEGCompressor::transformBlocks(size_t index) {
+  Component& component = components_[index];
+  if (component.reduced) sampling_.downsample(component.full, *component.reduced);
   const SampleRows& rows = component.reduced ? *component.reduced : component.full;
-  const Layout::Sampling sampling = layout_.components[index];
-  for (size_t down = 0; down < sampling.down; ++down) {
-    const Bytes blocks = rows.from(down * kBlockSide).subspan(mcu * sampling.across * kBlockSide);
-    for (size_t across = 0; across < sampling.across; ++across) {
-      entropy_.encodeBlock(index, ForwardDCT(blocks.subspan(across * kBlockSide), rows.width()), out);
+  const size_t blocksAcross = rows.width() / kBlockSide, stride = rows.width();
+  constexpr size_t kGroupWidth = kLaneBlocks * kBlockSide;
+  std::array<uint8_t, kGroupWidth * kBlockSide> tail{};
+  BlockLanes<int16_t> coefficients;
+  for (size_t down = 0; down < layout_.components[index].down; ++down) {
+    const Bytes blockRow = rows.from(down * kBlockSide);
+    for (size_t first = 0; first < blocksAcross; first += kLaneBlocks) {
+      const size_t count = std::min(kLaneBlocks, blocksAcross - first);
+      if (count == kLaneBlocks) {
+        transform_(blockRow.subspan(first * kBlockSide), stride, coefficients);
+      } else {
+        for (size_t y = 0; y < kBlockSide; ++y) {
+          std::ranges::copy(blockRow.subspan(y * stride + first * kBlockSide, count * kBlockSide),
+                            tail.begin() + y * kGroupWidth);
+        }
+        transform_(tail, kGroupWidth, coefficients);
+      }
+      entropy_.quantiseLanes(index, coefficients,
+                             component.quantised[down * component.groupsAcross + first / kLaneBlocks]);
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "server/xie/codecs/jpeg/dct.h"
 #include "server/xie/codecs/jpeg/huffman_encoder.h"
 #include "server/xie/codecs/jpeg/sampling.h"
 #include "server/xie/engine/definitions/coding.h"
@@ -27,15 +28,19 @@ class JPEGCompressor {
   struct Component {
     jpeg::SampleRows full;
     std::optional<jpeg::SampleRows> reduced;
+    std::vector<jpeg::HuffmanEncoder::QuantisedBlocks> quantised;  // Those of a row of MCUs, block row by block row.
+    size_t groupsAcross;
   };
 
   void repeatLastLine();
   void encodeMCURow(std::vector<uint8_t>& out);
-  void encodeBlocks(size_t component, size_t mcu, std::vector<uint8_t>& out);
+  void transformBlocks(size_t component);
 
   const jpeg::Frame frame_;
   const jpeg::Layout layout_;
   jpeg::HuffmanEncoder entropy_;
+  const jpeg::ForwardLanesKernel transform_ = jpeg::ForwardLanesFor(BestVectorWidth());
+  const jpeg::SamplingKernels sampling_ = jpeg::SamplingFor(BestVectorWidth());
   std::vector<Component> components_;
   uint32_t linesDone_ = 0;
 };

@@ -1,5 +1,5 @@
 // The Loeffler-Ligtenberg-Moschytz factorisation with its products multiplied out. The results are the same to the bit,
-// and every product then has two 16-bit factors, which lets the compiler do the eight rows of a pass side by side.
+// and every product then has two 16-bit factors.
 
 #include "server/xie/codecs/jpeg/dct.h"
 
@@ -111,6 +111,164 @@ void InverseDCT(const Coefficients& block, std::span<uint8_t> samples, size_t st
   for (size_t row = 0; row < kBlockSide; ++row) {
     std::memcpy(samples.subspan(row * stride, kBlockSide).data(), &clamped[row * kBlockSide], kBlockSide);
   }
+}
+
+namespace {
+
+// The plain passes, done for eight blocks at once: each loop over the blocks becomes one vector operation, and no
+// block needs to be transposed. Every value of a lane stays 32 bits wide, so that the compiler keeps to one vector
+// width; it is cut to 16 bits wherever the plain form cuts it.
+using Lanes = std::array<int32_t, kLaneBlocks>;
+using LaneBlock = std::array<Lanes, kBlockSize>;
+
+// The low 16 bits, as a signed number.
+int32_t Narrowed(int32_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value) << 16) >> 16; }
+uint32_t LaneProduct(int32_t value, int16_t weight) {
+  return static_cast<uint32_t>(value) * static_cast<uint32_t>(weight);
+}
+
+template <int kShift>
+int32_t LaneDescale(uint32_t sum) {
+  return Narrowed(static_cast<int32_t>(sum + (1u << (kShift - 1))) >> kShift);
+}
+
+// A pass over eight lines of eight blocks: input i of line n is in[n * 8 + i], and its output k goes to out[k * 8 + n],
+// so that the next pass reads the lines of this one's output. From samples, no value of the forward transform comes
+// near 16 bits (the sums of the second pass stay within 2 to the 14th, and its products within 2 to the 29th), so
+// that cutting them to 16 bits as the plain form does would change nothing; the forward passes leave it out.
+template <int kShift>
+void ForwardPassLanes(const LaneBlock& in, LaneBlock& out) {
+  for (size_t n = 0; n < kBlockSide; ++n) {
+    const Lanes* line = &in[n * kBlockSide];
+    for (size_t b = 0; b < kLaneBlocks; ++b) {
+      const auto put = [&](size_t k, uint32_t sum) {
+        out[k * kBlockSide + n][b] = static_cast<int32_t>(sum + (1u << (kShift - 1))) >> kShift;
+      };
+      std::array<int32_t, 4> sums, differences;
+      for (size_t i = 0; i < 4; ++i) {
+        sums[i] = line[i][b] + line[7 - i][b];
+        differences[i] = line[i][b] - line[7 - i][b];
+      }
+      const int32_t outerSum = sums[0] + sums[3], innerSum = sums[1] + sums[2];
+      const int32_t outer = sums[0] - sums[3], inner = sums[1] - sums[2];
+      put(0, LaneProduct(outerSum, kOne) + LaneProduct(innerSum, kOne));
+      put(4, LaneProduct(outerSum, kOne) - LaneProduct(innerSum, kOne));
+      put(2, LaneProduct(outer, kEvenOuter) + LaneProduct(inner, kEvenCross));
+      put(6, LaneProduct(outer, kEvenCross) + LaneProduct(inner, kEvenInner));
+      for (size_t i = 0; i < 4; ++i) {
+        uint32_t odd = 0;
+        for (size_t j = 0; j < 4; ++j) odd += LaneProduct(differences[j], kOdd[i][j]);
+        put(2 * i + 1, odd);
+      }
+    }
+  }
+}
+
+void ForwardLanesPlain(Bytes samples, size_t stride, BlockLanes<int16_t>& out) {
+  LaneBlock in, rows, result;
+  for (size_t y = 0; y < kBlockSide; ++y) {
+    const uint8_t* line = samples.subspan(y * stride, kBlockSide * kLaneBlocks).data();
+    Lanes* to = &in[y * kBlockSide];
+    for (size_t b = 0; b < kLaneBlocks; ++b) {
+      const uint8_t* block = line + b * kBlockSide;
+      to[0][b] = block[0] - kSampleCentre;
+      to[1][b] = block[1] - kSampleCentre;
+      to[2][b] = block[2] - kSampleCentre;
+      to[3][b] = block[3] - kSampleCentre;
+      to[4][b] = block[4] - kSampleCentre;
+      to[5][b] = block[5] - kSampleCentre;
+      to[6][b] = block[6] - kSampleCentre;
+      to[7][b] = block[7] - kSampleCentre;
+    }
+  }
+  ForwardPassLanes<kRowShift>(in, rows);
+  ForwardPassLanes<kColumnShift>(rows, result);
+  for (size_t k = 0; k < kBlockSize; ++k) {
+    for (size_t b = 0; b < kLaneBlocks; ++b) out[k][b] = static_cast<int16_t>(result[k][b]);
+  }
+}
+
+template <int kShift>
+void InversePassLanes(const LaneBlock& in, LaneBlock& out) {
+  for (size_t n = 0; n < kBlockSide; ++n) {
+    const Lanes* line = &in[n * kBlockSide];
+    for (size_t b = 0; b < kLaneBlocks; ++b) {
+      const auto c = [&](size_t k) { return line[k][b]; };
+      const uint32_t sum = LaneProduct(c(0), kOne) + LaneProduct(c(4), kOne);
+      const uint32_t difference = LaneProduct(c(0), kOne) - LaneProduct(c(4), kOne);
+      const uint32_t outer = LaneProduct(c(2), kEvenOuter) + LaneProduct(c(6), kEvenCross);
+      const uint32_t inner = LaneProduct(c(2), kEvenCross) + LaneProduct(c(6), kEvenInner);
+      const std::array<uint32_t, 4> even{sum + outer, difference + inner, difference - inner, sum - outer};
+      const std::array<int32_t, 4> odds{c(1), c(3), c(5), c(7)};
+      for (size_t i = 0; i < 4; ++i) {
+        uint32_t odd = 0;
+        for (size_t j = 0; j < 4; ++j) odd += LaneProduct(odds[j], kOdd[i][j]);
+        out[i * kBlockSide + n][b] = LaneDescale<kShift>(even[i] + odd);
+        out[(7 - i) * kBlockSide + n][b] = LaneDescale<kShift>(even[i] - odd);
+      }
+    }
+  }
+}
+
+void InverseLanesPlain(const BlockLanes<int16_t>& blocks, std::span<uint8_t> samples, size_t stride) {
+  LaneBlock in, columns, result;
+  for (size_t k = 0; k < kBlockSize; ++k) {
+    for (size_t b = 0; b < kLaneBlocks; ++b) in[k][b] = blocks[k][b];
+  }
+  InversePassLanes<kRowShift>(in, columns);
+  InversePassLanes<kColumnShift>(columns, result);
+  for (size_t y = 0; y < kBlockSide; ++y) {
+    uint8_t* line = samples.subspan(y * stride, kBlockSide * kLaneBlocks).data();
+    const Lanes* from = &result[y * kBlockSide];
+    for (size_t b = 0; b < kLaneBlocks; ++b) {
+      // The column pass leaves 14 bits, so the sum cannot overflow.
+      const auto sample = [&](size_t x) { return std::clamp(from[x][b] + kSampleCentre, 0, 255); };
+      uint8_t* block = line + b * kBlockSide;
+      block[0] = sample(0);
+      block[1] = sample(1);
+      block[2] = sample(2);
+      block[3] = sample(3);
+      block[4] = sample(4);
+      block[5] = sample(5);
+      block[6] = sample(6);
+      block[7] = sample(7);
+    }
+  }
+}
+
+[[gnu::target("avx2"), gnu::flatten]] void InverseLanesWide(const BlockLanes<int16_t>& blocks,
+                                                            std::span<uint8_t> samples, size_t stride) {
+  InverseLanesPlain(blocks, samples, stride);
+}
+
+[[gnu::target("avx2"), gnu::flatten]] void ForwardLanesWide(Bytes samples, size_t stride, BlockLanes<int16_t>& out) {
+  ForwardLanesPlain(samples, stride, out);
+}
+
+// Without wide vectors the side-by-side form is slower than the plain one, block by block.
+void ForwardEachBlock(Bytes samples, size_t stride, BlockLanes<int16_t>& out) {
+  for (size_t b = 0; b < kLaneBlocks; ++b) {
+    const Coefficients block = ForwardDCT(samples.subspan(b * kBlockSide), stride);
+    for (size_t k = 0; k < kBlockSize; ++k) out[k][b] = block[k];
+  }
+}
+
+void InverseEachBlock(const BlockLanes<int16_t>& blocks, std::span<uint8_t> samples, size_t stride) {
+  for (size_t b = 0; b < kLaneBlocks; ++b) {
+    Coefficients block;
+    for (size_t k = 0; k < kBlockSize; ++k) block[k] = blocks[k][b];
+    InverseDCT(block, samples.subspan(b * kBlockSide), stride);
+  }
+}
+
+}  // namespace
+
+ForwardLanesKernel ForwardLanesFor(VectorWidth width) {
+  return width == VectorWidth::Wide ? ForwardLanesWide : ForwardEachBlock;
+}
+
+InverseLanesKernel InverseLanesFor(VectorWidth width) {
+  return width == VectorWidth::Wide ? InverseLanesWide : InverseEachBlock;
 }
 
 void FillFlatBlock(int16_t dc, std::span<uint8_t> samples, size_t stride) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "server/xie/codecs/jpeg/dct.h"
 #include "server/xie/codecs/jpeg/huffman_decoder.h"
 #include "server/xie/codecs/jpeg/sampling.h"
 
@@ -27,15 +28,26 @@ class JPEGDecompressor {
   void readLine(size_t component, std::span<uint8_t> out) const;
 
  private:
+  // The coefficients of one row of MCUs, eight blocks of a block row side by side.
+  struct RowCoefficients {
+    std::vector<jpeg::BlockLanes<int16_t>> groups;  // Block row by block row.
+    std::vector<uint8_t> hasAC;                     // By group.
+    size_t groupsAcross;
+  };
+
   DecodeStatus start(CodedInput& input);
   DecodeStatus decodeMCURow(CodedInput& input);
   void decodeBlocks(size_t component);
+  void transformBlocks(size_t component);
 
   const bool upsample_;
+  const jpeg::InverseLanesKernel transform_ = jpeg::InverseLanesFor(BestVectorWidth());
+  const jpeg::SamplingKernels sampling_ = jpeg::SamplingFor(BestVectorWidth());
   jpeg::HeaderReader headers_;
   std::optional<jpeg::Layout> layout_;
   std::optional<jpeg::HuffmanDecoder> entropy_;
   std::vector<jpeg::SampleRows> components_;
+  std::vector<RowCoefficients> coefficients_;
   size_t mcuRowsDone_ = 0, mcusDone_ = 0;
   size_t linesDone_ = 0;
 };

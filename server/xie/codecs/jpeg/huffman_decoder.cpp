@@ -38,6 +38,14 @@ HuffmanDecoder::Table::Table(const std::vector<HuffmanCode>& codes) {
     const size_t count = shortCodes_.size() >> code.length;
     std::fill_n(&shortCodes_[code.bits * count], count, Symbol{code.symbol, code.length});
   }
+  for (size_t top = 0; top < coefficients_.size(); ++top) {
+    const uint64_t bits = uint64_t{top} << (64 - kLookaheadBits);
+    const Symbol symbol = shortCodes_[top];
+    const unsigned category = symbol.value & 15, length = symbol.length + category;
+    if (symbol.length == 0 || category == 0 || length > kLookaheadBits) continue;
+    coefficients_[top] = {static_cast<int16_t>(Extend(bits << symbol.length, category)),
+                          static_cast<uint8_t>(symbol.value >> 4), static_cast<uint8_t>(length)};
+  }
 }
 
 inline HuffmanDecoder::Symbol HuffmanDecoder::Table::decode(uint64_t bits) const {
@@ -107,36 +115,65 @@ bool HuffmanDecoder::restart(CodedInput& input) {
 }
 
 bool HuffmanDecoder::decodeBlock(size_t index, Coefficients& block) {
+  return decode(index, [&](size_t place, int16_t value) { block[place] = value; });
+}
+
+bool HuffmanDecoder::decodeBlock(size_t index, BlockLanes<int16_t>& blocks, size_t lane) {
+  return decode(index, [&](size_t place, int16_t value) { blocks[place][lane] = value; });
+}
+
+template <class Store>
+bool HuffmanDecoder::decode(size_t index, Store store) {
   Component& component = components_[index];
-  const Bytes data = data_;
-  size_t position = bitPosition_;
   const auto dequantised = [&](int value, size_t place) {
     return static_cast<int16_t>(static_cast<unsigned>(value) * component.steps[place]);
   };
 
-  uint64_t bits = BitsAt(data, position);
+  // A code and its extra bits take at most 31 bits, which the window holds until more than 26 of its bits are used.
+  // Reading it again only then keeps the load of the data out of the way from one code to the next.
+  constexpr unsigned kUsableBits = 57 - 31;
+  size_t position = bitPosition_;  // Of the window's first bit.
+  uint64_t window = BitsAt(data_, position);
+  unsigned used = 0;
+  const auto nextBits = [&] {
+    if (used > kUsableBits) {
+      position += used;
+      window = BitsAt(data_, position);
+      used = 0;
+    }
+    return window << used;
+  };
+
+  uint64_t bits = nextBits();
   const Symbol dc = component.dc.decode(bits);
   if (dc.value > kLargestCategory) {
     isCorrupt_ = true;
     return false;
   }
-  position += dc.length + dc.value;
+  used += dc.length + dc.value;
   component.dcPrediction = static_cast<int16_t>(component.dcPrediction + Extend(bits << dc.length, dc.value));
-  block[0] = dequantised(component.dcPrediction, 0);
+  store(0, dequantised(component.dcPrediction, 0));
 
   size_t k = 1;
   for (; k < kBlockSize; ++k) {
-    bits = BitsAt(data, position);
+    bits = nextBits();
+    if (const Coefficient coefficient = component.ac.decodeCoefficient(bits); coefficient.length) {
+      used += coefficient.length;
+      k += coefficient.zeros;
+      if (k >= kBlockSize) break;
+      store(kNaturalOrder[k], dequantised(coefficient.value, kNaturalOrder[k]));
+      continue;
+    }
     const Symbol ac = component.ac.decode(bits);
     const unsigned category = ac.value & 15;
-    position += ac.length + category;
+    used += ac.length + category;
     if (category == 0 && ac.value != kSixteenZeros) break;
     k += ac.value >> 4;
     if (k >= kBlockSize) break;
     const size_t place = kNaturalOrder[k];
-    block[place] = dequantised(Extend(bits << ac.length, category), place);
+    store(place, dequantised(Extend(bits << ac.length, category), place));
   }
-  bitPosition_ = position;
+  bitPosition_ = position + used;
   return k > 1;
 }
 

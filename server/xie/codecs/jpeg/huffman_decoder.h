@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "server/xie/codecs/jpeg/dct.h"
 #include "server/xie/codecs/jpeg/marker_reader.h"
 
 namespace quorix::xie::jpeg {
@@ -21,6 +22,8 @@ class HuffmanDecoder {
 
   // Stores the coefficients in a zeroed block, and tells whether there may be any but the first.
   bool decodeBlock(size_t component, Coefficients& block);
+  // The same into one lane of eight zeroed blocks side by side.
+  bool decodeBlock(size_t component, BlockLanes<int16_t>& blocks, size_t lane);
 
   // Whether the blocks so far were sound, and lay within the stream.
   [[nodiscard]] bool finishMCU();
@@ -33,6 +36,13 @@ class HuffmanDecoder {
     uint8_t length = 0;  // Of the code.
   };
 
+  // An AC coefficient whose code and extra bits fit in the look-ahead, decoded whole.
+  struct Coefficient {
+    int16_t value = 0;
+    uint8_t zeros = 0;   // Before it.
+    uint8_t length = 0;  // Of the code and the extra bits; 0 when the look-ahead holds no such coefficient.
+  };
+
   class Table {
    public:
     explicit Table(const std::vector<HuffmanCode>& codes);
@@ -40,10 +50,14 @@ class HuffmanDecoder {
     // The symbol whose code is at the top of `bits`.
     Symbol decode(uint64_t bits) const;
 
+    // The coefficient at the top of `bits`, for an AC table.
+    Coefficient decodeCoefficient(uint64_t bits) const { return coefficients_[bits >> (64 - kLookaheadBits)]; }
+
    private:
     Symbol decodeLongCode(uint64_t bits) const;
 
     std::array<Symbol, 1 << kLookaheadBits> shortCodes_{};
+    std::array<Coefficient, 1 << kLookaheadBits> coefficients_{};
     std::array<uint32_t, kLongestCode + 1> endCode_{};  // By length: one past the last code, or 0.
     std::array<int, kLongestCode + 1> indexOffset_{};   // By length: from a code to its symbol's index.
     std::vector<uint8_t> symbols_;
@@ -56,6 +70,10 @@ class HuffmanDecoder {
   };
 
   explicit HuffmanDecoder(uint16_t restartInterval);
+
+  // Calls store(place, value) for each coefficient.
+  template <class Store>
+  bool decode(size_t component, Store store);
 
   bool restart(CodedInput& input);
   void refill(CodedInput& input);

@@ -15,7 +15,9 @@ constexpr size_t kRoomForBlock = (kBlockSize + 2) * sizeof(uint32_t);
 
 }  // namespace
 
-HuffmanEncoder::HuffmanEncoder(const Frame& frame) {
+HuffmanEncoder::HuffmanEncoder(const Frame& frame, VectorWidth width)
+    : lanesQuantiser_(width == VectorWidth::Wide ? quantiseLanesWide : quantiseLanesPlain),
+      coder_(width == VectorWidth::Wide ? &HuffmanEncoder::codeWide : &HuffmanEncoder::code) {
   for (const JPEGComponent& described : frame.components) {
     Component component{codesBySymbol(*frame.dcTables[described.dcTableSlot]),
                         codesBySymbol(*frame.acTables[described.acTableSlot])};
@@ -48,6 +50,53 @@ Coefficients HuffmanEncoder::quantise(const Coefficients& block, const Component
   return quantised;
 }
 
+// The same for eight blocks at once: the loop over the blocks is one vector operation.
+void HuffmanEncoder::quantiseLanesPlain(const BlockLanes<int16_t>& blocks, const Component& component,
+                                        BlockLanes<int16_t>& quantised) {
+  for (size_t i = 0; i < kBlockSize; ++i) {
+    for (size_t b = 0; b < kLaneBlocks; ++b) {
+      const int16_t value = blocks[i][b];
+      const int16_t magnitude = std::max<int16_t>(value, -value) + component.halfSteps[i];
+      const auto quotient = static_cast<int16_t>((magnitude + 0.5f) * component.reciprocals[i]);
+      quantised[i][b] = value < 0 ? -quotient : quotient;
+    }
+  }
+}
+
+[[gnu::target("avx2"), gnu::flatten]] void HuffmanEncoder::quantiseLanesWide(const BlockLanes<int16_t>& blocks,
+                                                                             const Component& component,
+                                                                             BlockLanes<int16_t>& quantised) {
+  quantiseLanesPlain(blocks, component, quantised);
+}
+
+void HuffmanEncoder::quantiseLanes(size_t index, const BlockLanes<int16_t>& blocks, QuantisedBlocks& out) const {
+  BlockLanes<int16_t> quantised;
+  lanesQuantiser_(blocks, components_[index], quantised);
+  arrange(quantised, out);
+}
+
+// Whole lines of eight coefficients move into zigzag order. For the flags, each line of eight becomes a word with one
+// byte for each block; eight such words shifted by 0 to 7 and joined give each block the eight bits of those lines
+// in its byte. That spares a branch for each coefficient when the blocks are coded.
+void HuffmanEncoder::arrange(const BlockLanes<int16_t>& quantised, QuantisedBlocks& out) {
+  for (size_t k = 0; k < kBlockSize; ++k) out.zigzag[k] = quantised[kNaturalOrder[k]];
+  std::array<std::array<uint8_t, kLaneBlocks>, kBlockSize> isCoded;
+  for (size_t k = 0; k < kBlockSize; ++k) {
+    for (size_t b = 0; b < kLaneBlocks; ++b) isCoded[k][b] = out.zigzag[k][b] != 0;
+  }
+  out.coded.fill(0);
+  for (size_t first = 0; first < kBlockSize; first += 8) {
+    uint64_t bits = 0;
+    for (size_t j = 0; j < 8; ++j) {
+      uint64_t flags;
+      std::memcpy(&flags, &isCoded[first + j], sizeof flags);
+      bits |= flags << j;
+    }
+    for (size_t b = 0; b < kLaneBlocks; ++b) out.coded[b] |= (bits >> 8 * b & 0xFF) << first;
+  }
+  for (uint64_t& coded : out.coded) coded &= ~uint64_t{1};  // The DC coefficient is coded apart.
+}
+
 inline void HuffmanEncoder::BitWriter::put(uint32_t value, unsigned length, std::span<uint8_t> buffer) {
   bits = bits << length | value;
   count += length;
@@ -67,23 +116,36 @@ inline void HuffmanEncoder::BitWriter::putSymbol(const CodeTable& codes, unsigne
 }
 
 void HuffmanEncoder::encodeBlock(size_t index, const Coefficients& block, std::vector<uint8_t>& out) {
+  const Coefficients quantised = quantise(block, components_[index]);
+  BlockLanes<int16_t> lanes{};
+  for (size_t k = 0; k < kBlockSize; ++k) lanes[k][0] = quantised[k];
+  QuantisedBlocks arranged;
+  arrange(lanes, arranged);
+  code(index, arranged, 0, out);
+}
+
+// The shifts and bit counts of the coder are single instructions there.
+[[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] void HuffmanEncoder::codeWide(size_t index,
+                                                                             const QuantisedBlocks& blocks, size_t lane,
+                                                                             std::vector<uint8_t>& out) {
+  code(index, blocks, lane, out);
+}
+
+void HuffmanEncoder::code(size_t index, const QuantisedBlocks& blocks, size_t lane, std::vector<uint8_t>& out) {
   if (unstuffed_.size() - writer_.size < kRoomForBlock) drain(out);
   Component& component = components_[index];
-  const Coefficients quantised = quantise(block, component);
-
-  // Bit k tells that the k-th coefficient in zigzag order is not zero, which spares a branch for each.
-  uint64_t pending = 0;
-  for (size_t k = kBlockSize - 1; k > 0; --k) pending = (pending + (quantised[kNaturalOrder[k]] != 0)) * 2;
+  const auto zigzag = [&](size_t k) { return blocks.zigzag[k][lane]; };
+  uint64_t pending = blocks.coded[lane];
 
   BitWriter writer = writer_;  // A copy can live in registers.
-  writer.putSymbol(component.dc, 0, quantised[0] - component.dcPrediction, unstuffed_);
-  component.dcPrediction = quantised[0];
+  writer.putSymbol(component.dc, 0, zigzag(0) - component.dcPrediction, unstuffed_);
+  component.dcPrediction = zigzag(0);
   unsigned last = 0;
   for (; pending; pending &= pending - 1) {
     const unsigned k = std::countr_zero(pending);
     unsigned zeros = k - last - 1;
     for (; zeros >= 16; zeros -= 16) writer.putSymbol(component.ac, kSixteenZeros >> 4, 0, unstuffed_);
-    writer.putSymbol(component.ac, zeros, quantised[kNaturalOrder[k]], unstuffed_);
+    writer.putSymbol(component.ac, zeros, zigzag(k), unstuffed_);
     last = k;
   }
   if (last < kBlockSize - 1) writer.putSymbol(component.ac, kEndOfBlock, 0, unstuffed_);

@@ -5,18 +5,33 @@
 
 #include <vector>
 
+#include "server/xie/codecs/jpeg/dct.h"
 #include "server/xie/codecs/jpeg/frame.h"
+#include "server/xie/codecs/vector_width.h"
 
 namespace quorix::xie::jpeg {
 
 // Throws FloImplementation for a table that is no prefix code, or lacks a symbol that the image needs.
 class HuffmanEncoder {
  public:
-  explicit HuffmanEncoder(const Frame& frame);
+  explicit HuffmanEncoder(const Frame& frame, VectorWidth width = BestVectorWidth());
 
-  // Both append to `out`; the bytes of the latest blocks stay behind until finish().
+  // These append to `out`; the bytes of the latest blocks stay behind until finish().
   void encodeBlock(size_t component, const Coefficients& block, std::vector<uint8_t>& out);
   void finish(std::vector<uint8_t>& out);
+
+  // Eight blocks side by side, quantised, in zigzag order. Bit k of `coded` tells that AC coefficient k of that
+  // block is not zero.
+  struct QuantisedBlocks {
+    BlockLanes<int16_t> zigzag;
+    std::array<uint64_t, kLaneBlocks> coded;
+  };
+
+  // The same work in two steps, the first for eight blocks at once, the second for one of them.
+  void quantiseLanes(size_t component, const BlockLanes<int16_t>& blocks, QuantisedBlocks& out) const;
+  void encodeQuantised(size_t component, const QuantisedBlocks& blocks, size_t lane, std::vector<uint8_t>& out) {
+    (this->*coder_)(component, blocks, lane, out);
+  }
 
  private:
   using CodeTable = std::array<HuffmanCode, 256>;  // By symbol.
@@ -37,11 +52,25 @@ class HuffmanEncoder {
     void putSymbol(const CodeTable& codes, unsigned zeros, int value, std::span<uint8_t> buffer);
   };
 
+  using Coder = void (HuffmanEncoder::*)(size_t component, const QuantisedBlocks& blocks, size_t lane,
+                                         std::vector<uint8_t>& out);
+  void code(size_t component, const QuantisedBlocks& blocks, size_t lane, std::vector<uint8_t>& out);
+  void codeWide(size_t component, const QuantisedBlocks& blocks, size_t lane, std::vector<uint8_t>& out);
+  static void arrange(const BlockLanes<int16_t>& quantised, QuantisedBlocks& out);
+
   static CodeTable codesBySymbol(const HuffmanTable& table);
+  using LanesQuantiser = void (*)(const BlockLanes<int16_t>& blocks, const Component& component,
+                                  BlockLanes<int16_t>& quantised);
   static Coefficients quantise(const Coefficients& block, const Component& component);
+  static void quantiseLanesPlain(const BlockLanes<int16_t>& blocks, const Component& component,
+                                 BlockLanes<int16_t>& quantised);
+  static void quantiseLanesWide(const BlockLanes<int16_t>& blocks, const Component& component,
+                                BlockLanes<int16_t>& quantised);
   void drain(std::vector<uint8_t>& out);
 
   std::vector<Component> components_;
+  LanesQuantiser lanesQuantiser_;
+  Coder coder_;
   std::array<uint8_t, 4096> unstuffed_;
   BitWriter writer_;
 };

@@ -63,4 +63,22 @@ void Upsample(const SampleRows& rows, size_t rowCount, size_t across, size_t dow
   }
 }
 
+namespace {
+
+[[gnu::target("avx2"), gnu::flatten]] void DownsampleWide(const SampleRows& full, SampleRows& reduced) {
+  Downsample(full, reduced);
+}
+
+[[gnu::target("avx2"), gnu::flatten]] void UpsampleWide(const SampleRows& rows, size_t rowCount, size_t across,
+                                                        size_t down, size_t y, std::span<uint8_t> out) {
+  Upsample(rows, rowCount, across, down, y, out);
+}
+
+}  // namespace
+
+SamplingKernels SamplingFor(VectorWidth width) {
+  if (width == VectorWidth::Wide) return {DownsampleWide, UpsampleWide};
+  return {Downsample, Upsample};
+}
+
 }  // namespace quorix::xie::jpeg

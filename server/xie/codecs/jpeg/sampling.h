@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "server/xie/codecs/jpeg/frame.h"
+#include "server/xie/codecs/vector_width.h"
 
 namespace quorix::xie::jpeg {
 
@@ -36,6 +37,14 @@ void Downsample(const SampleRows& full, SampleRows& reduced);
 // Makes line y of the image from a component of `rowCount` rows whose samples cover `across` by `down` pixels each.
 // Halved components are interpolated, which takes the row above or below as well; others are repeated.
 void Upsample(const SampleRows& rows, size_t rowCount, size_t across, size_t down, size_t y, std::span<uint8_t> out);
+
+// The same filters built for the given vectors.
+struct SamplingKernels {
+  void (*downsample)(const SampleRows& full, SampleRows& reduced);
+  void (*upsample)(const SampleRows& rows, size_t rowCount, size_t across, size_t down, size_t y,
+                   std::span<uint8_t> out);
+};
+SamplingKernels SamplingFor(VectorWidth width);
 
 }  // namespace quorix::xie::jpeg
 

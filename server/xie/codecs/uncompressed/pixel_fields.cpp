@@ -124,7 +124,61 @@ Kernels ChooseAligned(DataClass dataClass, Orientation order) {
   });
 }
 
+// Component k of pixel x is byte kStride * x + k. Written for the compiler to vectorise.
+template <size_t kStride>
+void UnpackByteTriple(const uint8_t* pixels, std::array<uint8_t*, 3> rows, size_t width) {
+  uint8_t* __restrict first = rows[0];
+  uint8_t* __restrict second = rows[1];
+  uint8_t* __restrict third = rows[2];
+  for (size_t x = 0; x < width; ++x) {
+    first[x] = pixels[kStride * x];
+    second[x] = pixels[kStride * x + 1];
+    third[x] = pixels[kStride * x + 2];
+  }
+}
+
+template <size_t kStride>
+void PackByteTriple(std::array<const uint8_t*, 3> rows, uint8_t* pixels, size_t width) {
+  const uint8_t* __restrict first = rows[0];
+  const uint8_t* __restrict second = rows[1];
+  const uint8_t* __restrict third = rows[2];
+  uint8_t* __restrict out = pixels;
+  for (size_t x = 0; x < width; ++x) {
+    out[kStride * x] = first[x];
+    out[kStride * x + 1] = second[x];
+    out[kStride * x + 2] = third[x];
+  }
+}
+
+template <size_t kStride>
+[[gnu::target("avx2"), gnu::flatten]] void UnpackByteTripleWide(const uint8_t* pixels, std::array<uint8_t*, 3> rows,
+                                                                size_t width) {
+  UnpackByteTriple<kStride>(pixels, rows, width);
+}
+
+template <size_t kStride>
+[[gnu::target("avx2"), gnu::flatten]] void PackByteTripleWide(std::array<const uint8_t*, 3> rows, uint8_t* pixels,
+                                                              size_t width) {
+  PackByteTriple<kStride>(rows, pixels, width);
+}
+
+struct ByteTripleKernels {
+  ByteTriple::Unpacker unpack;
+  ByteTriple::Packer pack;
+};
+
+template <size_t kStride>
+ByteTripleKernels ByteTripleKernelsOf(VectorWidth width) {
+  if (width == VectorWidth::Wide) return {UnpackByteTripleWide<kStride>, PackByteTripleWide<kStride>};
+  return {UnpackByteTriple<kStride>, PackByteTriple<kStride>};
+}
+
 }  // namespace
+
+PixelField PixelField::General(const FormatRec& band, const FormatRec& stream, size_t firstBit, Orientation fillOrder,
+                               Orientation pixelOrder) {
+  return {{band.width, firstBit, stream.stride, band.depth}, ChooseGeneral(band.dataClass, fillOrder, pixelOrder)};
+}
 
 PixelField PixelField::Plane(const FormatRec& band, const FormatRec& stream, size_t leftPad, Orientation fillOrder,
                              Orientation pixelOrder) {
@@ -140,6 +194,41 @@ PixelField PixelField::Component(const FormatRec& band, const FormatRec& stream,
   const bool aligned = band.depth % 8 == 0 && firstBit % 8 == 0 && stream.stride % 8 == 0 && stream.pitch % 8 == 0;
   return {{band.width, firstBit, stream.stride, band.depth},
           aligned ? ChooseAligned(band.dataClass, pixelOrder) : ChooseGeneral(band.dataClass, fillOrder, pixelOrder)};
+}
+
+std::optional<ByteTriple> ByteTriple::Of(std::span<const BandField> fields, const FormatRec& stream,
+                                         VectorWidth width) {
+  if (fields.size() != 3 || stream.pitch % 8 != 0) return std::nullopt;
+  const FieldLayout& first = fields[0].field.layout();
+  for (size_t k = 0; k < fields.size(); ++k) {
+    const FieldLayout& layout = fields[k].field.layout();
+    const bool follows = layout.firstBit == first.firstBit + 8 * k && layout.width == first.width;
+    if (!follows || layout.depth != 8 || layout.stride != first.stride) return std::nullopt;
+  }
+  if (first.firstBit % 8 != 0) return std::nullopt;
+  ByteTripleKernels kernels;
+  if (first.stride == 24) {
+    kernels = ByteTripleKernelsOf<3>(width);
+  } else if (first.stride == 32) {
+    kernels = ByteTripleKernelsOf<4>(width);
+  } else {
+    return std::nullopt;
+  }
+  return ByteTriple(first.width, first.firstBit / 8, first.stride / 8, kernels.unpack, kernels.pack);
+}
+
+void ByteTriple::unpack(Bytes coded, std::array<Line, 3> rows) const {
+  const Bytes pixels = coded.subspan(first_, span());
+  std::array<uint8_t*, 3> starts;
+  for (size_t k = 0; k < rows.size(); ++k) starts[k] = rows[k].first(width_).data();
+  unpacker_(pixels.data(), starts, width_);
+}
+
+void ByteTriple::pack(std::array<Bytes, 3> rows, Line coded) const {
+  const Line pixels = coded.subspan(first_, span());
+  std::array<const uint8_t*, 3> starts;
+  for (size_t k = 0; k < rows.size(); ++k) starts[k] = rows[k].first(width_).data();
+  packer_(starts, pixels.data(), width_);
 }
 
 size_t BandOfPlane(const DecodeParams& coding, size_t stream) { return OrderedBand(stream, coding.bandOrder); }

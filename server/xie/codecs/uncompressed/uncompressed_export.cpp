@@ -24,6 +24,7 @@ class UncompressedExport : public ElementRuntimeRec {
       PhotoExportBandState stream{&output(number),
                                   FieldsOfStream(definition.technique<EncodeParams>(), image.bands(), format, number)};
       for (const BandField& field : stream.fields) stream.inputs.push_back(&open(0, field.band));
+      stream.triple = ByteTriple::Of(stream.fields, format);
       if (KeepsRows(definition, stream.inputs[0]->format(), format)) {
         format = stream.inputs[0]->format();
         bypass(*stream.inputs[0], *stream.out);
@@ -41,7 +42,8 @@ class UncompressedExport : public ElementRuntimeRec {
     OutputBand* out;
     std::vector<BandField> fields;
     std::vector<InputBand*> inputs;
-    std::vector<uint8_t> coded;  // Between two lines, zeros but for the `bitOffset` bits of the first byte.
+    std::optional<ByteTriple> triple;  // Moves all the fields at once.
+    std::vector<uint8_t> coded;        // Between two lines, zeros but for the `bitOffset` bits of the first byte.
     size_t bitOffset = 0;
   };
 
@@ -57,10 +59,14 @@ class UncompressedExport : public ElementRuntimeRec {
   }
 
   static void packLine(PhotoExportBandState& stream) {
-    for (size_t i = 0; i < stream.fields.size(); ++i) {
-      stream.fields[i].field.pack(stream.inputs[i]->line(), stream.bitOffset, stream.coded);
-      stream.inputs[i]->advance();
+    if (stream.triple) {
+      stream.triple->pack({stream.inputs[0]->line(), stream.inputs[1]->line(), stream.inputs[2]->line()}, stream.coded);
+    } else {
+      for (size_t i = 0; i < stream.fields.size(); ++i) {
+        stream.fields[i].field.pack(stream.inputs[i]->line(), stream.bitOffset, stream.coded);
+      }
     }
+    for (InputBand* input : stream.inputs) input->advance();
     const size_t bits = stream.bitOffset + stream.out->format().pitch;
     stream.out->writeTogether(Bytes(stream.coded).first(bits / 8));
     const uint8_t pendingByte = stream.coded[bits / 8];

@@ -17,7 +17,9 @@ class UncompressedImport : public ElementRuntimeRec {
       if (in.format().isCanonic()) {
         bypass(in, output(BandOfPlane(coding, stream)));  // A photomap that holds the rows themselves.
       } else {
-        streams_.push_back({&in, FieldsOfStream(coding, definition.outputBands(), in.format(), stream)});
+        auto fields = FieldsOfStream(coding, definition.outputBands(), in.format(), stream);
+        const auto triple = ByteTriple::Of(fields, in.format());
+        streams_.push_back({&in, std::move(fields), triple});
       }
     }
   }
@@ -26,7 +28,8 @@ class UncompressedImport : public ElementRuntimeRec {
   struct PhotoImportBandState {
     InputBand* in;
     std::vector<BandField> fields;
-    size_t remainder = 0;  // Without a scanline pad, a line can start inside a byte.
+    std::optional<ByteTriple> triple;  // Moves all the fields at once.
+    size_t remainder = 0;              // Without a scanline pad, a line can start inside a byte.
   };
 
   void activate() override {
@@ -42,10 +45,14 @@ class UncompressedImport : public ElementRuntimeRec {
         AbortDecoding(definition(), output(stream.fields.size() == 1 ? stream.fields[0].band : 0));
       }
       if (coded.empty()) return;
-      for (const auto& [band, field] : stream.fields) {
-        field.unpack(coded, stream.remainder, output(band).line());
-        output(band).advance();
+      if (stream.triple) {
+        std::array<Line, 3> rows;
+        for (size_t k = 0; k < rows.size(); ++k) rows[k] = output(stream.fields[k].band).line();
+        stream.triple->unpack(coded, rows);
+      } else {
+        for (const auto& [band, field] : stream.fields) field.unpack(coded, stream.remainder, output(band).line());
       }
+      for (const BandField& field : stream.fields) output(field.band).advance();
       stream.in->advance(bits / 8);
       stream.remainder = bits % 8;
     }

@@ -46,7 +46,8 @@ class GeometryBand {
     const Interval image{0, source_.band().format().height};
     while (out_.wantsMore()) {
       const int64_t low = rowAt(bounds_.low), high = rowAt(bounds_.high);
-      const bool meetsImage = high >= 0 && low < image.end;
+      const int64_t bottom = high + (movesDown() ? resampler_->rowsBelow() : 0);
+      const bool meetsImage = bottom >= 0 && low < image.end;
       const Interval rows = Interval{low - kSpareRows, high + 1 + kSpareRows}.within(image);
       if (meetsImage && !source_.moveTo(rows, movesDown())) return;
       std::ranges::copy(background_, out_.line().begin());

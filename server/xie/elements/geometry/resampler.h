@@ -75,6 +75,10 @@ class Resampler {
   // Whether, on the way down into the image, a line whose bounds lie less than one row above it is still background.
   virtual bool waitsForFirstRow() const { return true; }
 
+  // How many source rows below its high bound a line reads on the way down. A line that reaches row 0 so is made from
+  // the image, not the constant.
+  virtual int64_t rowsBelow() const { return 0; }
+
   // `out` holds the background.
   virtual void makeLine(size_t y, RowBounds bounds, const SourceWindow& source, Line out) = 0;
 

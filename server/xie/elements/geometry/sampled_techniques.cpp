@@ -39,6 +39,8 @@ class Sampler : public Resampler {
 
   bool waitsForFirstRow() const override { return !isBilinear_; }
 
+  int64_t rowsBelow() const override { return isBilinear_; }
+
  protected:
   const bool isBilinear_;
 };
