@@ -12,6 +12,8 @@ bool PointInWindowIsVisible(const WindowRec& window, int x, int y) {
 }
 
 WindowRec* ChildAt(const WindowRec& parent, DDXPointRec point) {
+  // Where the root shows itself no child can be, which spares a walk over thousands of top-level windows.
+  if (!parent.parent && !parent.valdata && miPointInRegion(parent.clipList, point.x, point.y)) return nullptr;
   for (WindowRec* child = parent.firstChild; child; child = child->nextSib) {
     if (!child->mapped) continue;
     const BoxRec box = child->borderBox();
