@@ -41,12 +41,16 @@ void CloseDownFileDescriptor(OsCommRec& connection) {
   ListenerHasRoom();
 }
 
+// A client with thousands of windows is taken apart over several passes, each this long at most, so that the others
+// are answered meanwhile.
+constexpr uint32_t kTeardownSliceMs = 20;
+uint32_t teardownSliceEnd = 0;
+
 void Close(OsCommRec& connection) {
-  if (connection.client) {
-    CloseDownClient(*connection.client);
-  } else {
-    CloseDownFileDescriptor(connection);
-  }
+  if (!connection.client) return CloseDownFileDescriptor(connection);
+  if (!ReleaseClientWindows(*connection.client, teardownSliceEnd)) return;
+  // The windows' destruction may have closed the client already.
+  if (connection.client) CloseDownClient(*connection.client);
 }
 
 // Closing one connection may close others, so each is looked up again.
@@ -213,6 +217,7 @@ void ReadRequestFromClient(ClientRec& client) {
 
 void ServeConnections(std::vector<int>& ready) {
   closedConnections.clear();
+  teardownSliceEnd = win16::GetTickCount() + kTeardownSliceMs;
   CloseEach(IsDone);
   ListenAgainIfDue();
   for (const auto& connection : connections) {
