@@ -1,6 +1,9 @@
 #include "server/os/log.h"
 
 #include <cstdarg>
+#include <filesystem>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/kernel/clock.h"
@@ -18,12 +21,100 @@ namespace {
 constexpr int kFatalStatus = 3;
 constexpr size_t kLongestFatalMessage = 1023;
 
-win16::File logFile;
+// Past this size the log starts again with its newest part, so that nobody outside can fill the disk through it.
+constexpr size_t kLogLimit = size_t{1} << 20;
+constexpr size_t kKeptOnTrim = kLogLimit / 2;
+// A line that keeps coming is counted, and the count written at least this often.
+constexpr uint32_t kRepeatReportMs = 10000;
+
+struct Log {
+  win16::File file;
+  std::filesystem::path path;
+  size_t size = 0;
+  std::string recent;  // The newest part written, for a trim.
+  std::string lastLine;
+  bool atLineStart = true;
+  uint32_t repeats = 0;
+  uint32_t repeatsSince = 0;
+};
+
+Log logFile;
+
+void Trim();
+
+// The file is flushed after each write, so that what was written is there even when the process is killed.
+void Put(std::string_view text) {
+  if (!logFile.file) return;
+  std::fwrite(text.data(), 1, text.size(), logFile.file.get());
+  std::fflush(logFile.file.get());
+  logFile.size += text.size();
+  logFile.recent += text;
+  if (logFile.recent.size() > 2 * kKeptOnTrim) logFile.recent.erase(0, logFile.recent.size() - kKeptOnTrim);
+  if (logFile.size > kLogLimit) Trim();
+}
+
+void Trim() {
+  std::string_view kept = logFile.recent;
+  if (kept.size() > kKeptOnTrim) kept.remove_prefix(kept.size() - kKeptOnTrim);
+  if (const size_t end = kept.find('\n'); end != std::string_view::npos) kept.remove_prefix(end + 1);
+  const std::string text = std::string(kept);
+  logFile.file = win16::CreatePrivateFile(logFile.path);
+  logFile.size = 0;
+  logFile.recent.clear();
+  if (!logFile.file) return;
+  char notice[128];
+  std::snprintf(notice, sizeof notice, "The log reached %zu KB: only its newest part is kept.\n", kLogLimit >> 10);
+  Put(notice);
+  Put(text);
+}
+
+void ReportRepeats() {
+  if (logFile.repeats == 0) return;
+  const std::string note = "(" + std::to_string(logFile.repeats) + " more of the same)\n";
+  logFile.repeats = 0;
+  Put(note);
+}
+
+void PutLine(std::string_view line) {
+  if (line == logFile.lastLine) {
+    const uint32_t now = win16::GetTickCount();
+    if (logFile.repeats++ == 0) logFile.repeatsSince = now;
+    if (now - logFile.repeatsSince >= kRepeatReportMs) ReportRepeats();
+    return;
+  }
+  ReportRepeats();
+  Put(line);
+  logFile.lastLine = line;
+}
+
+// Whole lines are compared with the one before; a piece without its end is written as it comes.
+void Write(std::string_view text) {
+  for (size_t end; (end = text.find('\n')) != std::string_view::npos; text.remove_prefix(end + 1)) {
+    if (logFile.atLineStart) {
+      PutLine(text.substr(0, end + 1));
+    } else {
+      Put(text.substr(0, end + 1));
+      logFile.atLineStart = true;
+    }
+  }
+  if (text.empty()) return;
+  ReportRepeats();
+  Put(text);
+  logFile.lastLine.clear();
+  logFile.atLineStart = false;
+}
 
 [[gnu::format(printf, 1, 0)]] void WriteLog(const char* format, std::va_list values) {
-  if (!logFile) return;
-  std::vfprintf(logFile.get(), format, values);
-  std::fflush(logFile.get());
+  if (!logFile.file) return;
+  std::va_list copy;
+  va_copy(copy, values);
+  const int length = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (length <= 0) return;
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  std::vsnprintf(text.data(), text.size(), format, values);
+  text.pop_back();
+  Write(text);
 }
 
 [[noreturn]] void AbortServer() {
@@ -39,14 +130,15 @@ win16::File logFile;
 }  // namespace
 
 void OpenLogFile() {
-  logFile = win16::CreatePrivateFile(win16::ResolvePath("winqorix.log", ServerDirectory));
+  logFile = {.path = win16::ResolvePath("winqorix.log", ServerDirectory)};
+  logFile.file = win16::CreatePrivateFile(logFile.path);
   LogNoteF("Starting %s at %s\n\n", kProductName, win16::LocalTimeText().c_str());
   LogNoteF("Made in 1995 by Orrindale\n");
   LogNoteF("Version Number %d, Release %s, Build %d\n", kReleaseNumber, "release", kBuildNumber);
   LogNoteF("Version Profile %s\n", kVersionProfile);
 }
 
-int LogFileHandle() { return logFile ? win16::FileHandle(*logFile) : -1; }
+int LogFileHandle() { return logFile.file ? win16::FileHandle(*logFile.file) : -1; }
 
 void ErrorF(const char* format, ...) {
   std::va_list values;
