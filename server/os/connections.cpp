@@ -93,6 +93,14 @@ void OnReadable(int socket) {
   if (!connection->client) EstablishNewConnection(*connection);
 }
 
+// Connections that do not finish their set-up must not keep everybody out until the minute is up: the oldest of them
+// gives way to the newcomer.
+void OnFull(int /*socket*/) {
+  const auto oldest =
+      std::ranges::find_if(connections, [](const auto& connection) { return connection->connTime.has_value(); });
+  if (oldest != connections.end()) Close(**oldest);
+}
+
 // The client is closed later, since this may run under one of its own requests.
 void OnClosed(int socket) {
   OsCommRec* connection = FindConnection(socket);
@@ -151,7 +159,11 @@ void ReadInput(OsCommRec& connection) {
 const std::vector<std::unique_ptr<OsCommRec>>& Connections() { return connections; }
 
 void CreateWellKnownSockets() {
-  if (!StartListener({.onConnect = OnConnect, .onError = OnError, .onClosed = OnClosed, .onReadReady = OnReadable})) {
+  if (!StartListener({.onConnect = OnConnect,
+                      .onError = OnError,
+                      .onClosed = OnClosed,
+                      .onReadReady = OnReadable,
+                      .onFull = OnFull})) {
     while (const auto message = NetDrvGetLastError()) {
       ErrorF("Network error: %s\n", message->c_str());
       win16::ReportToTerminal(*message);
