@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "platform/kernel/descriptor.h"
 #include "platform/kernel/options.h"
 #include "platform/kernel/text.h"
@@ -84,8 +87,38 @@ std::optional<std::string> ReadFile(const fs::path& path) {
   return contents;
 }
 
+namespace {
+
+// What ReplaceFile adds to the name for its temporary; the X are made letters or digits.
+constexpr std::string_view kTemporarySuffix = ".XXXXXX";
+
+// A file of settings is one of ours even where it is new; another kind only beside the file that it was to replace.
+bool IsTemporaryOf(const fs::path& folder, std::string_view name) {
+  if (name.size() <= kTemporarySuffix.size()) return false;
+  const size_t dot = name.size() - kTemporarySuffix.size();
+  if (name[dot] != '.' ||
+      !std::ranges::all_of(name.substr(dot + 1), [](unsigned char c) { return std::isalnum(c) != 0; })) {
+    return false;
+  }
+  const std::string_view target = name.substr(0, dot);
+  if (target.size() > 4 && EndsWithIgnoringCase(target, ".ini")) return true;
+  std::error_code error;
+  return fs::exists(fs::symlink_status(folder / target, error));
+}
+
+}  // namespace
+
+void RemoveStrayTemporaries(const fs::path& folder) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    if (!entry.is_symlink() && entry.is_regular_file() && IsTemporaryOf(folder, entry.path().filename().native())) {
+      fs::remove(entry.path(), error);
+    }
+  }
+}
+
 bool ReplaceFile(const fs::path& path, Bytes contents) {
-  std::string temporary = path.native() + ".XXXXXX";
+  std::string temporary = path.native() + std::string(kTemporarySuffix);
   const Descriptor file(mkostemp(temporary.data(), O_CLOEXEC));
   if (!file) return false;
   struct stat old {};

@@ -37,6 +37,8 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path);
 
 // Puts a new file in the place of `path` in one step. It keeps the old file's mode, or else is its owner's alone.
 bool ReplaceFile(const std::filesystem::path& path, Bytes contents);
+// Removes the temporaries that replacements cut short, by a kill for instance, have left in the folder.
+void RemoveStrayTemporaries(const std::filesystem::path& folder);
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }

@@ -55,6 +55,25 @@ TEST_F(Files, the_home_gets_links_where_files_are_missing_or_dangling) {
   EXPECT_EQ(ReadFile(fresh / "help"), "shipped");
 }
 
+TEST_F(Files, a_start_removes_the_temporaries_of_replacements_cut_short_and_nothing_else) {
+  struct Case {
+    const char* name;
+    bool stays;
+  };
+  const std::vector<Case> cases{
+      {"winQorix.ini.Ab12Cd", false}, {"other.INI.x9y8z7", false}, {"monitor.password.Qw3rty", false},
+      {"monitor.password", true},     {"notes.txt.Ab12Cd", true},  {"winQorix.ini.Ab12C", true},
+      {"winQorix.ini.Ab-2Cd", true},  {"winQorix.ini.old", true},  {"a.ini.Ab12Cd.", true},
+  };
+  for (const Case& test : cases) put(test.name, "text");
+  fs::create_directory(home / "b.ini.Ab12Cd");
+  fs::create_symlink(home / "monitor.password", home / "c.ini.Ab12Cd");
+  PrepareHome(home, home / "share");
+  for (const Case& test : cases) EXPECT_EQ(fs::exists(home / test.name), test.stays) << test.name;
+  EXPECT_TRUE(fs::is_directory(home / "b.ini.Ab12Cd"));
+  EXPECT_TRUE(fs::is_symlink(home / "c.ini.Ab12Cd"));
+}
+
 TEST_F(Files, programs_start_without_a_shell_from_a_path_with_blanks) {
   const auto program = put("Tool.exe", "#!/bin/sh\ncd \"$QUORIX_HOME\"; printf '%s|' \"$@\" >part; mv part out\n");
   EXPECT_EQ(WinExec("missing.exe", 1), 2U);
