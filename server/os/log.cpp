@@ -1,7 +1,9 @@
 #include "server/os/log.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,8 +26,10 @@ constexpr size_t kLongestFatalMessage = 1023;
 // Past this size the log starts again with its newest part, so that nobody outside can fill the disk through it.
 constexpr size_t kLogLimit = size_t{1} << 20;
 constexpr size_t kKeptOnTrim = kLogLimit / 2;
-// A line that keeps coming is counted, and the count written at least this often.
-constexpr uint32_t kRepeatReportMs = 10000;
+// A line that repeats the one before is not written again: the line after it counts the repeats, and is rewritten
+// in place with each one, so that the log neither grows nor falls behind.
+constexpr std::string_view kRepeatsFormat = "(%u more of the same)";
+constexpr size_t kRepeatsWidth = 29;  // Room for any count, so that the line keeps its length.
 
 struct Log {
   win16::File file;
@@ -35,7 +39,7 @@ struct Log {
   std::string lastLine;
   bool atLineStart = true;
   uint32_t repeats = 0;
-  uint32_t repeatsSince = 0;
+  std::optional<size_t> repeatsLine;  // Where the count of repeats starts, in the file and in `recent`.
 };
 
 Log logFile;
@@ -49,7 +53,11 @@ void Put(std::string_view text) {
   std::fflush(logFile.file.get());
   logFile.size += text.size();
   logFile.recent += text;
-  if (logFile.recent.size() > 2 * kKeptOnTrim) logFile.recent.erase(0, logFile.recent.size() - kKeptOnTrim);
+  if (logFile.recent.size() > 2 * kKeptOnTrim) {
+    const size_t dropped = logFile.recent.size() - kKeptOnTrim;
+    logFile.recent.erase(0, dropped);
+    if (logFile.repeatsLine) *logFile.repeatsLine -= std::min(*logFile.repeatsLine, dropped);
+  }
   if (logFile.size > kLogLimit) Trim();
 }
 
@@ -68,21 +76,34 @@ void Trim() {
   Put(text);
 }
 
-void ReportRepeats() {
-  if (logFile.repeats == 0) return;
-  const std::string note = "(" + std::to_string(logFile.repeats) + " more of the same)\n";
-  logFile.repeats = 0;
-  Put(note);
+std::string RepeatsLine(uint32_t repeats) {
+  std::string line(kRepeatsWidth + 1, '\0');
+  const int length = std::snprintf(line.data(), line.size(), kRepeatsFormat.data(), repeats);
+  line.resize(static_cast<size_t>(std::max(length, 0)));
+  line.resize(kRepeatsWidth, ' ');
+  return line + '\n';
+}
+
+void CountRepeat() {
+  const std::string line = RepeatsLine(++logFile.repeats);
+  // The count is the last line of the file and of `recent` as long as repeats come one after another.
+  if (!logFile.repeatsLine) {
+    Put(line);
+    logFile.repeatsLine = logFile.recent.size() - std::min(logFile.recent.size(), line.size());
+    return;
+  }
+  const size_t inRecent = *logFile.repeatsLine;
+  const size_t inFile = logFile.size - (logFile.recent.size() - inRecent);
+  std::fseek(logFile.file.get(), static_cast<long>(inFile), SEEK_SET);
+  std::fwrite(line.data(), 1, line.size(), logFile.file.get());
+  std::fflush(logFile.file.get());
+  logFile.recent.replace(inRecent, line.size(), line);
 }
 
 void PutLine(std::string_view line) {
-  if (line == logFile.lastLine) {
-    const uint32_t now = win16::GetTickCount();
-    if (logFile.repeats++ == 0) logFile.repeatsSince = now;
-    if (now - logFile.repeatsSince >= kRepeatReportMs) ReportRepeats();
-    return;
-  }
-  ReportRepeats();
+  if (line == logFile.lastLine) return CountRepeat();
+  logFile.repeats = 0;
+  logFile.repeatsLine.reset();
   Put(line);
   logFile.lastLine = line;
 }
@@ -98,7 +119,8 @@ void Write(std::string_view text) {
     }
   }
   if (text.empty()) return;
-  ReportRepeats();
+  logFile.repeats = 0;
+  logFile.repeatsLine.reset();
   Put(text);
   logFile.lastLine.clear();
   logFile.atLineStart = false;

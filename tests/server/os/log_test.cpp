@@ -2,8 +2,8 @@
 
 #include <gmock/gmock.h>
 
-#include "platform/kernel/clock.h"
 #include "platform/kernel/files.h"
+#include "platform/kernel/text.h"
 #include "server/os/file_search.h"
 #include "server/os/log.h"
 #include "tests/platform/kernel/temporary_home.h"
@@ -22,8 +22,15 @@ class Log : public win16::TemporaryHome {
   }
 
   std::string text() const { return win16::ReadFile(home / "winqorix.log").value(); }
-  // What was written after the opening lines.
-  std::string written() const { return text().substr(opening.size()); }
+  // What was written after the opening lines, without the blanks that keep a count's line at one length.
+  std::string written() const {
+    const std::string log = text().substr(opening.size());
+    std::string lines;
+    for (const std::string_view line : win16::SplitLines(log)) {
+      lines.append(line.substr(0, line.find_last_not_of(' ') + 1)).append("\n");
+    }
+    return lines;
+  }
 
   static size_t count(std::string_view text, std::string_view part) {
     size_t found = 0;
@@ -34,16 +41,17 @@ class Log : public win16::TemporaryHome {
   std::string opening;
 };
 
-TEST_F(Log, a_repeated_line_is_written_once_with_its_count) {
+TEST_F(Log, a_repeated_line_is_written_once_with_its_count_kept_up_to_date) {
   struct Case {
     std::vector<std::string> lines;
     std::string expected;
   };
   const std::vector<Case> cases{
       {{"knock\n", "knock\n", "knock\n", "other\n"}, "knock\n(2 more of the same)\nother\n"},
+      {{"knock\n", "knock\n"}, "knock\n(1 more of the same)\n"},
       {{"a\n", "b\n", "a\n"}, "a\nb\na\n"},
       {{"part ", "one\n", "part ", "one\n"}, "part one\npart one\n"},
-      {{"x\ny\ny\n", "y\nz\n"}, "x\ny\n(2 more of the same)\nz\n"},
+      {{"x\ny\ny\n", "y\nz\nz\n"}, "x\ny\n(2 more of the same)\nz\n(1 more of the same)\n"},
   };
   for (const Case& test : cases) {
     OpenLogFile();
@@ -53,12 +61,13 @@ TEST_F(Log, a_repeated_line_is_written_once_with_its_count) {
   }
 }
 
-TEST_F(Log, a_line_that_keeps_coming_is_counted_now_and_then) {
-  for (int second = 0; second < 25; ++second) {
-    ErrorF("Refused a connection from 192.0.2.7\n");
-    win16::AdvanceTickCount(1000);
-  }
-  EXPECT_EQ(written(), "Refused a connection from 192.0.2.7\n(11 more of the same)\n(11 more of the same)\n");
+TEST_F(Log, a_line_that_keeps_coming_leaves_the_log_as_long_as_it_was) {
+  ErrorF("Refused a connection from 192.0.2.7\n");
+  ErrorF("Refused a connection from 192.0.2.7\n");
+  const size_t size = text().size();
+  for (int knock = 0; knock < 20000; ++knock) ErrorF("Refused a connection from 192.0.2.7\n");
+  EXPECT_EQ(text().size(), size);
+  EXPECT_EQ(written(), "Refused a connection from 192.0.2.7\n(20001 more of the same)\n");
 }
 
 TEST_F(Log, a_log_past_its_limit_says_so_once_and_keeps_its_newest_lines) {
