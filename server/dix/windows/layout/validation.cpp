@@ -60,8 +60,11 @@ void HandleExposures(WindowRec& window, WindowRec* firstChanged) {
     return Walk::Children;
   };
   // Only the siblings from the first changed one down are marked: a parent may have thousands above them.
-  if (!firstChanged) return static_cast<void>(TraverseTree(window, expose));
-  if (expose(window) == Walk::Children) TraverseSiblings(firstChanged, expose);
+  if (!firstChanged) {
+    TraverseTree(window, expose);
+  } else if (expose(window) == Walk::Children) {
+    TraverseSiblings(firstChanged, expose);
+  }
 }
 
 void ValidateAndExpose(WindowRec& parent, WindowRec* firstChanged, ValidateKind kind) {
