@@ -85,6 +85,7 @@ std::string RepeatsLine(uint32_t repeats) {
 }
 
 void CountRepeat() {
+  if (!logFile.file) return;
   const std::string line = RepeatsLine(++logFile.repeats);
   // The count is the last line of the file and of `recent` as long as repeats come one after another.
   if (!logFile.repeatsLine) {
