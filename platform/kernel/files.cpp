@@ -143,6 +143,12 @@ File CreatePrivateFile(const fs::path& path) {
   return file;
 }
 
+bool RewriteFile(std::FILE& file, std::string_view contents) {
+  return std::fflush(&file) == 0 && std::fseek(&file, 0, SEEK_SET) == 0 &&
+         std::fwrite(contents.data(), 1, contents.size(), &file) == contents.size() && std::fflush(&file) == 0 &&
+         ftruncate(fileno(&file), static_cast<off_t>(contents.size())) == 0;
+}
+
 int FileHandle(std::FILE& file) { return fileno(&file); }
 
 }  // namespace win16

@@ -61,19 +61,21 @@ void Put(std::string_view text) {
   if (logFile.size > kLogLimit) Trim();
 }
 
+// The newest part is written over the start of the file rather than into an emptied one, so that a kill half way
+// through loses nothing, and whoever writes through the log's handle still reaches it.
 void Trim() {
   std::string_view kept = logFile.recent;
   if (kept.size() > kKeptOnTrim) kept.remove_prefix(kept.size() - kKeptOnTrim);
   if (const size_t end = kept.find('\n'); end != std::string_view::npos) kept.remove_prefix(end + 1);
-  const std::string text = std::string(kept);
-  logFile.file = win16::CreatePrivateFile(logFile.path);
-  logFile.size = 0;
-  logFile.recent.clear();
-  if (!logFile.file) return;
   char notice[128];
   std::snprintf(notice, sizeof notice, "The log reached %zu KB: only its newest part is kept.\n", kLogLimit >> 10);
-  Put(notice);
-  Put(text);
+  std::string text = notice + std::string(kept);
+  if (!win16::RewriteFile(*logFile.file, text)) {
+    logFile.file.reset();
+    return;
+  }
+  logFile.size = text.size();
+  logFile.recent = std::move(text);
 }
 
 std::string RepeatsLine(uint32_t repeats) {
