@@ -82,5 +82,11 @@ def test_an_export_that_nobody_reads_holds_a_bounded_amount_and_runs_on_as_it_is
         assert state == MORE and part == bytes(len(part))
         fetched += len(part)
     assert resident_bytes(server) - before < 64 << 20
+    # A reader that takes a few bytes at a time lets no more be made than it takes.
+    before = resident_bytes(server)
+    for _ in range(5000):
+        state, part = xie.get(name, tag, limit=4)
+        assert state == MORE and len(part) == 4
+    assert resident_bytes(server) - before < 8 << 20
     xie.get(name, tag, terminate=True)
     assert xie.query(name)[0] != ACTIVE

@@ -14,10 +14,10 @@ namespace {
 // What a client export may hold that its client has not fetched. Past this the flo waits for the client to read.
 constexpr size_t kMostUnfetchedBytes = size_t{4} << 20;
 
-bool WaitsForReader(const ElementDefRec& element) {
-  if (!element.exportsToClient()) return false;
+bool WaitsForReader(const ElementDefRec* element) {
+  if (!element->exportsToClient()) return false;
   size_t held = 0;
-  for (const StripList& strips : element.heldStrips) {
+  for (const StripList& strips : element->heldStrips) {
     for (const StripRec& strip : strips) held += strip.data.size();
   }
   return held >= kMostUnfetchedBytes;
@@ -90,16 +90,17 @@ void StartupFlo(PhotofloRec& flo) {
 // A flo whose output waits unread computes no more until the client has fetched some: it resumes with that request.
 void ExecuteFlo(PhotofloRec& flo) {
   RenewWorkBudget();
-  bool waitsForReader = false;
-  while (!flo.error && !waitsForReader) {
+  // A strip may pass through an export without running it, so all are looked at. A fetch of a few bytes must not let
+  // another run in before that.
+  const auto waitsForReader = [&flo] { return std::ranges::any_of(flo.elementList, WaitsForReader); };
+  bool waits = waitsForReader();
+  while (!flo.error && !waits) {
     ElementDefRec* element = flo.runtime->takeNext();
     if (!element) break;
     flo.attempt(*element, [element] { element->runtime->run(); });
-    // A strip may pass through an export without running it.
-    waitsForReader =
-        std::ranges::any_of(flo.elementList, [](const ElementDefRec* any) { return WaitsForReader(*any); });
+    waits = waitsForReader();
   }
-  if (!flo.error && (waitsForReader || ExpectsClientData(flo))) return;
+  if (!flo.error && (waits || ExpectsClientData(flo))) return;
   if (!flo.error) FailStalledElement(flo);
   if (flo.error || std::ranges::none_of(flo.elementList, &ElementDefRec::holdsClientData)) ShutdownFlo(flo);
 }
