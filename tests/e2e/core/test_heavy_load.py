@@ -96,3 +96,13 @@ def test_set_ups_left_half_way_give_way_to_a_real_client(server):
         with pytest.raises(BlockingIOError):
             peer.recv(1)
         peer.close()
+
+
+def test_a_point_over_a_top_level_input_only_window_finds_it(server):
+    client = server.client()
+    below = client.create_window(0, 0, 300, 300)
+    over_root, over_window = (client.create_window(x, 400, 50, 50, kind=X.InputOnly) for x in (400, 0))
+    client.configure(over_window, {X.CWY: 100})
+    for x, y, child in [(420, 420, over_root), (20, 120, over_window), (200, 200, below), (700, 700, 0)]:
+        reply = client.call(Op.TranslateCoordinates, "IIhh", client.root, client.root, x, y)
+        assert reply.unpack("I", 8)[0] == child, (x, y)
