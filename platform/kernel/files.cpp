@@ -89,18 +89,22 @@ std::optional<std::string> ReadFile(const fs::path& path) {
 
 namespace {
 
-// What ReplaceFile adds to the name for its temporary; the X are made letters or digits.
-constexpr std::string_view kTemporarySuffix = ".XXXXXX";
+// What ReplaceFile adds to the name for its temporary; mkostemp makes the X letters or digits. The mark tells our
+// temporaries from a user's own files beside them, such as a backup named winQorix.ini.backup.
+constexpr std::string_view kTemporaryMark = ".partial-";
+constexpr std::string_view kTemporaryUnique = "XXXXXX";
 
 // A file of settings is one of ours even where it is new; another kind only beside the file that it was to replace.
 bool IsTemporaryOf(const fs::path& folder, std::string_view name) {
-  if (name.size() <= kTemporarySuffix.size()) return false;
-  const size_t dot = name.size() - kTemporarySuffix.size();
-  if (name[dot] != '.' ||
-      !std::ranges::all_of(name.substr(dot + 1), [](unsigned char c) { return std::isalnum(c) != 0; })) {
+  const size_t tail = kTemporaryMark.size() + kTemporaryUnique.size();
+  if (name.size() <= tail) return false;
+  const size_t mark = name.size() - tail;
+  const std::string_view unique = name.substr(mark + kTemporaryMark.size());
+  if (name.substr(mark, kTemporaryMark.size()) != kTemporaryMark ||
+      !std::ranges::all_of(unique, [](unsigned char c) { return std::isalnum(c) != 0; })) {
     return false;
   }
-  const std::string_view target = name.substr(0, dot);
+  const std::string_view target = name.substr(0, mark);
   if (target.size() > 4 && EndsWithIgnoringCase(target, ".ini")) return true;
   std::error_code error;
   return fs::exists(fs::symlink_status(folder / target, error));
@@ -118,7 +122,7 @@ void RemoveStrayTemporaries(const fs::path& folder) {
 }
 
 bool ReplaceFile(const fs::path& path, Bytes contents) {
-  std::string temporary = path.native() + std::string(kTemporarySuffix);
+  std::string temporary = path.native() + std::string(kTemporaryMark) + std::string(kTemporaryUnique);
   const Descriptor file(mkostemp(temporary.data(), O_CLOEXEC));
   if (!file) return false;
   struct stat old {};

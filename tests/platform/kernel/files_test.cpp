@@ -61,17 +61,24 @@ TEST_F(Files, a_start_removes_the_temporaries_of_replacements_cut_short_and_noth
     bool stays;
   };
   const std::vector<Case> cases{
-      {"winQorix.ini.Ab12Cd", false}, {"other.INI.x9y8z7", false}, {"monitor.password.Qw3rty", false},
-      {"monitor.password", true},     {"notes.txt.Ab12Cd", true},  {"winQorix.ini.Ab12C", true},
-      {"winQorix.ini.Ab-2Cd", true},  {"winQorix.ini.old", true},  {"a.ini.Ab12Cd.", true},
+      {"winQorix.ini.partial-Ab12Cd", false},
+      {"other.INI.partial-x9y8z7", false},
+      {"monitor.password.partial-Qw3rty", false},
+      {"monitor.password", true},
+      {"notes.txt.partial-Ab12Cd", true},
+      {"winQorix.ini.partial-Ab12C", true},
+      {"winQorix.ini.partial-Ab-2Cd", true},
+      {"winQorix.ini.backup", true},
+      {"winQorix.ini.Ab12Cd", true},
+      {"a.ini.partial-Ab12Cd.", true},
   };
   for (const Case& test : cases) put(test.name, "text");
-  fs::create_directory(home / "b.ini.Ab12Cd");
-  fs::create_symlink(home / "monitor.password", home / "c.ini.Ab12Cd");
+  fs::create_directory(home / "b.ini.partial-Ab12Cd");
+  fs::create_symlink(home / "monitor.password", home / "c.ini.partial-Ab12Cd");
   PrepareHome(home, home / "share");
   for (const Case& test : cases) EXPECT_EQ(fs::exists(home / test.name), test.stays) << test.name;
-  EXPECT_TRUE(fs::is_directory(home / "b.ini.Ab12Cd"));
-  EXPECT_TRUE(fs::is_symlink(home / "c.ini.Ab12Cd"));
+  EXPECT_TRUE(fs::is_directory(home / "b.ini.partial-Ab12Cd"));
+  EXPECT_TRUE(fs::is_symlink(home / "c.ini.partial-Ab12Cd"));
 }
 
 TEST_F(Files, a_rewrite_puts_new_contents_in_the_same_file_and_cuts_what_is_left) {
