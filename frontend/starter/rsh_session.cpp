@@ -51,6 +51,10 @@ std::optional<Daemon> SecondDaemon(RshProtocolChoice choice) {
 
 void Close(int& socket) { NetDrvClose(std::exchange(socket, kNoSocket)); }
 
+void DropDriverMessages() {
+  while (NetDrvGetLastError()) continue;
+}
+
 // A start is owned by the callbacks that it waits for, so it ends with its last lookup, prompt or socket.
 class RshSession : public std::enable_shared_from_this<RshSession> {
  public:
@@ -165,16 +169,20 @@ void RshSession::onConnected(int socket) {
   }
 }
 
+// A port may still be held, by another program or by a connection of an earlier start that is waiting out its close,
+// so the ports below are tried in turn, as for the connection itself.
 void RshSession::offerBackChannel() {
-  const int port = --NextReservedPort;
-  listener_ = NetDrvListen(port);
-  if (listener_ == kNoSocket) {
-    collectDriverMessages();
-    closeSockets();
-    return fail(AfterProductName(StringId::ListenFailed));
+  for (int port = --NextReservedPort; port >= kLowestReservedPort; port = --NextReservedPort) {
+    listener_ = NetDrvListen(port);
+    if (listener_ != kNoSocket) {
+      watch(listener_);
+      return send(std::to_string(port));
+    }
+    if (port > kLowestReservedPort) DropDriverMessages();
   }
-  watch(listener_);
-  send(std::to_string(port));
+  collectDriverMessages();
+  closeSockets();
+  fail(AfterProductName(StringId::ListenFailed));
 }
 
 // With some drivers the listener itself becomes the connection.

@@ -128,6 +128,10 @@ void AttachDC(HDC hdc, POINT origin, const Region& visible) {
   if (DeviceContext* dc = FindDC(hdc)) dc->attach(origin, visible);
 }
 
+void AttachDC(HDC hdc, POINT origin, VisibleSource visible) {
+  if (DeviceContext* dc = FindDC(hdc)) dc->attach(origin, std::move(visible));
+}
+
 void ResetDC(HDC hdc) {
   if (DeviceContext* dc = FindDC(hdc)) dc->reset();
 }

@@ -15,6 +15,11 @@ namespace win16 {
 // Puts a display context's device origin at `origin` and confines it to `visible`, both in screen coordinates.
 // Its attributes and clip region stay. Attaching it as it already is costs one comparison.
 void AttachDC(HDC hdc, POINT origin, const Region& visible);
+// The same, with the visible region worked out only when something is next drawn through the context, since most
+// changes of the screen's layout come and go without that. With a rectangle, the source need give only what lies
+// within it.
+using VisibleSource = std::function<Region(const RECT* within)>;
+void AttachDC(HDC hdc, POINT origin, VisibleSource visible);
 // Gives a context the attributes and objects of a new one.
 void ResetDC(HDC hdc);
 

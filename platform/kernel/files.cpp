@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "platform/kernel/descriptor.h"
 #include "platform/kernel/options.h"
 #include "platform/kernel/text.h"
@@ -84,8 +87,42 @@ std::optional<std::string> ReadFile(const fs::path& path) {
   return contents;
 }
 
+namespace {
+
+// What ReplaceFile adds to the name for its temporary; mkostemp makes the X letters or digits. The mark tells our
+// temporaries from a user's own files beside them, such as a backup named winQorix.ini.backup.
+constexpr std::string_view kTemporaryMark = ".partial-";
+constexpr std::string_view kTemporaryUnique = "XXXXXX";
+
+// A file of settings is one of ours even where it is new; another kind only beside the file that it was to replace.
+bool IsTemporaryOf(const fs::path& folder, std::string_view name) {
+  const size_t tail = kTemporaryMark.size() + kTemporaryUnique.size();
+  if (name.size() <= tail) return false;
+  const size_t mark = name.size() - tail;
+  const std::string_view unique = name.substr(mark + kTemporaryMark.size());
+  if (name.substr(mark, kTemporaryMark.size()) != kTemporaryMark ||
+      !std::ranges::all_of(unique, [](unsigned char c) { return std::isalnum(c) != 0; })) {
+    return false;
+  }
+  const std::string_view target = name.substr(0, mark);
+  if (target.size() > 4 && EndsWithIgnoringCase(target, ".ini")) return true;
+  std::error_code error;
+  return fs::exists(fs::symlink_status(folder / target, error));
+}
+
+}  // namespace
+
+void RemoveStrayTemporaries(const fs::path& folder) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    if (!entry.is_symlink() && entry.is_regular_file() && IsTemporaryOf(folder, entry.path().filename().native())) {
+      fs::remove(entry.path(), error);
+    }
+  }
+}
+
 bool ReplaceFile(const fs::path& path, Bytes contents) {
-  std::string temporary = path.native() + ".XXXXXX";
+  std::string temporary = path.native() + std::string(kTemporaryMark) + std::string(kTemporaryUnique);
   const Descriptor file(mkostemp(temporary.data(), O_CLOEXEC));
   if (!file) return false;
   struct stat old {};
@@ -108,6 +145,12 @@ File CreatePrivateFile(const fs::path& path) {
   File file(fdopen(descriptor.get(), "wb"));
   if (file) descriptor.release();
   return file;
+}
+
+bool RewriteFile(std::FILE& file, std::string_view contents) {
+  return std::fflush(&file) == 0 && std::fseek(&file, 0, SEEK_SET) == 0 &&
+         std::fwrite(contents.data(), 1, contents.size(), &file) == contents.size() && std::fflush(&file) == 0 &&
+         ftruncate(fileno(&file), static_cast<off_t>(contents.size())) == 0;
 }
 
 int FileHandle(std::FILE& file) { return fileno(&file); }

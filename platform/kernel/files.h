@@ -37,6 +37,8 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path);
 
 // Puts a new file in the place of `path` in one step. It keeps the old file's mode, or else is its owner's alone.
 bool ReplaceFile(const std::filesystem::path& path, Bytes contents);
+// Removes the temporaries that replacements cut short, by a kill for instance, have left in the folder.
+void RemoveStrayTemporaries(const std::filesystem::path& folder);
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -45,6 +47,10 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // Creates or empties a file for writing that only its owner may read. Null on failure.
 File CreatePrivateFile(const std::filesystem::path& path);
+
+// Writes `contents` over the start of an open file and cuts it there. The old contents give way in order, so that a
+// kill half way leaves the new ones ahead of what is left of the old, and nothing lost; the file stays the same one.
+bool RewriteFile(std::FILE& file, std::string_view contents);
 
 // The number by which a library can write to the same file.
 int FileHandle(std::FILE& file);

@@ -1,5 +1,7 @@
 #include "platform/kernel/global_memory.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <limits>
 #include <unordered_map>
@@ -57,5 +59,7 @@ HGLOBAL GlobalCopy(std::span<const uint8_t> bytes) {
   if (Block* block = FindBlock(handle)) std::ranges::copy(bytes, block->bytes.begin());
   return handle;
 }
+
+void ReturnFreeMemory() { malloc_trim(0); }
 
 }  // namespace win16

@@ -24,6 +24,9 @@ void GlobalFree(HGLOBAL handle);
 // A new block that holds a copy of `bytes`.
 HGLOBAL GlobalCopy(std::span<const uint8_t> bytes);
 
+// Gives the free memory of the heap back to the system, after work that held much of it for a while.
+void ReturnFreeMemory();
+
 }  // namespace win16
 
 #endif  // QUORIX_PLATFORM_KERNEL_GLOBAL_MEMORY_H

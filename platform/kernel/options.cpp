@@ -5,6 +5,7 @@
 #include <charconv>
 #include <optional>
 
+#include "platform/kernel/files.h"
 #include "platform/kernel/process.h"
 #include "platform/kernel/text.h"
 
@@ -154,6 +155,7 @@ void PrepareHome(const fs::path& home, const fs::path& shipped) {
     fs::create_directories(home);
     fs::permissions(home, fs::perms::owner_all);
   }
+  RemoveStrayTemporaries(home);
   if (!fs::is_directory(shipped)) return;
   for (const auto& entry : fs::recursive_directory_iterator(shipped)) {
     const fs::path place = home / entry.path().lexically_relative(shipped);

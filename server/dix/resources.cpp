@@ -4,8 +4,10 @@
 #include <map>
 #include <vector>
 
+#include "platform/kernel/clock.h"
 #include "server/dix/clients.h"
 #include "server/dix/windows/save_sets.h"
+#include "server/os/core_hooks.h"
 #include "server/os/log.h"
 
 namespace quorix {
@@ -143,6 +145,22 @@ void FreeClientResources(ClientRec& client) {
   ClientResourceRec& table = clientTable[client.index];
   while (!table.resources.empty()) Remove(table.resources.begin(), true);
   table.inUse = false;
+}
+
+// One window at a time, so that a client with thousands of them is taken apart over several turns and the others are
+// served meanwhile. The windows of its save-set are handed back first, as at the close itself.
+bool ReleaseClientWindows(ClientRec& client, uint32_t deadline) {
+  if (client.closeDownMode != DestroyAll || !clientTable[client.index].inUse) return true;
+  HandleSaveSet(client);
+  const Entries& entries = clientTable[client.index].resources;
+  for (XID next = 0;;) {
+    const auto window = std::find_if(entries.lower_bound(next), entries.end(),
+                                     [](const auto& entry) { return entry.second.type == RT_WINDOW.code; });
+    if (window == entries.end()) return true;
+    if (win16::TickReached(win16::GetTickCount(), deadline)) return false;
+    next = window->first;
+    FreeResource(next);
+  }
 }
 
 void FreeAllResources() {

@@ -41,12 +41,16 @@ void CloseDownFileDescriptor(OsCommRec& connection) {
   ListenerHasRoom();
 }
 
+// A client with thousands of windows is taken apart over several passes, each this long at most, so that the others
+// are answered meanwhile.
+constexpr uint32_t kTeardownSliceMs = 20;
+uint32_t teardownSliceEnd = 0;
+
 void Close(OsCommRec& connection) {
-  if (connection.client) {
-    CloseDownClient(*connection.client);
-  } else {
-    CloseDownFileDescriptor(connection);
-  }
+  if (!connection.client) return CloseDownFileDescriptor(connection);
+  if (!ReleaseClientWindows(*connection.client, teardownSliceEnd)) return;
+  // The windows' destruction may have closed the client already.
+  if (connection.client) CloseDownClient(*connection.client);
 }
 
 // Closing one connection may close others, so each is looked up again.
@@ -87,6 +91,14 @@ void OnReadable(int socket) {
   if (!connection) return;
   connection->readable = true;
   if (!connection->client) EstablishNewConnection(*connection);
+}
+
+// Connections that do not finish their set-up must not keep everybody out until the minute is up: the oldest of them
+// gives way to the newcomer.
+void OnFull(int /*socket*/) {
+  const auto oldest =
+      std::ranges::find_if(connections, [](const auto& connection) { return connection->connTime.has_value(); });
+  if (oldest != connections.end()) Close(**oldest);
 }
 
 // The client is closed later, since this may run under one of its own requests.
@@ -147,7 +159,11 @@ void ReadInput(OsCommRec& connection) {
 const std::vector<std::unique_ptr<OsCommRec>>& Connections() { return connections; }
 
 void CreateWellKnownSockets() {
-  if (!StartListener({.onConnect = OnConnect, .onError = OnError, .onClosed = OnClosed, .onReadReady = OnReadable})) {
+  if (!StartListener({.onConnect = OnConnect,
+                      .onError = OnError,
+                      .onClosed = OnClosed,
+                      .onReadReady = OnReadable,
+                      .onFull = OnFull})) {
     while (const auto message = NetDrvGetLastError()) {
       ErrorF("Network error: %s\n", message->c_str());
       win16::ReportToTerminal(*message);
@@ -213,6 +229,7 @@ void ReadRequestFromClient(ClientRec& client) {
 
 void ServeConnections(std::vector<int>& ready) {
   closedConnections.clear();
+  teardownSliceEnd = win16::GetTickCount() + kTeardownSliceMs;
   CloseEach(IsDone);
   ListenAgainIfDue();
   for (const auto& connection : connections) {

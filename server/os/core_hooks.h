@@ -10,6 +10,9 @@ namespace quorix {
 // Makes the client of a new connection. Null when the table is full.
 ClientRec* NextAvailableClient(OsCommRec& connection);
 void CloseDownClient(ClientRec& client);
+// Destroys windows of a client that is going and keeps nothing, until the tick count reaches `deadline`. True when
+// none is left, or it keeps them.
+bool ReleaseClientWindows(ClientRec& client, uint32_t deadline);
 void CloseDownDevices();
 
 }  // namespace quorix

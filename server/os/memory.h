@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/kernel/global_memory.h"
+
 namespace quorix {
 
 inline constexpr uint64_t kLargestBlock = 65532;
@@ -18,6 +20,9 @@ template <class T>
   block.resize(count);
   return true;
 }
+
+// After work that held much memory for a while, so that the process does not keep it.
+inline void ReturnFreeMemory() { win16::ReturnFreeMemory(); }
 
 }  // namespace quorix
 

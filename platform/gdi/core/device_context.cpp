@@ -15,9 +15,37 @@ DeviceContext::~DeviceContext() {
 }
 
 void DeviceContext::attach(POINT origin, const Region& visible) {
-  if (bitmap_ || (origin == origin_ && visible == visible_)) return;
+  if (bitmap_ || (!visibleSource_ && origin == origin_ && visible == visible_)) return;
   origin_ = origin;
   visible_ = visible;
+  visibleSource_ = nullptr;
+  writableIsStale_ = true;
+}
+
+void DeviceContext::attach(POINT origin, VisibleSource visible) {
+  if (bitmap_) return;
+  origin_ = origin;
+  visibleSource_ = std::move(visible);
+  visibleWithin_.reset();
+  writableIsStale_ = true;
+}
+
+// Only as much of the visible region as the drawing and the clip reach is worked out, since among thousands of
+// windows the whole of a large one costs far more than a small piece of it.
+void DeviceContext::findVisible(std::optional<RECT> needed) {
+  if (clip_) {
+    const RECT reach = Moved(clip_->bounds(), origin_.x, origin_.y);
+    needed = needed ? Intersection(*needed, reach) : reach;
+  }
+  if (!needed) {
+    visible_ = std::exchange(visibleSource_, nullptr)(nullptr);
+    visibleWithin_.reset();
+    writableIsStale_ = true;
+    return;
+  }
+  if (visibleWithin_ && (needed->empty() || Intersection(*needed, *visibleWithin_) == *needed)) return;
+  visible_ = visibleSource_(&*needed);
+  visibleWithin_ = *needed;
   writableIsStale_ = true;
 }
 

@@ -5,6 +5,7 @@
 #define QUORIX_PLATFORM_GDI_CORE_DEVICE_CONTEXT_H
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/gdi/core/colors.h"
 #include "platform/gdi/core/object_table.h"
 #include "platform/gdi/drawing.h"
+#include "platform/gdi/window_support.h"
 
 namespace win16::gdi {
 
@@ -74,6 +76,13 @@ class DeviceContext : public Attributes {
 
   // The visible region cut by the clip region.
   const Region& writable() {
+    if (visibleSource_) findVisible(std::nullopt);
+    if (writableIsStale_) findWritable();
+    return writable_;
+  }
+  // The same, good only within `box`, in surface coordinates.
+  const Region& writableWithin(const RECT& box) {
+    if (visibleSource_) findVisible(box);
     if (writableIsStale_) findWritable();
     return writable_;
   }
@@ -81,7 +90,7 @@ class DeviceContext : public Attributes {
   // Calls `work` with each writable part of `box`, top to bottom, and notes it as touched.
   template <class Work>
   void forEachWritablePart(const RECT& box, Work&& work) {
-    std::span<const RECT> limits = writable().boxes();
+    std::span<const RECT> limits = writableWithin(box).boxes();
     if (limits.size() > 1) limits = writable_.boxesInRows(box.top, box.bottom);
     for (const RECT& limit : limits) {
       const RECT part = Intersection(box, limit);
@@ -92,6 +101,7 @@ class DeviceContext : public Attributes {
   }
 
   void attach(POINT origin, const Region& visible);
+  void attach(POINT origin, VisibleSource visible);
   HBITMAP select(HBITMAP bitmap);
 
   // Both are in device coordinates.
@@ -108,12 +118,16 @@ class DeviceContext : public Attributes {
     std::optional<Region> clip;
   };
 
+  void findVisible(std::optional<RECT> needed);
   void findWritable();
 
   Surface* surface_ = &Screen();
   std::optional<Selection<Bitmap, HBITMAP>> bitmap_;  // Only in a memory context.
   POINT origin_;
   Region visible_, writable_;
+  // Works out visible_ when the context is next written through: as far as the clip reaches, or all of it.
+  VisibleSource visibleSource_;
+  std::optional<RECT> visibleWithin_;  // How far visible_ holds, when not everywhere.
   std::optional<Region> clip_;
   bool writableIsStale_ = true;
   std::vector<Saved> saved_;

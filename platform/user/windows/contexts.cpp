@@ -30,12 +30,19 @@ Loan* FindLoan(HDC dc) {
   return loan == contexts.loans.end() ? nullptr : &*loan;
 }
 
+// Among many windows the drawable area costs much, and a context lent out may never draw again before the layout
+// changes once more, so it is worked out when it is needed.
 void Attach(const Loan& loan) {
-  Window* window = FindWindowRecord(loan.window);
+  const Window* window = FindWindowRecord(loan.window);
   if (!window) return AttachDC(loan.dc, {}, loan.window ? RECT{} : DesktopWindow().rect);
   const POINT origin = CornerOf(ClientRectOnScreen(*window));
-  if (!loan.limit) return AttachDC(loan.dc, origin, DrawableArea(*window));
-  AttachDC(loan.dc, origin, DrawableArea(*window) & loan.limit->moved(origin.x, origin.y));
+  AttachDC(loan.dc, origin, [handle = loan.window, origin, limit = loan.limit](const RECT* within) {
+    Window* present = FindWindowRecord(handle);
+    if (!present) return Region();
+    Region area = within ? DrawableArea(*present, *within) : DrawableArea(*present);
+    if (limit) area &= limit->moved(origin.x, origin.y);
+    return area;
+  });
 }
 
 HDC Lend(HWND window, bool belongsToClass) {

@@ -48,7 +48,7 @@ void DisownWindows(HWND owner) {
   for (const HWND handle : WindowsOwnedBy(owner)) {
     Window* owned = FindWindowRecord(handle);
     if (!owned) continue;
-    owned->owner = {};
+    Disown(*owned);
     if (owned->has(WS_POPUP)) DestroyWindow(handle);
   }
 }

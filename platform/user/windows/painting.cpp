@@ -1,5 +1,6 @@
 #include "platform/user/windows/painting.h"
 
+#include <deque>
 #include <utility>
 
 #include "platform/user/frames/frame_painting.h"
@@ -10,8 +11,20 @@
 namespace win16 {
 namespace {
 
-// Spares an idle queue the walk over the tree.
-bool somethingMayBeDue = false;
+// The windows that may have something to paint, in the order they came due. Among thousands of windows a walk over the
+// tree for each paint would cost more than the painting.
+std::deque<HWND> mayBeDue;
+
+void NoteDue(Window& window) {
+  if (!std::exchange(window.listedAsDue, true)) mayBeDue.push_back(window.handle);
+}
+
+bool ShowsWithItsAncestors(const Window& window) {
+  for (const Window* shown = &window; shown; shown = shown->parent) {
+    if (!shown->has(WS_VISIBLE)) return false;
+  }
+  return true;
+}
 
 bool IsDrawnAsClassIcon(const Window& window) { return window.has(WS_MINIMIZE) && window.traits().hIcon; }
 
@@ -35,22 +48,14 @@ void ExposeChildren(const Window& parent, const Region& area) {
 // Whatever is out of sight now is exposed afresh when it comes back.
 void DropHiddenUpdates(Window& window) {
   const RECT client = ClientRectOnScreen(window);
-  window.update &= DrawableArea(window).moved(-client.left, -client.top);
+  window.update &=
+      DrawableArea(window, Moved(window.update.bounds(), client.left, client.top)).moved(-client.left, -client.top);
 }
 
 bool PaintFrameAndCheckClient(Window& window) {
   if (std::exchange(window.frameDue, false)) PaintFrame(window);
   if (!window.update.empty()) DropHiddenUpdates(window);
   return !window.update.empty();
-}
-
-HWND FirstToPaintWithin(Window& window) {
-  if (!window.has(WS_VISIBLE)) return {};
-  if (PaintFrameAndCheckClient(window)) return window.handle;
-  for (Window* child : window.children) {
-    if (const HWND found = FirstToPaintWithin(*child)) return found;
-  }
-  return {};
 }
 
 void PaintNow(HWND handle) {
@@ -63,7 +68,7 @@ void PaintNow(HWND handle) {
 void ExposeArea(Window& window, const Region& area) {
   if (area.empty()) return;
   if (!window.parent) return ExposeDesktop(area);
-  somethingMayBeDue = true;
+  NoteDue(window);
   const RECT client = IsDrawnAsClassIcon(window) ? RECT{} : ClientRectOnScreen(window);
   const Region inside = area & client;
   if (inside != area) window.frameDue = true;
@@ -76,15 +81,22 @@ void ExposeArea(Window& window, const Region& area) {
 void InvalidateFrame(HWND handle) {
   Window* window = FindWindowRecord(handle);
   if (!window) return;
-  window->frameDue = somethingMayBeDue = true;
+  window->frameDue = true;
+  NoteDue(*window);
   InvalidateRect(window->iconTitle);
 }
 
+// A window stays listed until it has nothing left to paint. One out of sight is dropped: showing it exposes it again.
 HWND NextWindowToPaint() {
-  if (!somethingMayBeDue) return {};
-  const HWND found = FirstToPaintWithin(DesktopWindow());
-  somethingMayBeDue = static_cast<bool>(found);
-  return found;
+  while (!mayBeDue.empty()) {
+    const HWND handle = mayBeDue.front();
+    Window* window = FindWindowRecord(handle);
+    if (window && window->listedAsDue && ShowsWithItsAncestors(*window) && PaintFrameAndCheckClient(*window))
+      return handle;
+    if (window) window->listedAsDue = false;
+    mayBeDue.pop_front();
+  }
+  return {};
 }
 
 LRESULT SendPaint(HWND handle) {
@@ -121,7 +133,7 @@ void InvalidateRect(HWND handle, std::optional<RECT> area, bool erase) {
   const RECT client = GetClientRect(handle);
   window->update |= Intersection(area.value_or(client), client);
   window->eraseDue |= erase;
-  somethingMayBeDue = true;
+  NoteDue(*window);
 }
 
 void ValidateRect(HWND handle, std::optional<RECT> area) {

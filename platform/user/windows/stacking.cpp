@@ -53,6 +53,8 @@ bool Restack(Window& window, HWND insertAfter) {
 }
 
 void RaiseOwnedWindows(HWND owner) {
+  const Window* record = FindWindowRecord(owner);
+  if (!record || record->ownedCount == 0) return;
   std::set<HWND> family{owner};
   std::vector<HWND> passed;
   for (HWND other = GetWindow(owner, GW_HWNDLAST); other && other != owner; other = GetWindow(other, GW_HWNDPREV)) {

@@ -18,19 +18,27 @@ void SubtractChildren(Region& area, const Window& parent, const Window* end) {
 
 }  // namespace
 
-Region VisibleArea(const Window& window) {
-  if (!window.parent) return window.rect;
+Region VisibleArea(const Window& window, const RECT& within) {
+  if (!window.parent) return Intersection(window.rect, within);
   const Window& parent = *window.parent;
   if (!window.has(WS_VISIBLE) || parent.has(WS_MINIMIZE)) return {};
-  Region area = VisibleArea(parent) & Intersection(ClientRectOnScreen(parent), WindowRectOnScreen(window));
+  Region area = VisibleArea(parent, within) & Intersection(ClientRectOnScreen(parent), WindowRectOnScreen(window));
   if (window.liesOnDesktop() || window.has(WS_CLIPSIBLINGS)) SubtractChildren(area, parent, &window);
+  return area;
+}
+
+Region VisibleArea(const Window& window) { return VisibleArea(window, DesktopWindow().rect); }
+
+Region DrawableArea(Window& window, const RECT& within) {
+  if (window.drawableLayout == presentLayout) return window.drawable & within;
+  Region area = VisibleArea(window, within) & ClientRectOnScreen(window);
+  if (window.has(WS_CLIPCHILDREN) && !window.has(WS_MINIMIZE)) SubtractChildren(area, window, nullptr);
   return area;
 }
 
 const Region& DrawableArea(Window& window) {
   if (window.drawableLayout != presentLayout) {
-    window.drawable = VisibleArea(window) & ClientRectOnScreen(window);
-    if (window.has(WS_CLIPCHILDREN) && !window.has(WS_MINIMIZE)) SubtractChildren(window.drawable, window, nullptr);
+    window.drawable = DrawableArea(window, DesktopWindow().rect);
     window.drawableLayout = presentLayout;
   }
   return window.drawable;

@@ -10,9 +10,12 @@ namespace win16 {
 
 // All that shows of the window, its frame and its children included.
 Region VisibleArea(const Window& window);
+// The part of that within a rectangle, which costs much less among many windows.
+Region VisibleArea(const Window& window, const RECT& within);
 
 // Where drawing in its client area shows.
 const Region& DrawableArea(Window& window);
+Region DrawableArea(Window& window, const RECT& within);
 void ForgetDrawableAreas();
 
 }  // namespace win16

@@ -68,12 +68,18 @@ Window* AddWindowRecord(Window record, Window& parent) {
   window->handle = handle;
   window->parent = &parent;
   window->place = parent.children.insert(parent.children.end(), window);
+  if (Window* owner = tree.windows.find(window->owner)) ++owner->ownedCount;
   return window;
 }
 
 void RemoveWindowRecord(Window& window) {
+  Disown(window);
   window.parent->children.erase(window.place);
   tree.windows.remove(window.handle);
+}
+
+void Disown(Window& owned) {
+  if (Window* owner = tree.windows.find(std::exchange(owned.owner, {}))) --owner->ownedCount;
 }
 
 std::vector<HWND> ChildrenOf(const Window& parent) {
@@ -84,6 +90,8 @@ std::vector<HWND> ChildrenOf(const Window& parent) {
 
 std::vector<HWND> WindowsOwnedBy(HWND owner) {
   std::vector<HWND> handles;
+  const Window* record = tree.windows.find(owner);
+  if (!record || record->ownedCount == 0) return handles;
   for (const Window* window : tree.desktop->children) {
     if (window->owner == owner) handles.push_back(window->handle);
   }

@@ -28,6 +28,7 @@ struct Window {
   WindowClass* windowClass = nullptr;
   Window* parent = nullptr;
   HWND owner;
+  int ownedCount = 0;                  // Of the windows whose owner this is, so that most need no search for them.
   std::list<Window*> children;         // Top first.
   std::list<Window*>::iterator place;  // Among the parent's children.
 
@@ -50,7 +51,8 @@ struct Window {
   bool eraseDue = false;
   bool frameDue = false;
   bool paintBegun = false;
-  Region drawable;  // A cache, good while drawableLayout is the present layout.
+  bool listedAsDue = false;  // Among those that the painting looks at.
+  Region drawable;           // A cache, good while drawableLayout is the present layout.
   uint64_t drawableLayout = 0;
 
   const WNDCLASS& traits() const { return windowClass->traits; }
@@ -69,6 +71,8 @@ Window* FindWindowRecord(HWND handle);
 Window* AddWindowRecord(Window record, Window& parent);
 // The window must have no children left.
 void RemoveWindowRecord(Window& window);
+// The window is no longer owned by anyone.
+void Disown(Window& owned);
 
 // These are copies, safe to walk while sending messages. Top first.
 std::vector<HWND> ChildrenOf(const Window& parent);

@@ -24,6 +24,7 @@ void RealizeTree(WindowRec& top) {
     if (!window.mapped) return Walk::SkipChildren;
     window.realized = true;
     window.viewable = !window.inputOnly();
+    if (window.inputOnly()) CountRealizedInputOnly(1);
     if (window.saveUnder) CountViewableSaveUnder(1);
     TheScreen().RealizeWindow(window);
     return Walk::Children;
@@ -42,6 +43,7 @@ void UnrealizeTree(WindowRec& top, bool fromConfigure) {
   TraverseTree(top, [&](WindowRec& window) {
     if (!window.realized) return Walk::SkipChildren;
     window.realized = false;
+    if (window.inputOnly()) CountRealizedInputOnly(-1);
     window.visibility = VisibilityNotViewable;
     TheScreen().UnrealizeWindow(window);
     DeleteWindowFromAnyEvents(window, false);

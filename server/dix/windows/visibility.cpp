@@ -7,11 +7,23 @@ namespace quorix {
 
 bool saveDoomedAreasEnabled = true;
 
+namespace {
+
+int realizedInputOnly = 0;
+
+}  // namespace
+
 bool PointInWindowIsVisible(const WindowRec& window, int x, int y) {
   return window.realized && miPointInRegion(window.borderClip, x, y);
 }
 
 WindowRec* ChildAt(const WindowRec& parent, DDXPointRec point) {
+  // Where the root shows itself no child can be but one that is InputOnly, which spares a walk over thousands of
+  // top-level windows.
+  if (!parent.parent && !parent.valdata && realizedInputOnly == 0 &&
+      miPointInRegion(parent.clipList, point.x, point.y)) {
+    return nullptr;
+  }
   for (WindowRec* child = parent.firstChild; child; child = child->nextSib) {
     if (!child->mapped) continue;
     const BoxRec box = child->borderBox();
@@ -19,6 +31,8 @@ WindowRec* ChildAt(const WindowRec& parent, DDXPointRec point) {
   }
   return nullptr;
 }
+
+void CountRealizedInputOnly(int change) { realizedInputOnly += change; }
 
 RegionRec NotClippedByChildren(const WindowRec& window) {
   if (!window.parent && ScreenSaverWindow()) return {};

@@ -14,6 +14,8 @@ extern bool saveDoomedAreasEnabled;
 bool PointInWindowIsVisible(const WindowRec& window, int x, int y);
 // The topmost mapped child whose border box holds a point of the screen, or null.
 WindowRec* ChildAt(const WindowRec& parent, DDXPointRec point);
+// Counts the InputOnly windows on the screen, as they come and go: they cut nothing out of the root's clip list.
+void CountRealizedInputOnly(int change);
 
 // The visible inside, children included.
 RegionRec NotClippedByChildren(const WindowRec& window);

@@ -14,6 +14,7 @@
 #include "server/dix/windows/save_sets.h"
 #include "server/dix/windows/screen_saver.h"
 #include "server/dix/windows/selections.h"
+#include "server/dix/windows/visibility.h"
 
 namespace quorix {
 namespace {
@@ -108,7 +109,10 @@ void CrushWindow(WindowRec& window) {
   const std::shared_ptr<WindowRec> lastReference = TakeResource(window.id, RT_WINDOW);
   // Only the root's inferiors are still on the screen here, since the root cannot be unmapped.
   if (std::exchange(window.viewable, false) && window.saveUnder) CountViewableSaveUnder(-1);
-  if (std::exchange(window.realized, false)) TheScreen().UnrealizeWindow(window);
+  if (std::exchange(window.realized, false)) {
+    if (window.inputOnly()) CountRealizedInputOnly(-1);
+    TheScreen().UnrealizeWindow(window);
+  }
   FreeWindowResources(window);
 }
 

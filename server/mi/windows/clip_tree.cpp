@@ -1,5 +1,6 @@
 #include "server/mi/windows/clip_tree.h"
 
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -70,10 +71,26 @@ SiblingArea GatherSiblings(WindowRec* first, bool (*wanted)(const WindowRec&), R
 }
 
 // The area that siblings share out among themselves, topmost first. Siblings that do not overlap need not be taken
-// out one at a time.
+// out one at a time. Overlapping ones are taken out of the part that they occupy, which is small beside the rest of a
+// parent with thousands of children.
 class Universe {
  public:
-  Universe(RegionRec area, SiblingArea siblings) : area_(std::move(area)), siblings_(std::move(siblings)) {}
+  Universe(RegionRec area, SiblingArea siblings) : siblings_(std::move(siblings)) {
+    if (!siblings_.overlapping) {
+      area_ = std::move(area);
+      return;
+    }
+    area_ = Intersection(area, siblings_.region);
+    rest_ = Difference(area, siblings_.region);
+  }
+
+  // Only their order is to change, and the parent keeps what it has.
+  static Universe ForRestacking(RegionRec area) {
+    Universe universe({}, {});
+    universe.area_ = std::move(area);
+    universe.siblings_.overlapping = true;
+    return universe;
+  }
 
   RegionRec shareOf(const WindowRec& window) const { return Intersection(area_, window.borderSize); }
 
@@ -81,10 +98,12 @@ class Universe {
     if (siblings_.overlapping) miSubtract(area_, area_, window.borderSize);
   }
 
-  RegionRec leftOver() { return siblings_.overlapping ? std::move(area_) : Difference(area_, siblings_.region); }
+  // Once every sibling has passed, what none of them took.
+  RegionRec leftOver() { return siblings_.overlapping ? std::move(rest_) : Difference(area_, siblings_.region); }
 
  private:
   RegionRec area_;
+  RegionRec rest_;  // Outside every sibling.
   SiblingArea siblings_;
 };
 
@@ -174,20 +193,40 @@ void miComputeClips(WindowRec& top, RegionRec universe, ValidateKind kind) {
   }
 }
 
+// The siblings from `first` down that need work, in order: the marked ones, and the viewable ones whose visibility is
+// not settled yet. A parent may have thousands of children, so they are looked at once.
+std::vector<WindowRec*> SiblingsToSettle(WindowRec* first) {
+  std::vector<WindowRec*> found;
+  for (WindowRec* child = first; child; child = child->nextSib) {
+    if (IsMarked(*child) || (child->viewable && child->visibility == VisibilityNotViewable)) found.push_back(child);
+  }
+  return found;
+}
+
+SiblingArea GatherSiblings(std::span<WindowRec* const> siblings, bool (*wanted)(const WindowRec&),
+                           RegionRec WindowRec::*part) {
+  SiblingArea area;
+  for (const WindowRec* window : siblings) {
+    if (wanted(*window)) miRegionAppend(area.region, window->*part);
+  }
+  area.overlapping = miRegionValidate(area.region);
+  return area;
+}
+
 // What the marked children had between them, and the parent's own area unless they only change places.
-Universe AreaAtStake(const WindowRec& parent, WindowRec* first, ValidateKind kind) {
-  RegionRec area = GatherSiblings(first, IsMarked, &WindowRec::borderClip).region;
-  if (kind == VTStack) return {std::move(area), {.overlapping = true}};
+Universe AreaAtStake(const WindowRec& parent, std::span<WindowRec* const> siblings, ValidateKind kind) {
+  RegionRec area = GatherSiblings(siblings, IsMarked, &WindowRec::borderClip).region;
+  if (kind == VTStack) return Universe::ForRestacking(std::move(area));
   miUnion(area, area, parent.clipList);
-  return {std::move(area), GatherSiblings(first, IsMarkedAndViewable, &WindowRec::borderSize)};
+  return {std::move(area), GatherSiblings(siblings, IsMarkedAndViewable, &WindowRec::borderSize)};
 }
 
 }  // namespace
 
 void miValidateTree(WindowRec& parent, WindowRec* firstChanged, ValidateKind kind) {
-  WindowRec* first = firstChanged ? firstChanged : parent.firstChild;
-  Universe universe = AreaAtStake(parent, first, kind);
-  for (WindowRec* child = first; child; child = child->nextSib) {
+  const std::vector<WindowRec*> siblings = SiblingsToSettle(firstChanged ? firstChanged : parent.firstChild);
+  Universe universe = AreaAtStake(parent, siblings, kind);
+  for (WindowRec* child : siblings) {
     if (IsMarkedAndViewable(*child)) {
       miComputeClips(*child, universe.shareOf(*child), kind);
       universe.pass(*child);

@@ -192,6 +192,7 @@ bool NetDrvEvents() { return CallDriver(NetEntry::Events, {.buffer = &AllSockets
 void HandleSocketAccepted(int socket, int listener) {
   const NetSocketSlot* listening = FindSlot(listener);
   auto callbacks = listening ? listening->callbacks : nullptr;
+  if (NetSocketTable.size() == kSocketSlots && callbacks && callbacks->onFull) callbacks->onFull(socket);
   if (AdoptSocket(socket) < 0) return;
   // The listener has been closed since, so nobody wants the connection.
   if (!callbacks) return NetDrvClose(socket);

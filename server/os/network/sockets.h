@@ -14,9 +14,10 @@
 
 namespace quorix {
 
-// Any may be empty. A connection accepted on a listener takes over its callbacks, and comes with onConnect.
+// Any may be empty. A connection accepted on a listener takes over its callbacks, and comes with onConnect. A
+// listener's onFull hears of a connection that comes while every slot is taken, and may close a socket to make room.
 struct SocketCallbacks {
-  std::function<void(int socket)> onConnect, onError, onClosed, onReadReady, onWriteReady;
+  std::function<void(int socket)> onConnect, onError, onClosed, onReadReady, onWriteReady, onFull;
 };
 void NetSetCallbacks(int socket, SocketCallbacks callbacks);
 

@@ -21,6 +21,7 @@ struct XieCounters {
   size_t blockBytes = 0;
   size_t strips = 0;
   size_t stripBytes = 0;
+  size_t mostStripBytes = 0;  // Since strips last ran out.
 };
 
 inline XieCounters xieCounters;

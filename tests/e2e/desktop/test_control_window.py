@@ -130,7 +130,7 @@ def test_a_trace_that_cannot_start_is_not_said_to_be_saved(new_server):
     for attempts in 1, 2:
         user.choose(Command.Trace)
         user.viewer.type("second\n")
-        wait_for(lambda: user.server.log.count("another trace is running") == attempts)
+        wait_for(lambda: user.server.log_count("another trace is running") == attempts)
     assert user.server.stderr == ""
 
 

@@ -57,12 +57,17 @@ class Host:
         for port in ports:
             self._bound[port].listen()
 
-    def accept(self, daemon):
-        """The connection, and the port that is offered for the way back."""
+    def offer(self, daemon):
+        """The connection, the reserved port that it comes from and the port that is offered for the way back."""
         main, (_, source) = self._bound[daemon].accept()
         self._sockets.enter_context(main).settimeout(TIMEOUT)
         back_port = int(read_text(main))
-        assert source == self.ports[back_port + 1]
+        return main, next(port for port, real in self.ports.items() if real == source), back_port
+
+    def accept(self, daemon):
+        """The connection, and the port that is offered for the way back."""
+        main, source, back_port = self.offer(daemon)
+        assert source == back_port + 1
         return main, back_port
 
     def call_back(self, port, source="127.0.0.1"):
@@ -244,9 +249,33 @@ def test_a_bad_host_and_a_busy_port_are_named(start, host):
     start(Host="1.2.3", Protocol=RSH_ONLY).await_message(
         'Quorix could not resolve the host name "1.2.3". The host name'
     )
+
+
+def listening_on(port):
+    return socket.create_server(("127.0.0.1", port))
+
+
+def waiting_out_a_close_on(port):
+    """A connection from the port that has been closed from this end, which leaves the port in TIME_WAIT."""
+    peer = socket.create_server(("127.0.0.1", 0))
+    link = socket.socket()
+    link.bind(("127.0.0.1", port))
+    link.connect(peer.getsockname())
+    accepted = peer.accept()[0]
+    link.close()
+    accepted.close()
+    return peer
+
+
+@pytest.mark.parametrize("hold", [listening_on, waiting_out_a_close_on])
+def test_a_port_for_the_way_back_that_is_held_gives_way_to_the_next_one_down(start, host, hold):
     host.listen(RSH)
-    with socket.create_server(("127.0.0.1", host.ports[1022])):
-        start().await_message("Quorix Application Starter Network error: network listen failed.")
+    with hold(host.ports[1022]):
+        start()
+        main, source, back_port = host.offer(RSH)
+    assert (source, back_port) == (1023, 1021)
+    host.call_back(back_port)
+    assert [read_text(main) for _ in range(3)] == ["ann", "ann", "run it"]
 
 
 def test_a_missing_privilege_is_explained(new_server):

@@ -169,9 +169,9 @@ def test_a_reply_that_breaks_its_bounds_fails_only_its_request(start, peer):
         (Fs.QueryXBitmaps8, put(12, "I", 0x20000000)),
         (Fs.QueryXBitmaps8, put(20, "II", 0xFFFFFFF0, 0x20)),
     ]:
-        peer.filters, complaints = {opcode: spoil}, server.log.count(peer.address)
+        peer.filters, complaints = {opcode: spoil}, server.log_count(peer.address)
         assert fonts.try_open(FIRST.name) == X.BadAlloc, opcode
-        assert server.log.count(peer.address) == complaints + 1
+        assert server.log_count(peer.address) == complaints + 1
     assert cached_files(server) == []
 
     peer.filters = {Fs.ListFonts: put(12, "I", 99), Fs.ListFontsWithXInfo: put(52, "I", 999)}

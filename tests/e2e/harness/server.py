@@ -5,6 +5,7 @@ import contextlib
 import os
 import pwd
 import random
+import re
 import signal
 import socket
 import subprocess
@@ -130,6 +131,17 @@ class Server:
     @property
     def log(self):
         return (self.home / "winqorix.log").read_text(errors="replace")
+
+    def log_count(self, text):
+        """How often a line with the text was logged, counting the repeats that the log counts instead of writing."""
+        count, last_counted = 0, False
+        for line in self.log.splitlines():
+            if repeats := re.fullmatch(r"\((\d+) more of the same\) *", line):
+                count += int(repeats[1]) if last_counted else 0
+                continue
+            last_counted = text in line
+            count += last_counted
+        return count
 
     @property
     def password(self):

@@ -4,7 +4,7 @@ import numpy as np
 
 from xie import builder as b
 from xie.builder import Flo
-from xie.connection import Code
+from xie.connection import ACTIVE, MORE, Code
 from xie.images import check
 
 WIDEST = 65532
@@ -58,3 +58,35 @@ def test_each_request_has_a_budget_of_its_own(xie):
     flo, height = Flo(), 12000
     column = flo.image(np.ones((height, 256), np.uint8), 2)
     check(xie, flo, last_pixel(flo, flo.paste_up(8 * WIDEST, height, [(column, 0, 0)]), height), [[1]])
+
+
+def resident_bytes(server):
+    with open(f"/proc/{server.process.pid}/status") as status:
+        return 1024 * next(int(line.split()[1]) for line in status if line.startswith("VmRSS:"))
+
+
+def test_an_export_that_nobody_reads_holds_a_bounded_amount_and_runs_on_as_it_is_read(server, xie):
+    flo, width, height = Flo(), 128, 2_000_000
+    tag = flo.export_client_photo(flo.paste_up(width, height, [(flo.image(np.full((64, 64), 7, np.uint8)), 0, 0)]))
+    before = resident_bytes(server)
+    name = xie.immediate(flo)
+    for image, bands in flo.inputs.items():
+        xie.put(name, image, bands[0])
+    xie.sync()
+    assert resident_bytes(server) - before < 64 << 20
+    state, first = xie.get(name, tag, limit=64 * width)
+    assert state == MORE and first == bytes([7] * 64 + [0] * 64) * 64
+    fetched = len(first)
+    while fetched < 32 << 20:
+        state, part = xie.get(name, tag)
+        assert state == MORE and part == bytes(len(part))
+        fetched += len(part)
+    assert resident_bytes(server) - before < 64 << 20
+    # A reader that takes a few bytes at a time lets no more be made than it takes.
+    before = resident_bytes(server)
+    for _ in range(5000):
+        state, part = xie.get(name, tag, limit=4)
+        assert state == MORE and len(part) == 4
+    assert resident_bytes(server) - before < 8 << 20
+    xie.get(name, tag, terminate=True)
+    assert xie.query(name)[0] != ACTIVE

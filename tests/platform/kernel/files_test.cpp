@@ -55,6 +55,53 @@ TEST_F(Files, the_home_gets_links_where_files_are_missing_or_dangling) {
   EXPECT_EQ(ReadFile(fresh / "help"), "shipped");
 }
 
+TEST_F(Files, a_start_removes_the_temporaries_of_replacements_cut_short_and_nothing_else) {
+  struct Case {
+    const char* name;
+    bool stays;
+  };
+  const std::vector<Case> cases{
+      {"winQorix.ini.partial-Ab12Cd", false},
+      {"other.INI.partial-x9y8z7", false},
+      {"monitor.password.partial-Qw3rty", false},
+      {"monitor.password", true},
+      {"notes.txt.partial-Ab12Cd", true},
+      {"winQorix.ini.partial-Ab12C", true},
+      {"winQorix.ini.partial-Ab-2Cd", true},
+      {"winQorix.ini.backup", true},
+      {"winQorix.ini.Ab12Cd", true},
+      {"a.ini.partial-Ab12Cd.", true},
+  };
+  for (const Case& test : cases) put(test.name, "text");
+  fs::create_directory(home / "b.ini.partial-Ab12Cd");
+  fs::create_symlink(home / "monitor.password", home / "c.ini.partial-Ab12Cd");
+  PrepareHome(home, home / "share");
+  for (const Case& test : cases) EXPECT_EQ(fs::exists(home / test.name), test.stays) << test.name;
+  EXPECT_TRUE(fs::is_directory(home / "b.ini.partial-Ab12Cd"));
+  EXPECT_TRUE(fs::is_symlink(home / "c.ini.partial-Ab12Cd"));
+}
+
+TEST_F(Files, a_rewrite_puts_new_contents_in_the_same_file_and_cuts_what_is_left) {
+  struct Case {
+    std::string before, after;
+  };
+  for (const Case& test : std::vector<Case>{
+           {"old lines\nnewest\n", "head\nnewest\n"}, {"short", "longer than before"}, {"gone entirely", ""}}) {
+    const fs::path path = put("log.txt", test.before);
+    const File file(std::fopen(path.c_str(), "r+b"));
+    ASSERT_TRUE(file);
+    struct stat opened {};
+    fstat(FileHandle(*file), &opened);
+    EXPECT_TRUE(RewriteFile(*file, test.after));
+    std::fputs("+", file.get());
+    std::fflush(file.get());
+    struct stat named {};
+    stat(path.c_str(), &named);
+    EXPECT_EQ(named.st_ino, opened.st_ino) << test.before;
+    EXPECT_EQ(ReadFile(path), test.after + "+") << test.before;
+  }
+}
+
 TEST_F(Files, programs_start_without_a_shell_from_a_path_with_blanks) {
   const auto program = put("Tool.exe", "#!/bin/sh\ncd \"$QUORIX_HOME\"; printf '%s|' \"$@\" >part; mv part out\n");
   EXPECT_EQ(WinExec("missing.exe", 1), 2U);

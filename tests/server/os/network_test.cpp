@@ -67,20 +67,22 @@ class Network : public win16::TemporaryHome {
   const uint16_t xPort = TestSocket().port;
 };
 
-TEST_F(Network, silent_connections_fill_the_table_for_one_minute_only) {
+TEST_F(Network, silent_connections_give_way_to_newcomers_and_last_one_minute) {
   std::array<TestSocket, 63> silent;
   for (const TestSocket& peer : silent) peer.connectTo(xPort);
   serveUntil([&] { return Connections().size() == silent.size(); });
 
-  const TestSocket tooEarly;
-  tooEarly.connectTo(xPort);
-  serveUntil([&] { return wasClosed(tooEarly); });
-  EXPECT_TRUE(std::ranges::none_of(silent, wasClosed));
+  const TestSocket newcomer;
+  newcomer.connectTo(xPort);
+  serveUntil([&] { return wasClosed(silent.front()); });
+  EXPECT_TRUE(std::ranges::none_of(std::span(silent).subspan(1), wasClosed));
+  EXPECT_FALSE(wasClosed(newcomer));
+  EXPECT_EQ(Connections().size(), silent.size());
 
   win16::AdvanceTickCount(60'000);
   const TestSocket late;
   late.connectTo(xPort);
-  serveUntil([&] { return std::ranges::all_of(silent, wasClosed); });
+  serveUntil([&] { return std::ranges::all_of(silent, wasClosed) && wasClosed(newcomer); });
   EXPECT_EQ(Connections().size(), 1U);
 }
 

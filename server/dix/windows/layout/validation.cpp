@@ -47,9 +47,9 @@ void ValidateMarked(WindowRec& parent, WindowRec* firstChanged, ValidateKind kin
   TheScreen().ValidateTree(parent, firstChanged, kind);
 }
 
-void HandleExposures(WindowRec& window) {
+void HandleExposures(WindowRec& window, WindowRec* firstChanged) {
   const ScreenRec& screen = TheScreen();
-  TraverseTree(window, [&](WindowRec& marked) {
+  const auto expose = [&](WindowRec& marked) {
     const std::unique_ptr<ValidateRec> record = std::move(marked.valdata);
     if (!record) return Walk::SkipChildren;
     // Even when no client is told: a later paint message would wipe what has been drawn there meanwhile.
@@ -58,12 +58,18 @@ void HandleExposures(WindowRec& window) {
     if (!record->borderExposed.empty()) screen.PaintWindowBorder(marked, record->borderExposed, WindowPart::Border);
     screen.WindowExposures(marked, record->exposed, nullptr);
     return Walk::Children;
-  });
+  };
+  // Only the siblings from the first changed one down are marked: a parent may have thousands above them.
+  if (!firstChanged) {
+    TraverseTree(window, expose);
+  } else if (expose(window) == Walk::Children) {
+    TraverseSiblings(firstChanged, expose);
+  }
 }
 
 void ValidateAndExpose(WindowRec& parent, WindowRec* firstChanged, ValidateKind kind) {
   ValidateMarked(parent, firstChanged, kind);
-  HandleExposures(parent);
+  HandleExposures(parent, firstChanged);
 }
 
 }  // namespace quorix

@@ -24,8 +24,9 @@ bool MarkOverlappedWindows(WindowRec& window, WindowRec* first);
 // A null `firstChanged` stands for the first child.
 void ValidateMarked(WindowRec& parent, WindowRec* firstChanged, ValidateKind kind);
 
-// Uses up the marks at and below the window.
-void HandleExposures(WindowRec& window);
+// Uses up the marks at and below the window, whose children are marked only from `firstChanged` down, when that is
+// given.
+void HandleExposures(WindowRec& window, WindowRec* firstChanged = nullptr);
 
 // Both of the above.
 void ValidateAndExpose(WindowRec& parent, WindowRec* firstChanged, ValidateKind kind);

@@ -139,6 +139,8 @@ void OutputBand::bypassStrip(StripRec strip) {
   if (isComplete()) finish();
 }
 
+void OutputBand::holdBack() { holdsBack_ = !writer_.definition().exportsToClient(); }
+
 void OutputBand::finish() {
   if (!isOpen_) return;
   putBandData();

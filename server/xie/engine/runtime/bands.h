@@ -108,8 +108,9 @@ class OutputBand {
   void write(Bytes bytes);
   // The same, but keeps the bytes in one strip, which is larger than the standard if they need that.
   void writeTogether(Bytes bytes);
-  // Lets nothing out until finish().
-  void holdBack() { holdsBack_ = true; }
+  // Lets nothing out until finish(). A client may fetch an export's data as it comes, and the flo waits while much of
+  // it is unfetched, so for a client export this keeps nothing back.
+  void holdBack();
 
   // Sends a table, a ROI or a histogram in one piece and finishes the band. FloAlloc when it is too large.
   void writeWhole(Bytes bytes);

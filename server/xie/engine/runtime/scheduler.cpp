@@ -11,6 +11,18 @@
 namespace quorix::xie {
 namespace {
 
+// What a client export may hold that its client has not fetched. Past this the flo waits for the client to read.
+constexpr size_t kMostUnfetchedBytes = size_t{4} << 20;
+
+bool WaitsForReader(const ElementDefRec* element) {
+  if (!element->exportsToClient()) return false;
+  size_t held = 0;
+  for (const StripList& strips : element->heldStrips) {
+    for (const StripRec& strip : strips) held += strip.data.size();
+  }
+  return held >= kMostUnfetchedBytes;
+}
+
 bool ExpectsClientData(const PhotofloRec& flo) {
   return std::ranges::any_of(flo.elementList, [](const ElementDefRec* element) { return element->expectedBands != 0; });
 }
@@ -75,14 +87,20 @@ void StartupFlo(PhotofloRec& flo) {
   if (flo.error || !ExpectsClientData(flo)) ExecuteFlo(flo);
 }
 
+// A flo whose output waits unread computes no more until the client has fetched some: it resumes with that request.
 void ExecuteFlo(PhotofloRec& flo) {
   RenewWorkBudget();
-  while (!flo.error) {
+  // A strip may pass through an export without running it, so all are looked at. A fetch of a few bytes must not let
+  // another run in before that.
+  const auto waitsForReader = [&flo] { return std::ranges::any_of(flo.elementList, WaitsForReader); };
+  bool waits = waitsForReader();
+  while (!flo.error && !waits) {
     ElementDefRec* element = flo.runtime->takeNext();
     if (!element) break;
     flo.attempt(*element, [element] { element->runtime->run(); });
+    waits = waitsForReader();
   }
-  if (!flo.error && ExpectsClientData(flo)) return;
+  if (!flo.error && (waits || ExpectsClientData(flo))) return;
   if (!flo.error) FailStalledElement(flo);
   if (flo.error || std::ranges::none_of(flo.elementList, &ElementDefRec::holdsClientData)) ShutdownFlo(flo);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "server/os/memory.h"
 #include "server/xie/engine/formats.h"
 #include "server/xie/engine/memory.h"
 
@@ -10,6 +11,8 @@ namespace {
 
 // The host promises memory that it does not have, so an endless image would end the process rather than the photoflo.
 constexpr size_t kMaxStripBytes = size_t{1} << 30;
+// When the strips of a run that took more than this have all gone, their memory goes back to the system.
+constexpr size_t kLargeRunBytes = size_t{16} << 20;
 
 struct StripCache {
   std::array<std::vector<uint8_t>, 1024> buffers;
@@ -26,6 +29,7 @@ StripBuffer::StripBuffer(size_t size) {
   bytes_.assign(size, 0);
   ++xieCounters.strips;
   xieCounters.stripBytes += size;
+  xieCounters.mostStripBytes = std::max(xieCounters.mostStripBytes, xieCounters.stripBytes);
 }
 
 StripBuffer::~StripBuffer() {
@@ -34,6 +38,10 @@ StripBuffer::~StripBuffer() {
   if (bytes_.size() == kStandardStripSize && cache.count < cache.buffers.size()) {
     cache.buffers[cache.count++] = std::move(bytes_);
   }
+  if (xieCounters.strips > 0 || xieCounters.mostStripBytes < kLargeRunBytes) return;
+  xieCounters.mostStripBytes = 0;
+  FreeStripCache();
+  ReturnFreeMemory();
 }
 
 void StripRec::dropLines(size_t count, size_t pitchBytes) {

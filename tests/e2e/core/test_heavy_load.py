@@ -1,0 +1,108 @@
+"""Loads that one client or host can put on the server: the work must grow with the load, not faster, and the others
+must still be served."""
+
+import contextlib
+import socket
+import threading
+import time
+
+import pytest
+from Xlib import X
+
+from harness import Op, wait_for
+from harness.waiting import TIMEOUT
+
+LOCAL_MANAGER = {"WinMgt": {"ManageMode": 2}}
+
+
+def window_batch(client, count, place):
+    """Creates and maps `count` small top-level windows with no background, the n-th at `place(n)`."""
+    batch = b""
+    for n in range(count):
+        window = client.new_id()
+        batch += client.encode(Op.CreateWindow, "IIhhHHHHII", window, client.root, *place(n), 10, 10, 0, 1, 0, 0)
+        batch += client.encode(Op.MapWindow, "I", window)
+    return batch
+
+
+@contextlib.contextmanager
+def longest_wait(client):
+    """Measures, while the block runs, the longest that `client` waits for a reply. Yields a list that holds it after."""
+    longest, done = [0.0], threading.Event()
+
+    def ask():
+        while not done.is_set():
+            asked = time.monotonic()
+            client.sync()
+            longest[0] = max(longest[0], time.monotonic() - asked)
+
+    asker = threading.Thread(target=ask)
+    asker.start()
+    try:
+        yield longest
+    finally:
+        done.set()
+        asker.join()
+
+
+@pytest.mark.parametrize("settings", [{}, LOCAL_MANAGER], ids=["bare", "managed"])
+def test_thousands_of_overlapping_windows_come_and_go_while_others_are_served(new_server, settings):
+    server = new_server(screen="1280x800x24", settings=settings).start()
+    maker, other = server.client(), server.client()
+    before = other.tree(other.root)[1]
+    batch = window_batch(maker, 3000, lambda n: (n % 700, n % 500))
+    started = time.monotonic()
+    with longest_wait(other) as longest:
+        maker.send_bytes(batch, 6000)
+        maker.sync()
+        maker.leave()
+    assert time.monotonic() - started < 30
+    assert longest[0] < 1.5
+    assert other.tree(other.root)[1] == before
+
+
+def test_the_server_ends_at_once_among_thousands_of_windows(new_server):
+    server = new_server(screen="1280x800x24").start()
+    maker = server.client()
+    maker.send_bytes(window_batch(maker, 1500, lambda n: (n % 700, n % 500)), 3000)
+    maker.sync()
+    asked = time.monotonic()
+    server.stop()
+    assert time.monotonic() - asked < 3
+
+
+def accept_backlog(port):
+    """Connections that the kernel holds for the server's listener, not yet taken."""
+    with open("/proc/net/tcp") as table:
+        rows = [row for row in map(str.split, table) if row[1].endswith(f":{port:04X}") and row[3] == "0A"]
+    return int(rows[0][4].split(":")[1], 16)
+
+
+def test_set_ups_left_half_way_give_way_to_a_real_client(server):
+    stalled = []
+    # With the listener, the client that the server keeps and the probe below, every slot is taken.
+    for _ in range(61):
+        peer = socket.create_connection(("127.0.0.1", server.port), TIMEOUT)
+        peer.sendall(b"l\0\x0b\0")
+        stalled.append(peer)
+    wait_for(lambda: accept_backlog(server.port) == 0, "the server to take every connection")
+    probe = server.client()
+    probe.sync()
+    assert server.admits()
+    stalled[0].settimeout(TIMEOUT)
+    assert stalled[0].recv(1) == b""
+    for peer in stalled[1:]:
+        peer.setblocking(False)
+        with pytest.raises(BlockingIOError):
+            peer.recv(1)
+        peer.close()
+
+
+def test_a_point_over_a_top_level_input_only_window_finds_it(server):
+    client = server.client()
+    below = client.create_window(0, 0, 300, 300)
+    over_root, over_window = (client.create_window(x, 400, 50, 50, kind=X.InputOnly) for x in (400, 0))
+    client.configure(over_window, {X.CWY: 100})
+    for x, y, child in [(420, 420, over_root), (20, 120, over_window), (200, 200, below), (700, 700, 0)]:
+        reply = client.call(Op.TranslateCoordinates, "IIhh", client.root, client.root, x, y)
+        assert reply.unpack("I", 8)[0] == child, (x, y)
