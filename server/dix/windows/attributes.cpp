@@ -168,11 +168,15 @@ class AttributeChange {
 int ChangeWindowAttributes(WindowRec& window, const ValueList& values, ClientRec& client) {
   if (window.inputOnly() && values.has(~kInputOnlyAttributes)) return BadMatch;
   AttributeChange change(window, client);
+  const bool wasRelative = window.backgroundState == BackgroundState::ParentRelative;
   const int error = change.apply(values);
 
   const ScreenRec& screen = TheScreen();
   screen.ChangeWindowAttributes(window, change.applied());
-  if ((change.applied() & kBorderAttributes) && window.viewable && window.borderWidth != 0) {
+  // A border tile lies as the background's tile does, which a parent-relative background takes from an ancestor.
+  const bool retiled =
+      !window.border.isPixel() && wasRelative != (window.backgroundState == BackgroundState::ParentRelative);
+  if (((change.applied() & kBorderAttributes) != 0 || retiled) && window.viewable && window.borderWidth != 0) {
     screen.PaintWindowBorder(window, VisibleBorder(window), WindowPart::Border);
   }
   return error;

@@ -214,6 +214,22 @@ def test_a_tiled_border_starts_at_the_windows_corner_wherever_that_is(server):
         assert np.array_equal(client.get_pixels(window, -4, -4, 18, 17), expected)
 
 
+def test_a_tiled_border_lies_as_the_background_does_and_follows_it_to_and_from_the_parent(server):
+    client = server.client()
+    tile, parent = client.create_pixmap(5, 3), top_level(client)
+    client.put_pixels(tile, client.create_gc(tile), 0, 0, pattern(2, 5, 3))
+    x, y, border = 42, 52, 4
+    relative = {X.CWBackPixmap: X.ParentRelative}
+    window = client.create_window(x, y, 10, 9, {**relative, X.CWBorderPixmap: tile}, parent, border=border)
+    rows, columns = np.mgrid[y : y + 17, x : x + 18]
+    frame = np.ones((17, 18), bool)
+    frame[border:-border, border:-border] = False
+    for values, corner in [({}, (0, 0)), ({X.CWBackPixel: 7}, (x + border, y + border)), (relative, (0, 0))]:
+        client.change_window(window, values)
+        expected = pattern(2, 5, 3)[(rows - corner[1]) % 3, (columns - corner[0]) % 5]
+        assert np.array_equal(client.get_pixels(window, -border, -border, 18, 17)[frame], expected[frame]), values
+
+
 def draw_everything(client, drawable):
     """Each kind of drawing request, across the stage's covered part."""
     bitmap = client.create_pixmap(9, 9, 1)
