@@ -127,10 +127,10 @@ void winDeselectPixmap(win16::HBITMAP bitmap) {
   winMemSelectedBitmap = {};
 }
 
-winDCCache& winContextOf(DrawableRec& drawable) {
+winDCCache& winContextOf(DrawableRec& drawable, Mask planes) {
   WindowRec* window = AsWindow(drawable);
   winDCCache& record = window ? winGetWindowDC(*window) : winSelectPixmap(static_cast<const PixmapRec&>(drawable));
-  record.setPlanes(~Mask{0});
+  record.setPlanes(planes);
   return record;
 }
 
@@ -141,9 +141,9 @@ win16::HDC winSourceOf(const DrawableRec& drawable) {
 
 winDCCache& winTargetOf(DrawableRec& drawable, const GCRec& gc) {
   const bool overScreen = gc.subWindowMode == IncludeInferiors && !drawable.isPixmap() && !AsWindow(drawable)->parent;
-  winDCCache& record = overScreen ? winScreenDCRec : winContextOf(drawable);
-  record.setPlanes(gc.planemask);
-  return record;
+  if (!overScreen) return winContextOf(drawable, gc.planemask);
+  winScreenDCRec.setPlanes(gc.planemask);
+  return winScreenDCRec;
 }
 
 winDCCache& winBeginDrawing(DrawableRec& drawable, const GCRec& gc) {

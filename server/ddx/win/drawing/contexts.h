@@ -70,9 +70,9 @@ void winDeleteContexts();
 // A bitmap must leave the shared memory context before it is selected elsewhere.
 void winDeselectPixmap(win16::HBITMAP bitmap);
 
-// The record that draws on a drawable in all planes, in the drawable's own coordinates and with whatever clip it last
+// The record that draws on a drawable in `planes`, in the drawable's own coordinates and with whatever clip it last
 // had.
-winDCCache& winContextOf(DrawableRec& drawable);
+winDCCache& winContextOf(DrawableRec& drawable, Mask planes = ~Mask{0});
 // A context to read a drawable from, in root coordinates for a window.
 win16::HDC winSourceOf(const DrawableRec& drawable);
 
