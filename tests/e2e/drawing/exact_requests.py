@@ -145,9 +145,10 @@ def bitmap_image(pen, _):
 
 
 def planar_image(pen, _):
+    kept = pen[X.GCPlaneMask]
     pen.set({X.GCPlaneMask: pen.number(1, pen.canvas.planes)})
-    pen.paint(*send_planes(pen, X.XYPixmap, pen.canvas.depth), planes=pen[X.GCPlaneMask])
-    pen.set({X.GCPlaneMask: 0xFFFFFFFF})
+    pen.paint(*send_planes(pen, X.XYPixmap, pen.canvas.depth))
+    pen.set({X.GCPlaneMask: kept})
 
 
 REQUESTS = [rectangles, points, polygon, ellipse, thin_lines, thin_dashes, outline, round_lines]

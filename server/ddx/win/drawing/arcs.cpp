@@ -70,7 +70,7 @@ void winDrawArc(win16::HDC hdc, const wire::Arc& arc, ArcCall* draw) {
 // `select` puts the pen and brush for `draw` into the record.
 template <class Select>
 void winArcs(DrawableRec& drawable, const GCRec& gc, std::span<const wire::Arc> arcs, ArcCall* draw, Select select) {
-  winDCCache& record = winBeginDrawing(drawable, gc, Reach::OwnWindow);
+  winDCCache& record = winBeginDrawing(drawable, gc);
   select(record, gc);
   for (const wire::Arc& arc : arcs) {
     if (std::max(arc.width, arc.height) != 1) {

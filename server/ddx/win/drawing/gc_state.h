@@ -35,7 +35,7 @@ struct winGCPrivRec : LayerData {
 
 inline winGCPrivRec& DisplayStateOf(const GCRec& gc) { return *gc.displayPrivate.get<winGCPrivRec>(); }
 
-// The plane mask is all or nothing: a GC that has any of the screen's planes draws in all of them.
+// Whether a GC can change any of the screen's planes; drawing keeps those outside its plane mask.
 bool HasPlanes(const GCRec& gc);
 
 // The extents of the composite clip, in the drawable's coordinates.

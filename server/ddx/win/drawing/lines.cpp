@@ -63,8 +63,7 @@ bool DrawsPaths(const GCRec& gc) {
 // Draws the paths of one request, for a GC that DrawsPaths.
 class PathDrawer {
  public:
-  PathDrawer(DrawableRec& drawable, const GCRec& gc)
-      : record_(winBeginDrawing(drawable, gc, Reach::WholeScreen)), gc_(gc) {
+  PathDrawer(DrawableRec& drawable, const GCRec& gc) : record_(winBeginDrawing(drawable, gc)), gc_(gc) {
     if (DisplayStateOf(gc).drawsWithPen()) {
       winSelectLinePen(record_, gc);
     } else {
@@ -110,7 +109,7 @@ void PaintBoxes(winDCCache& record, const GCRec& gc, Pixel pixel, std::span<cons
 void winPolyPoint(DrawableRec& drawable, GCRec& gc, uint8_t mode, std::span<const DDXPointRec> points) {
   if (!HasPlanes(gc)) return;
   const auto& pixels = ListOf<RECT, POINT>(AbsolutePointList(mode, points), PixelAt);
-  PaintBoxes(winBeginDrawing(drawable, gc, Reach::WholeScreen), gc, gc.fgPixel, pixels);
+  PaintBoxes(winBeginDrawing(drawable, gc), gc, gc.fgPixel, pixels);
 }
 
 void winPolylines(DrawableRec& drawable, GCRec& gc, uint8_t mode, std::span<const DDXPointRec> points) {
