@@ -92,13 +92,8 @@ class PathDrawer {
 }  // namespace
 
 void winSelectLinePen(winDCCache& record, const GCRec& gc) {
-  const winGCPrivRec& state = DisplayStateOf(gc);
-  const int style = state.drawsWithPen() ? static_cast<int>(state.lineKind) : win16::PS_SOLID;
   record.setFunction(gc.alu);
-  record.setPen(style, gc.lineWidth, gc.fgPixel);
-  if (style == win16::PS_SOLID) return;
-  SetBkMode(record.hdc(), gc.lineStyle == LineDoubleDash ? win16::OPAQUE : win16::TRANSPARENT);
-  SetBkColor(record.hdc(), record.color(gc.bgPixel));
+  record.setPen(win16::PS_SOLID, gc.lineWidth, gc.fgPixel);
 }
 
 void PaintBoxes(winDCCache& record, const GCRec& gc, Pixel pixel, std::span<const RECT> boxes) {
