@@ -215,12 +215,7 @@ void drawZeroArc(SpanSink& out, const wire::Arc& arc, int lineWidth) {
     high = {std::max(high.x, point.x), std::max(high.y, point.y)};
   }
   const bool upright = low.y != high.y;
-  (upright ? low.x : low.y) = lineWidth * -0.5;
-  (upright ? high.x : high.y) = lineWidth * 0.5;
-
-  const SppPointRec centre{arc.width * 0.5, arc.height * 0.5};
-  out.addBox(ClampedBox(ceilToInt(low.x + centre.x) + arc.x, ceilToInt(low.y + centre.y) + arc.y,
-                        ceilToInt(high.x + centre.x) + arc.x, ceilToInt(high.y + centre.y) + arc.y));
+  AddBar(out, arc, upright, upright ? Interval{low.y, high.y} : Interval{low.x, high.x}, lineWidth);
 }
 
 FlatPath::FlatPath(const wire::Arc& arc) : arc_(arc), upright_(arc.height != 0) {
@@ -255,9 +250,9 @@ size_t FlatPath::legAt(double distance, ArcEnd end) const {
 }
 
 double FlatPath::coordinateAt(double distance) const {
+  if (distances_.size() < 2) return coordinates_.front();
   size_t leg = 0;
   while (leg + 2 < distances_.size() && distance > distances_[leg + 1]) ++leg;
-  if (distances_.size() < 2) return coordinates_.front();
   const double rest = distance - distances_[leg];
   return coordinates_[leg] + (coordinates_[leg + 1] < coordinates_[leg] ? -rest : rest);
 }
