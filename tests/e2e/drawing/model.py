@@ -212,10 +212,21 @@ class Pen:
     def two_colours(self, bits):
         return np.where(bits, self[X.GCForeground], self[X.GCBackground])
 
+    def stipple_bits(self):
+        return repeated(self.stipple, self[X.GCTileStipXOrigin], self[X.GCTileStipYOrigin]) != 0
+
+    def fill_odd_dash(self, shape):
+        """Expects the shape to be drawn as the odd dashes of a double-dashed line are."""
+        style = self[X.GCFillStyle]
+        if style in (X.FillTiled, X.FillOpaqueStippled):
+            self.fill(shape)
+        else:
+            self.paint(shape & (self.stipple_bits() | (style == X.FillSolid)), self[X.GCBackground])
+
     def fill(self, shape):
         """Expects the shape to be drawn in the fill style."""
         style, origin = self[X.GCFillStyle], (self[X.GCTileStipXOrigin], self[X.GCTileStipYOrigin])
-        bits = repeated(self.stipple, *origin) != 0
+        bits = self.stipple_bits()
         if style == X.FillTiled:
             self.paint(shape, repeated(self.tile, *origin))
         elif style == X.FillOpaqueStippled:

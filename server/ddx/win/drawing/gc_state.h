@@ -11,14 +11,13 @@ namespace quorix {
 
 enum class winFillKind { Solid, TilePixel, TileBrush, OpaqueStippleBrush, TileBlt, StippleBlt, OpaqueStippleBlt };
 
-// The first five are the pen styles of the same numbers.
-enum class winLineKind { SolidPen, DashPen, DotPen, DashDotPen, DashDotDotPen, ThinDashes, Thin, Wide, WideDashes };
+enum class winLineKind { SolidPen, ThinDashes, Thin, Wide, WideDashes };
 
 struct winGCPrivRec : LayerData {
   // In root coordinates for a window.
   const RegionRec& compositeClip() const { return borrowedClip ? *borrowedClip : ownClip; }
   bool fillsWithBrush() const { return fillKind <= winFillKind::OpaqueStippleBrush; }
-  bool drawsWithPen() const { return lineKind <= winLineKind::DashDotDotPen; }
+  bool drawsWithPen() const { return lineKind == winLineKind::SolidPen; }
 
   const RegionRec* borrowedClip = nullptr;  // The clip list of the window that the GC was last validated against.
   RegionRec ownClip;
