@@ -160,8 +160,9 @@ def root_requests(client):
 ROOT_REQUESTS = ["thin arc", "wide arc", "tiled arc", "wide line", "tile", "stipple", "copy", "image", "patterned text"]
 
 
+@pytest.mark.parametrize("mode", [X.IncludeInferiors, X.ClipByChildren])
 @pytest.mark.parametrize("name", ROOT_REQUESTS)
-def test_whatever_is_drawn_on_the_root_with_inferiors_crosses_other_windows(server, name):
+def test_whatever_is_drawn_on_the_root_crosses_other_windows_with_inferiors_only(server, name, mode):
     client, viewer = server.client(), server.viewer()
     client.create_window(50, 50, 100, 100, {X.CWBackPixel: 0x123456})
     values, draw = root_requests(client)[name]
@@ -173,7 +174,14 @@ def test_whatever_is_drawn_on_the_root_with_inferiors_crosses_other_windows(serv
     draw(model, client.create_gc(model, values))
     expected = client.get_pixels(model, 0, 0, 200, 200)
     assert (expected != before)[50:150, 50:150].any()
+    if mode == X.ClipByChildren:
+        # The window's pixels are not the root's, neither to draw on nor to copy from.
+        kept = np.zeros((200, 200), bool)
+        kept[50:150, 50:150] = True
+        if name == "copy":
+            kept[90:190, 100:200] = True  # Copied from the window.
+        expected = np.where(kept, before, expected)
 
-    draw(client.root, client.create_gc(client.root, {X.GCSubwindowMode: X.IncludeInferiors, **values}))
+    draw(client.root, client.create_gc(client.root, {X.GCSubwindowMode: mode, **values}))
     client.sync()
     assert np.array_equal(viewer.screen()[:200, :200], expected)

@@ -113,7 +113,7 @@ TEST_P(Transfers, a_plane_mask_keeps_the_other_bits_of_every_pixel_that_any_kind
   const Canvas whole(23, 14, depth), masked(23, 14, depth), source(23, 14, depth), tile(8, 8, depth);
   source.scramble(random);
   tile.scramble(random);
-  const uint32_t planes = 0xA5C3F0 & whole.mask();  // None at all at depth 1.
+  const uint32_t planes = 0xA5C3F6 & whole.mask();  // Some of the planes of each depth, but none at depth 1.
   const Owned pen(CreatePen(PS_SOLID, 5, whole.color(0x3C5A99 & whole.mask())));
   const Owned solid(CreateSolidBrush(whole.color(0x96A55B & whole.mask()))), pattern(CreatePatternBrush(tile.bitmap()));
   const std::vector<uint8_t> rows(4 * 23 * 14, 0x6B);
