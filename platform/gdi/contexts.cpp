@@ -89,6 +89,8 @@ POINT MoveToEx(HDC hdc, int x, int y) { return Exchange(hdc, &Attributes::positi
 int SetROP2(HDC hdc, int rop2) {
   return rop2 >= R2_BLACK && rop2 <= R2_WHITE ? Exchange(hdc, &Attributes::rop2, rop2) : 0;
 }
+uint32_t SetPlaneMask(HDC hdc, uint32_t planes) { return Exchange(hdc, &Attributes::planeMask, planes); }
+
 COLORREF SetTextColor(HDC hdc, COLORREF color) { return Exchange(hdc, &Attributes::textColor, color); }
 COLORREF GetTextColor(HDC hdc) { return Get(hdc, &Attributes::textColor); }
 COLORREF SetBkColor(HDC hdc, COLORREF color) { return Exchange(hdc, &Attributes::bkColor, color); }

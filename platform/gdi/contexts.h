@@ -29,6 +29,10 @@ POINT SetBrushOrg(HDC hdc, int x, int y);
 constexpr int R2_BLACK = 1, R2_NOT = 6, R2_XORPEN = 7, R2_NOTXORPEN = 10, R2_NOP = 11, R2_COPYPEN = 13, R2_WHITE = 16;
 int SetROP2(HDC hdc, int rop2);
 
+// Drawing changes only the bits of a pixel that the mask has; the others keep their values. A context starts with all
+// of them. Reading is not affected.
+uint32_t SetPlaneMask(HDC hdc, uint32_t planes);
+
 COLORREF SetTextColor(HDC hdc, COLORREF color);
 COLORREF GetTextColor(HDC hdc);
 COLORREF SetBkColor(HDC hdc, COLORREF color);

@@ -36,6 +36,7 @@ struct Attributes {
   POINT viewportOrigin, brushOrigin, position;
   COLORREF textColor = kBlack, bkColor = kWhite;
   int rop2 = R2_COPYPEN, bkMode = OPAQUE, textAlign = TA_TOP | TA_LEFT;
+  uint32_t planeMask = ~0u;
   int polyFillMode = ALTERNATE, stretchMode = COLORONCOLOR;
 };
 
@@ -59,6 +60,8 @@ class DeviceContext : public Attributes {
 
   Surface& surface() const { return *surface_; }
   uint32_t pixel(COLORREF color) const { return PixelOf(*surface_, color); }
+  // The bits of a pixel that drawing may change.
+  uint32_t writeMask() const { return surface_->pixelMask() & planeMask; }
   // To be called for whatever is written.
   void touch(const RECT& box) const {
     if (!bitmap_) NoteDamage(box);

@@ -39,7 +39,7 @@ PatternPixels BrushPixels(const DeviceContext& dc) {
 }
 
 Painter::Painter(DeviceContext& dc, unsigned truthTable, COLORREF color)
-    : dc_(dc), solid_(Mix::Of(truthTable, dc.pixel(color), dc.surface().pixelMask())) {}
+    : dc_(dc), solid_(Mix::Of(truthTable, dc.pixel(color), dc)) {}
 
 Painter::Painter(DeviceContext& dc, unsigned truthTable) : Painter(dc, truthTable, dc.brush->color) {
   const bool usesBrush = (truthTable >> 2) != (truthTable & 3);
@@ -52,7 +52,7 @@ Painter::Painter(DeviceContext& dc, unsigned truthTable) : Painter(dc, truthTabl
   const PatternPixels pixels = BrushPixels(dc);
   for (int y = 0; y < kPatternSize; ++y) {
     for (int x = 0; x < kPatternSize; ++x) {
-      const Mix mix = Mix::Of(truthTable, pixels[y][x], dc.surface().pixelMask());
+      const Mix mix = Mix::Of(truthTable, pixels[y][x], dc);
       keep_[y][x] = keep_[y][x + kPatternSize] = mix.keep;
       flip_[y][x] = flip_[y][x + kPatternSize] = mix.flip;
     }

@@ -12,12 +12,16 @@
 namespace win16::gdi {
 
 struct Mix {
-  // Bit (2 * operand + destination) of `truthTable` is the result.
-  static constexpr Mix Of(unsigned truthTable, uint32_t operand, uint32_t pixelMask) {
+  // Bit (2 * operand + destination) of `truthTable` is the result, in the bits of `planes`; the others stay.
+  static constexpr Mix Of(unsigned truthTable, uint32_t operand, uint32_t pixelMask, uint32_t planes = ~0u) {
     const auto spread = [truthTable](int bit) { return 0u - (truthTable >> bit & 1); };
     const uint32_t overZero = (operand & spread(2)) | (~operand & spread(0));
     const uint32_t overOne = (operand & spread(3)) | (~operand & spread(1));
-    return {(overZero ^ overOne) & pixelMask, overZero & pixelMask};
+    planes &= pixelMask;
+    return {((overZero ^ overOne) & planes) | (pixelMask & ~planes), overZero & planes};
+  }
+  static Mix Of(unsigned truthTable, uint32_t operand, const DeviceContext& dc) {
+    return Of(truthTable, operand, dc.surface().pixelMask(), dc.planeMask);
   }
 
   template <class Pixel>

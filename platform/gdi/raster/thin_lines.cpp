@@ -97,14 +97,13 @@ void StrokeThin(DeviceContext& dc, std::span<const POINT> points) {
 
 }  // namespace
 
-PenStrokes::PenStrokes(const DeviceContext& dc)
-    : dash_(Mix::Of(Rop2Table(dc), dc.pixel(dc.pen->color), dc.surface().pixelMask())) {
+PenStrokes::PenStrokes(const DeviceContext& dc) : dash_(Mix::Of(Rop2Table(dc), dc.pixel(dc.pen->color), dc)) {
   // By style, from the low bit: 18 on and 6 off; 3 and 3; 9, 6, 3, 6; 9, 3, 3, 3, 3, 3.
   constexpr std::array<uint32_t, 5> kDashes = {0, 0x03FFFF, 0x1C71C7, 0x0381FF, 0x1C71FF};
   if (dc.pen->style == PS_SOLID || dc.pen->style == PS_NULL) return;
   dashes_ = kDashes[dc.pen->style];
   period_ = 24;
-  if (dc.bkMode == OPAQUE) gap_ = Mix::Of(Rop2Table(dc), dc.pixel(dc.bkColor), dc.surface().pixelMask());
+  if (dc.bkMode == OPAQUE) gap_ = Mix::Of(Rop2Table(dc), dc.pixel(dc.bkColor), dc);
 }
 
 void StrokePath(DeviceContext& dc, std::span<const POINT> points) {

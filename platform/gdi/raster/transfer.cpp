@@ -21,10 +21,10 @@ uint32_t Ternary(unsigned truthTable, uint32_t pattern, uint32_t source, uint32_
 }  // namespace
 
 RowCombiner::RowCombiner(const DeviceContext& dc, RasterOp rop)
-    : truthTable_(TruthTable(rop)), pixelMask_(dc.surface().pixelMask()) {
+    : truthTable_(TruthTable(rop)), writeMask_(dc.writeMask()) {
   const uint32_t brush = UsesPattern(rop) ? dc.pixel(dc.brush->color) : 0;
-  overZero_ = Mix::Of(WithSource(truthTable_, 0), brush, pixelMask_);
-  overOne_ = Mix::Of(WithSource(truthTable_, 1), brush, pixelMask_);
+  overZero_ = Mix::Of(WithSource(truthTable_, 0), brush, dc);
+  overOne_ = Mix::Of(WithSource(truthTable_, 1), brush, dc);
   if (UsesPattern(rop) && dc.brush->kind != Brush::Kind::Solid) pattern_ = BrushPixels(dc);
 }
 
@@ -34,7 +34,7 @@ void RowCombiner::combine(std::span<Pixel> out, const Pixel* source, POINT at) c
     const auto& pattern = (*pattern_)[at.y % kPatternSize];
     for (size_t x = 0; x < out.size(); ++x) {
       const uint32_t result = Ternary(truthTable_, pattern[(at.x + x) % kPatternSize], source[x], out[x]);
-      out[x] = static_cast<Pixel>(result & pixelMask_);
+      out[x] = static_cast<Pixel>((result & writeMask_) | (out[x] & ~writeMask_));
     }
     return;
   }

@@ -24,7 +24,7 @@ class RowCombiner {
 
  private:
   uint8_t truthTable_;
-  uint32_t pixelMask_;
+  uint32_t writeMask_;
   std::optional<PatternPixels> pattern_;
   Mix overZero_, overOne_;  // Without a pattern: what a source bit of 0, and of 1, does.
 };
@@ -49,7 +49,7 @@ void ForEachBoxAgainst(POINT motion, std::span<const RECT> boxes, Work&& work) {
 template <class Pixel, class Fetch>
 void Transfer(DeviceContext& dc, const RECT& box, RasterOp rop, POINT motion, Fetch fetch) {
   if (box.empty() || (UsesPattern(rop) && dc.brush->kind == Brush::Kind::Null)) return;
-  const bool copies = TruthTable(rop) == TruthTable(SRCCOPY);
+  const bool copies = TruthTable(rop) == TruthTable(SRCCOPY) && dc.writeMask() == dc.surface().pixelMask();
   const RowCombiner combiner(dc, rop);
   const Surface& surface = dc.surface();
   Pixel* const scratch = copies ? nullptr : static_cast<Pixel*>(ScratchRow(surface.width()));

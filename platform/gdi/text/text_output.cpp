@@ -55,16 +55,19 @@ TextBounds BoundsOf(const TextLine& line) {
   return {cells, ink};
 }
 
-// Paints the set bits of one glyph column that `visibleBits` lets through. Where the surface has room for all eight
-// pixels they are blended at once, the clear ones with their own value, which spares a branch for each.
+// Paints the set bits of one glyph column that `visibleBits` lets through, in the bits of `planes`. Where the surface
+// has room for all eight pixels they are blended at once, the clear ones with their own value, which spares a branch
+// for each.
 template <class Pixel>
-void PaintColumn(const Surface& surface, POINT at, std::span<const uint8_t> rows, uint8_t visibleBits, Pixel ink) {
+void PaintColumn(const Surface& surface, POINT at, std::span<const uint8_t> rows, uint8_t visibleBits, Pixel ink,
+                 Pixel planes) {
   const ptrdiff_t stride = surface.width();
   Pixel* const line = surface.at<Pixel>(0, at.y);
   if (at.x < 0 || at.x + 8 > stride) {
     for (size_t y = 0; y < rows.size(); ++y) {
       for (int x = 0; x < 8; ++x) {
-        if (rows[y] & visibleBits & 0x80 >> x) line[y * stride + at.x + x] = ink;
+        Pixel& pixel = line[y * stride + at.x + x];
+        if (rows[y] & visibleBits & 0x80 >> x) pixel = static_cast<Pixel>(pixel ^ ((pixel ^ ink) & planes));
       }
     }
     return;
@@ -74,13 +77,13 @@ void PaintColumn(const Surface& surface, POINT at, std::span<const uint8_t> rows
     Eight pixels, mask;
     std::memcpy(&pixels, line + y * stride + at.x, sizeof pixels);
     std::memcpy(&mask, &kBitMasks<Pixel>[rows[y] & visibleBits], sizeof mask);
-    pixels ^= (pixels ^ ink) & mask;
+    pixels ^= (pixels ^ ink) & mask & planes;
     std::memcpy(line + y * stride + at.x, &pixels, sizeof pixels);
   }
 }
 
 template <class Pixel>
-void PaintGlyphs(const Surface& surface, const TextLine& line, const RECT& part, Pixel ink) {
+void PaintGlyphs(const Surface& surface, const TextLine& line, const RECT& part, Pixel ink, Pixel planes) {
   const size_t height = line.typeface.metrics.tmHeight;
   line.forEachCell([&](const Glyph& glyph, int cell) {
     const int start = cell + glyph.left;
@@ -89,7 +92,7 @@ void PaintGlyphs(const Surface& surface, const TextLine& line, const RECT& part,
     for (int column = (left - start) / 8, x = start + 8 * column; x < right; ++column, x += 8) {
       const auto visibleBits = static_cast<uint8_t>(0xFF >> std::max(left - x, 0) & 0xFF00 >> std::min(right - x, 8));
       const uint8_t* rows = &line.typeface.bits[glyph.offset + column * height + (part.top - line.start.y)];
-      PaintColumn(surface, {x, part.top}, std::span(rows, part.height()), visibleBits, ink);
+      PaintColumn(surface, {x, part.top}, std::span(rows, part.height()), visibleBits, ink, planes);
     }
   });
 }
@@ -111,9 +114,9 @@ bool ExtTextOut(HDC hdc, int x, int y, int options, const RECT& box, std::string
   if (dc->bkMode == OPAQUE) background.fill(Intersection(bounds.cells, limits));
 
   dc->surface().withPixelType([&]<class Pixel>(Pixel) {
-    const auto ink = static_cast<Pixel>(dc->pixel(dc->textColor));
+    const auto ink = static_cast<Pixel>(dc->pixel(dc->textColor)), planes = static_cast<Pixel>(dc->writeMask());
     dc->forEachWritablePart(Intersection(bounds.ink, limits),
-                            [&](const RECT& part) { gdi::PaintGlyphs(dc->surface(), line, part, ink); });
+                            [&](const RECT& part) { gdi::PaintGlyphs(dc->surface(), line, part, ink, planes); });
   });
   return true;
 }

@@ -163,18 +163,39 @@ class AttributeChange {
   Mask applied_ = 0;
 };
 
+void PaintBorder(WindowRec& window) {
+  if (window.viewable && window.borderWidth != 0) {
+    TheScreen().PaintWindowBorder(window, VisibleBorder(window), WindowPart::Border);
+  }
+}
+
+// A border tile lies as the background's tile does, which a parent-relative background takes from the nearest
+// ancestor with a background of its own. When `window` turns to or from parent-relative, that moves for its own tiled
+// border and for those of the inferiors whose backgrounds come from it.
+void PaintRetiledBorders(WindowRec& window, bool ownPainted) {
+  TraverseTree(window, [&](WindowRec& inferior) {
+    const bool top = &inferior == &window;
+    if (!inferior.viewable || (!top && inferior.backgroundState != BackgroundState::ParentRelative)) {
+      return Walk::SkipChildren;
+    }
+    if (!inferior.border.isPixel() && !(top && ownPainted)) PaintBorder(inferior);
+    return Walk::Children;
+  });
+}
+
 }  // namespace
 
 int ChangeWindowAttributes(WindowRec& window, const ValueList& values, ClientRec& client) {
   if (window.inputOnly() && values.has(~kInputOnlyAttributes)) return BadMatch;
   AttributeChange change(window, client);
+  const bool wasRelative = window.backgroundState == BackgroundState::ParentRelative;
   const int error = change.apply(values);
 
-  const ScreenRec& screen = TheScreen();
-  screen.ChangeWindowAttributes(window, change.applied());
-  if ((change.applied() & kBorderAttributes) && window.viewable && window.borderWidth != 0) {
-    screen.PaintWindowBorder(window, VisibleBorder(window), WindowPart::Border);
-  }
+  TheScreen().ChangeWindowAttributes(window, change.applied());
+  const bool borderSet = (change.applied() & kBorderAttributes) != 0;
+  if (borderSet) PaintBorder(window);
+  if (wasRelative != (window.backgroundState == BackgroundState::ParentRelative))
+    PaintRetiledBorders(window, borderSet);
   return error;
 }
 

@@ -170,13 +170,30 @@ SppPointRec FlatArcPoint(const wire::Arc& arc, int angle) {
   return {arc.width * 0.5 * miDcos(degrees), arc.height * 0.5 * miDsin(degrees)};
 }
 
+// At `from` or `to`, whichever is the end, for a bar that runs from one to the other.
+ArcFaceRec FlatFace(SppPointRec from, SppPointRec to, bool upright, int lineWidth, ArcEnd end) {
+  const double half = (to.y - from.y) + (to.x - from.x) < 0 ? lineWidth * -0.5 : lineWidth * 0.5;
+  const SppPointRec across = upright ? SppPointRec{-half, 0} : SppPointRec{0, half};
+  if (end == ArcEnd::Start) return {from - across, from, from + across};
+  return {to + across, to, to - across};
+}
+
 ArcFaceRec FlatArcFace(const wire::Arc& arc, int lineWidth, ArcEnd end) {
   const SppPointRec from = FlatArcPoint(arc, arc.angle1);
   const SppPointRec to = FlatArcPoint(arc, arc.angle1 + ExtentOf(arc));
-  const double half = (to.y - from.y) + (to.x - from.x) < 0 ? lineWidth * -0.5 : lineWidth * 0.5;
-  const SppPointRec across = arc.height != 0 ? SppPointRec{-half, 0} : SppPointRec{0, half};
-  if (end == ArcEnd::Start) return {from - across, from, from + across};
-  return {to + across, to, to - across};
+  return FlatFace(from, to, arc.height != 0, lineWidth, end);
+}
+
+// A bar from `low` to `high` along the line, a line width across, as the pixels whose centres it holds.
+void AddBar(SpanSink& out, const wire::Arc& arc, bool upright, Interval along, int lineWidth) {
+  SppPointRec low{along.min, lineWidth * -0.5}, high{along.max, lineWidth * 0.5};
+  if (upright) {
+    std::swap(low.x, low.y);
+    std::swap(high.x, high.y);
+  }
+  const SppPointRec centre{arc.width * 0.5, arc.height * 0.5};
+  out.addBox(ClampedBox(ceilToInt(low.x + centre.x) + arc.x, ceilToInt(low.y + centre.y) + arc.y,
+                        ceilToInt(high.x + centre.x) + arc.x, ceilToInt(high.y + centre.y) + arc.y));
 }
 
 }  // namespace
@@ -198,12 +215,103 @@ void drawZeroArc(SpanSink& out, const wire::Arc& arc, int lineWidth) {
     high = {std::max(high.x, point.x), std::max(high.y, point.y)};
   }
   const bool upright = low.y != high.y;
-  (upright ? low.x : low.y) = lineWidth * -0.5;
-  (upright ? high.x : high.y) = lineWidth * 0.5;
+  AddBar(out, arc, upright, upright ? Interval{low.y, high.y} : Interval{low.x, high.x}, lineWidth);
+}
 
-  const SppPointRec centre{arc.width * 0.5, arc.height * 0.5};
-  out.addBox(ClampedBox(ceilToInt(low.x + centre.x) + arc.x, ceilToInt(low.y + centre.y) + arc.y,
-                        ceilToInt(high.x + centre.x) + arc.x, ceilToInt(high.y + centre.y) + arc.y));
+FlatPath::FlatPath(const wire::Arc& arc) : arc_(arc), upright_(arc.height != 0) {
+  const int extent = ExtentOf(arc);
+  const int last = arc.angle1 + extent;
+  const auto along = [&](int angle) {
+    const SppPointRec point = FlatArcPoint(arc, angle);
+    return upright_ ? point.y : point.x;
+  };
+  angles_.push_back(arc.angle1);
+  for (int angle = arc.angle1; angle != last;) {
+    // The next multiple of a quarter turn the way the arc runs, or its end.
+    const int within = NormalAngle(angle) % kQuarterTurn;
+    angle = extent > 0 ? std::min(last, angle + kQuarterTurn - within)
+                       : std::max(last, angle - (within == 0 ? kQuarterTurn : within));
+    angles_.push_back(angle);
+  }
+  distances_.push_back(0);
+  for (const int angle : angles_) {
+    coordinates_.push_back(along(angle));
+    if (coordinates_.size() > 1)
+      distances_.push_back(distances_.back() + std::abs(coordinates_.end()[-1] - coordinates_.end()[-2]));
+  }
+}
+
+size_t FlatPath::legAt(double distance, ArcEnd end) const {
+  for (size_t leg = 0; leg + 1 < distances_.size(); ++leg) {
+    const double from = distances_[leg], to = distances_[leg + 1];
+    if (end == ArcEnd::Start ? from <= distance && distance < to : from < distance && distance <= to) return leg;
+  }
+  return end == ArcEnd::Start ? 0 : distances_.size() - 2;
+}
+
+double FlatPath::coordinateAt(double distance) const {
+  if (distances_.size() < 2) return coordinates_.front();
+  size_t leg = 0;
+  while (leg + 2 < distances_.size() && distance > distances_[leg + 1]) ++leg;
+  const double rest = distance - distances_[leg];
+  return coordinates_[leg] + (coordinates_[leg + 1] < coordinates_[leg] ? -rest : rest);
+}
+
+std::vector<Interval> FlatPath::inSight(const SpanSink& out, int lineWidth) const {
+  const double margin = lineWidth + 2;
+  const SppPointRec centre{arc_.x + arc_.width * 0.5, arc_.y + arc_.height * 0.5};
+  const BoxRec bounds = out.bounds();
+  const Interval across = upright_ ? Interval{bounds.x1 - centre.x, bounds.x2 - centre.x}
+                                   : Interval{bounds.y1 - centre.y, bounds.y2 - centre.y};
+  const Interval along = upright_ ? Interval{bounds.y1 - centre.y, bounds.y2 - centre.y}
+                                  : Interval{bounds.x1 - centre.x, bounds.x2 - centre.x};
+  std::vector<Interval> stretches;
+  if (bounds.empty() || !across.meets({-margin, margin})) return stretches;
+  for (size_t leg = 0; leg + 1 < distances_.size(); ++leg) {
+    const double from = coordinates_[leg], to = coordinates_[leg + 1];
+    const double low = std::max(std::min(from, to), along.min - margin);
+    const double high = std::min(std::max(from, to), along.max + margin);
+    if (low > high) continue;
+    // Distances grow the way the leg runs.
+    const double first = to < from ? from - high : low - from, last = to < from ? from - low : high - from;
+    stretches.push_back({distances_[leg] + first, distances_[leg] + last});
+  }
+  return stretches;
+}
+
+wire::Arc FlatPath::firstLeg() const {
+  wire::Arc leg = arc_;
+  if (angles_.size() > 1) leg.angle2 = static_cast<int16_t>(angles_[1] - angles_[0]);
+  return leg;
+}
+
+wire::Arc FlatPath::lastLeg() const {
+  wire::Arc leg = arc_;
+  if (angles_.size() > 1) {
+    leg.angle1 = static_cast<int16_t>(NormalAngle(angles_.end()[-2]));
+    leg.angle2 = static_cast<int16_t>(angles_.back() - angles_.end()[-2]);
+  }
+  return leg;
+}
+
+void FlatPath::drawStretch(SpanSink& out, Interval distances, int lineWidth) const {
+  const double first = coordinateAt(distances.min), last = coordinateAt(distances.max);
+  Interval along{std::min(first, last), std::max(first, last)};
+  for (size_t stop = 1; stop + 1 < distances_.size(); ++stop) {
+    if (distances.min < distances_[stop] && distances_[stop] < distances.max) {
+      along = {std::min(along.min, coordinates_[stop]), std::max(along.max, coordinates_[stop])};
+    }
+  }
+  AddBar(out, arc_, upright_, along, lineWidth);
+}
+
+ArcFaceRec FlatPath::faceAt(double distance, int lineWidth, ArcEnd end) const {
+  const SppPointRec at = pointAt(coordinateAt(distance));
+  if (distances_.size() < 2) return FlatFace(at, at, upright_, lineWidth, end);
+  const size_t leg = legAt(distance, end);
+  const SppPointRec from = pointAt(coordinates_[leg]), to = pointAt(coordinates_[leg + 1]);
+  return end == ArcEnd::Start ? FlatFace(at, to, upright_, lineWidth, end)
+                              : FlatFace(from, at, upright_, lineWidth, end);
 }
 
 ArcFaceRec FaceOf(const wire::Arc& arc, int lineWidth, ArcEnd end) {

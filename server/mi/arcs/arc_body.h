@@ -3,6 +3,8 @@
 #ifndef QUORIX_SERVER_MI_ARCS_ARC_BODY_H
 #define QUORIX_SERVER_MI_ARCS_ARC_BODY_H
 
+#include <vector>
+
 #include "server/mi/spans/geometry.h"
 #include "server/mi/spans/span_output.h"
 
@@ -24,6 +26,38 @@ constexpr bool IsFlat(const wire::Arc& arc) { return arc.width == 0 || arc.heigh
 void drawArc(SpanGroup& out, const wire::Arc& arc, int lineWidth, BoxRec wanted);
 void drawZeroArc(SpanSink& out, const wire::Arc& arc, int lineWidth);
 ArcFaceRec FaceOf(const wire::Arc& arc, int lineWidth, ArcEnd end);
+
+// The path of a flat arc runs to and fro along one line, so its lengths are exact and dashes along it need no
+// angles. Distances are measured from the arc's first angle; coordinates are along the line, from the centre.
+class FlatPath {
+ public:
+  explicit FlatPath(const wire::Arc& arc);
+
+  double length() const { return distances_.back(); }
+  // The stretches of the path that may show within the bounds, with a line width's room to spare. Sorted.
+  std::vector<Interval> inSight(const SpanSink& out, int lineWidth) const;
+  // The pieces of the arc up to its first turn and from its last, which run the same way as the arc at its ends.
+  wire::Arc firstLeg() const;
+  wire::Arc lastLeg() const;
+
+  void drawStretch(SpanSink& out, Interval distances, int lineWidth) const;
+  // The face across the path where a dash starts or ends, turned the way the path runs there.
+  ArcFaceRec faceAt(double distance, int lineWidth, ArcEnd end) const;
+
+ private:
+  // The leg that runs on from a distance, or that arrives at it.
+  size_t legAt(double distance, ArcEnd end) const;
+  double coordinateAt(double distance) const;
+  SppPointRec pointAt(double coordinate) const {
+    return upright_ ? SppPointRec{0, coordinate} : SppPointRec{coordinate, 0};
+  }
+
+  wire::Arc arc_;
+  bool upright_;
+  // At the start, at each multiple of a quarter turn on the way and at the end.
+  std::vector<int> angles_;
+  std::vector<double> coordinates_, distances_;
+};
 
 // Whether an arc's whole ellipse, with any caps, may reach into the bounds.
 inline bool MayBeSeen(const SpanSink& out, const wire::Arc& arc, int lineWidth) {

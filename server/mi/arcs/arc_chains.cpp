@@ -65,6 +65,15 @@ class DegreesInSight {
   std::bitset<360> seen_;
 };
 
+// How far from a distance along a path the next stretch in sight starts, or the last pixel of the path.
+double DistanceToSight(const std::vector<Interval>& inSight, double from, double length) {
+  for (const Interval& stretch : inSight) {
+    if (stretch.holds(from)) return 0;
+    if (stretch.min > from) return stretch.min - from;
+  }
+  return length - from - 1;
+}
+
 // An arc, or one dash or gap of it.
 struct Piece {
   wire::Arc arc;
@@ -134,6 +143,7 @@ class ChainPainter {
       drawBody(pieces.last);
       return pieces;
     }
+    if (IsFlat(arc)) return drawFlatDashes(arc, alone, pieces);
     const DashMapRec map(arc);
     const DegreesInSight inSight(bodies_, arc, map, lineWidth_);
     if (alone && !inSight.any()) return pieces;
@@ -155,6 +165,43 @@ class ChainPainter {
       }
     }
     return pieces;
+  }
+
+  // Along a flat arc each dash is as long as the list says, to the pixel, as along a straight line.
+  EndPieces drawFlatDashes(const wire::Arc& arc, bool alone, EndPieces pieces) {
+    const FlatPath path(arc);
+    const std::vector<Interval> inSight = path.inSight(bodies_, lineWidth_);
+    if (alone && inSight.empty()) return pieces;
+    pieces.first.arc = path.firstLeg();
+    pieces.last.arc = path.lastLeg();
+    // Every distance reached within the arc is whole, so the dashes out of sight can be stepped over at once.
+    for (double from = 0; from < path.length() && !(alone && ends_.full());) {
+      if (const double skip = DistanceToSight(inSight, from, path.length()); skip >= 1) {
+        dash_.miStepDash(static_cast<int64_t>(skip));
+        from += std::floor(skip);
+        continue;
+      }
+      const double reach = from + dash_.remaining();
+      const double to = std::min(reach, path.length());
+      if (from == 0) pieces.first.phase = dashPhase();
+      pieces.last.phase = dashPhase();
+      drawFlatDash(path, {from, to}, arc, pieces.last.phase);
+      if (reach > path.length()) {
+        dash_.setRemaining(dash_.remaining() - static_cast<int>(path.length() - from));
+      } else {
+        dash_.next();
+      }
+      from = to;
+    }
+    return pieces;
+  }
+
+  void drawFlatDash(const FlatPath& path, Interval stretch, const wire::Arc& arc, DashPhase phase) {
+    if (!adds(phase)) return;
+    path.drawStretch(ends_, stretch, lineWidth_);
+    if (doubled_) return;
+    if (stretch.min != 0) caps_.miArcCap(path.faceAt(stretch.min, lineWidth_, ArcEnd::Start), arc);
+    if (stretch.max != path.length()) caps_.miArcCap(path.faceAt(stretch.max, lineWidth_, ArcEnd::End), arc);
   }
 
   void drawDash(const Piece& dash, bool startsWithin, bool endsWithin) {

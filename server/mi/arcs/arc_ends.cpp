@@ -128,7 +128,11 @@ SppPointRec MiterPoint(const Wedge& wedge) {
 
 void ArcCaps::miArcCap(const wire::Arc& arc, ArcEnd end) {
   if (capStyle_ != CapRound && capStyle_ != CapProjecting) return;
-  const ArcFaceRec face = FaceOf(arc, lineWidth_, end);
+  miArcCap(FaceOf(arc, lineWidth_, end), arc);
+}
+
+void ArcCaps::miArcCap(const ArcFaceRec& face, const wire::Arc& arc) {
+  if (capStyle_ != CapRound && capStyle_ != CapProjecting) return;
   const SppOrigin origin = CentreOf(arc);
   if (capStyle_ == CapProjecting) return ProjectingCap(out_, face, lineWidth_, origin);
   if (lineWidth_ <= kWidestPlainCap) return miRoundCap(out_, face, lineWidth_, origin);

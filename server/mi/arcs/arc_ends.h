@@ -15,6 +15,8 @@ class ArcCaps {
   ArcCaps(SpanGroup& out, int lineWidth, uint8_t capStyle) : out_(out), lineWidth_(lineWidth), capStyle_(capStyle) {}
 
   void miArcCap(const wire::Arc& arc, ArcEnd end);
+  // A face relative to the centre of an arc at `arc`.
+  void miArcCap(const ArcFaceRec& face, const wire::Arc& arc);
   // The outlines of wide round caps wait for this, as other caps may cover them meanwhile.
   void finish();
 

@@ -20,10 +20,11 @@ class BorrowedClip {
   ScopedValue<RegionRec> clip_;
 };
 
-// Only the screen is painted: the backing store keeps its own account of backgrounds.
-void Paint(WindowRec& window, const RegionRec& region, const PixelOrPixmap& paint) {
+// Only the screen is painted: the backing store keeps its own account of backgrounds. A tile's corner lies on the
+// corner of `origin`.
+void Paint(WindowRec& window, const RegionRec& region, const PixelOrPixmap& paint, const WindowRec& origin) {
   const ScratchGC gc(window.depth);
-  SetPaint(*gc, paint, 0, 0);
+  SetPaint(*gc, paint, origin.x - window.x, origin.y - window.y);
   if (window.backStorage) window.pScreen->DrawGuarantee(window, *gc, Guarantee::VisibleAndBacking);
   ValidateGC(window, *gc);
   FillRegion(window, *gc, region, -window.x, -window.y);
@@ -36,13 +37,14 @@ void miPaintWindow(WindowRec& window, const RegionRec& region, WindowPart part) 
   if (region.empty()) return;
   ScreenRec& screen = *window.pScreen;
   if (part == WindowPart::Border) {
+    // The border's tile lies as the background's does, which a parent-relative background takes from its owner.
     const BorrowedClip wholeScreen(window, RegionRec(ClampedBox(0, 0, screen.width, screen.height)));
-    Paint(window, region, window.border);
+    Paint(window, region, window.border, BackgroundOwner(window));
   } else if (WindowRec& owner = BackgroundOwner(window); &owner != &window) {
     const BorrowedClip childArea(owner, region);
     screen.PaintWindowBackground(owner, region, part);
   } else if (const auto background = OwnBackground(window)) {
-    Paint(window, region, *background);
+    Paint(window, region, *background, window);
   }
 }
 

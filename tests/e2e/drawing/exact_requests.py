@@ -74,18 +74,62 @@ def thin_lines(pen, _):
         pen.fill(box(*pixel, 1, 1))
 
 
+# Lists that a dashed pen could draw with lengths of its own, and some that it could not.
+DASH_LISTS = [[4], [1], [3, 3], [6, 2], [5, 2, 1, 2], [4, 2, 1, 2, 1, 2], [6, 2, 6, 2], [1, 2, 3], [9, 1, 1]]
+
+
+def set_dashes(pen):
+    """Answers whether each place along the path from its start, the dash offset included, lies in a dash."""
+    dashes = pen.choose(DASH_LISTS + [[pen.number(1, 12) for _ in range(pen.number(1, 5))]])
+    offset = pen.number(0, 80)
+    pen.client.send(Op.SetDashes, "IHH", pen.id, offset, len(dashes), tail=bytes(dashes))
+    cycle = [nth % 2 == 0 for nth, length in enumerate(dashes * 2) for _ in range(length)]
+    return lambda place: cycle[(place + offset) % len(cycle)]
+
+
 def thin_dashes(pen, _):
     style = pen.choose([X.LineOnOffDash, X.LineDoubleDash])
     set_line(pen, 0, pen.choose([X.CapButt, X.CapNotLast]), style=style)
     pen.set({X.GCFillStyle: X.FillSolid})
-    dashes, offset = pen.choose([[6, 2, 6, 2], [1, 2, 3]]), pen.number(0, 40)
-    pen.client.send(Op.SetDashes, "IHH", pen.id, offset, len(dashes), tail=bytes(dashes))
-    corners, pixels = compass_path(pen, 3)
-    send_points(pen, Op.PolyLine, corners)
-    cycle = [nth % 2 == 0 for nth, length in enumerate(dashes * 2) for _ in range(length)]
-    for step, pixel in enumerate(pixels, offset):
-        if (on := cycle[step % len(cycle)]) or style == X.LineDoubleDash:
+    in_dash = set_dashes(pen)
+    corners, pixels = compass_path(pen, pen.number(1, 3))
+    if len(corners) == 2:
+        pen.send(Op.PolySegment, tail=pen.pack("hh", corners))
+    else:
+        send_points(pen, Op.PolyLine, corners)
+    for step, pixel in enumerate(pixels):
+        if (on := in_dash(step)) or style == X.LineDoubleDash:
             pen.paint(box(*pixel, 1, 1), pen.two_colours(on))
+
+
+def dashed_outline(pen, _):
+    style = pen.choose([X.LineOnOffDash, X.LineDoubleDash])
+    set_line(pen, 0, X.CapButt, style=style)
+    pen.set({X.GCFillStyle: X.FillSolid})
+    in_dash = set_dashes(pen)
+    x, y, width, height = pen.rectangle(smallest=1)
+    pen.send(Op.PolyRectangle, "hhHH", x, y, width, height)
+    right, bottom = x + width, y + height
+    path = [(x + step, y) for step in range(width)] + [(right, y + step) for step in range(height)]
+    path += [(right - step, bottom) for step in range(width)] + [(x, bottom - step) for step in range(height)]
+    for step, pixel in enumerate(path):
+        if (on := in_dash(step)) or style == X.LineDoubleDash:
+            pen.paint(box(*pixel, 1, 1), pen.two_colours(on))
+
+
+def wide_dashes(pen, _):
+    """A level or upright segment, whose dashes with butt caps are boxes."""
+    style, width = pen.choose([X.LineOnOffDash, X.LineDoubleDash]), pen.number(1, 7)
+    set_line(pen, width, X.CapButt, style=style)
+    in_dash = set_dashes(pen)
+    (x, y), length, upright = pen.point(), pen.number(-30, 30), pen.number(0, 1)
+    end = (x, y + length) if upright else (x + length, y)
+    pen.send(Op.PolySegment, "hhhh", x, y, *end)
+    for step in range(abs(length)):
+        if (on := in_dash(step)) or style == X.LineDoubleDash:
+            along = step if length > 0 else -step - 1
+            shape = box(x - width // 2, y + along, width, 1) if upright else box(x + along, y - width // 2, 1, width)
+            (pen.fill if on else pen.fill_odd_dash)(shape)
 
 
 def outline(pen, _):
@@ -145,10 +189,12 @@ def bitmap_image(pen, _):
 
 
 def planar_image(pen, _):
+    kept = pen[X.GCPlaneMask]
     pen.set({X.GCPlaneMask: pen.number(1, pen.canvas.planes)})
-    pen.paint(*send_planes(pen, X.XYPixmap, pen.canvas.depth), planes=pen[X.GCPlaneMask])
-    pen.set({X.GCPlaneMask: 0xFFFFFFFF})
+    pen.paint(*send_planes(pen, X.XYPixmap, pen.canvas.depth))
+    pen.set({X.GCPlaneMask: kept})
 
 
-REQUESTS = [rectangles, points, polygon, ellipse, thin_lines, thin_dashes, outline, round_lines]
+REQUESTS = [rectangles, points, polygon, ellipse, thin_lines, thin_dashes, dashed_outline, wide_dashes, outline]
+REQUESTS += [round_lines]
 REQUESTS += [copy_area, copy_plane, z_image, bitmap_image, planar_image]

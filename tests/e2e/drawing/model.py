@@ -146,10 +146,16 @@ class Pen:
         def vary(component, low, high):
             return lambda: self.set({component: self.number(low, high)})
 
+        def planes():
+            self.set({X.GCPlaneMask: self.choose([0xFFFFFFFF, 0xFFFFFFFF, self.number(0, self.canvas.planes)])})
+
+        # A bitmap takes the lowest bit of a pixel, so its pixels go beyond that.
+        pixels = max(self.canvas.planes, 3)
         return [
             lambda: self.set({X.GCFunction: self.choose([X.GXcopy, self.number(0, 15), self.number(0, 15)])}),
-            vary(X.GCForeground, 0, self.canvas.planes),
-            vary(X.GCBackground, 0, self.canvas.planes),
+            planes,
+            vary(X.GCForeground, 0, pixels),
+            vary(X.GCBackground, 0, pixels),
             vary(X.GCFillStyle, X.FillSolid, X.FillOpaqueStippled),
             vary(X.GCSubwindowMode, X.ClipByChildren, X.IncludeInferiors),
             *(vary(origin, -9, 9) for origin in (X.GCTileStipXOrigin, X.GCTileStipYOrigin)),
@@ -194,9 +200,9 @@ class Pen:
     def send(self, opcode, layout="", *fields, **options):
         self.client.send(opcode, "II" + layout, self.canvas.id, self.id, *fields, **options)
 
-    def paint(self, shape, source, function=None, planes=-1):
-        """Expects `source`, a pixel or an array of them, to be drawn where the shape and the clipping allow."""
-        canvas = self.canvas
+    def paint(self, shape, source, function=None):
+        """Expects `source`, a pixel or an array of them, drawn where the shape, the clipping and the planes allow."""
+        canvas, planes = self.canvas, self[X.GCPlaneMask]
         shape = shape & canvas.own(self[X.GCSubwindowMode])
         if self.clip is not None:
             shape &= placed(self.clip, self[X.GCClipXOrigin], self[X.GCClipYOrigin])
@@ -206,10 +212,21 @@ class Pen:
     def two_colours(self, bits):
         return np.where(bits, self[X.GCForeground], self[X.GCBackground])
 
+    def stipple_bits(self):
+        return repeated(self.stipple, self[X.GCTileStipXOrigin], self[X.GCTileStipYOrigin]) != 0
+
+    def fill_odd_dash(self, shape):
+        """Expects the shape to be drawn as the odd dashes of a double-dashed line are."""
+        style = self[X.GCFillStyle]
+        if style in (X.FillTiled, X.FillOpaqueStippled):
+            self.fill(shape)
+        else:
+            self.paint(shape & (self.stipple_bits() | (style == X.FillSolid)), self[X.GCBackground])
+
     def fill(self, shape):
         """Expects the shape to be drawn in the fill style."""
         style, origin = self[X.GCFillStyle], (self[X.GCTileStipXOrigin], self[X.GCTileStipYOrigin])
-        bits = repeated(self.stipple, *origin) != 0
+        bits = self.stipple_bits()
         if style == X.FillTiled:
             self.paint(shape, repeated(self.tile, *origin))
         elif style == X.FillOpaqueStippled:

@@ -126,3 +126,62 @@ def test_an_outline_on_the_root_crosses_other_windows_and_comes_off_again(server
         client.send(Op.PolyRectangle, "IIhhHH", client.root, gc, 30, 20, 80, 80)
         client.sync()
         assert np.array_equal(viewer.screen()[:200, :200], expected[:200, :200])
+
+
+def root_requests(client):
+    """Requests that each draw over the window at (50, 50), with the values of a GC for them."""
+    tile, stipple = client.create_pixmap(3, 3), client.create_pixmap(5, 3, 1)
+    client.put_pixels(tile, client.create_gc(tile), 0, 0, [[0xFFFFFF, 0, 0x00FF00], [0, 0xFF, 0], [0x808080, 0, 0]])
+    client.put_pixels(stipple, client.create_gc(stipple), 0, 0, [[1, 0, 1, 1, 0], [0, 1, 0, 0, 1], [1, 1, 0, 1, 0]], 1)
+    tiled = {X.GCFillStyle: X.FillTiled, X.GCTile: tile}
+    stippled = {X.GCFillStyle: X.FillStippled, X.GCStipple: stipple}
+    arc = "hhHHhh", 30, 30, 140, 130, 20 * 64, 300 * 64
+    image = np.random.default_rng(4).integers(0, 0xFFFFFF, (60, 70))
+    text = bytes([6, 0]) + bytes(range(4, 64, 10))
+    return {
+        "thin arc": ({}, lambda d, gc: client.send(Op.PolyArc, "II" + arc[0], d, gc, *arc[1:])),
+        "wide arc": ({X.GCLineWidth: 9}, lambda d, gc: client.send(Op.PolyArc, "II" + arc[0], d, gc, *arc[1:])),
+        "tiled arc": (tiled, lambda d, gc: client.send(Op.PolyFillArc, "II" + arc[0], d, gc, *arc[1:])),
+        "wide line": (
+            {X.GCLineWidth: 7, X.GCCapStyle: X.CapProjecting},
+            lambda d, gc: client.send(Op.PolyLine, "IIhhhhhh", d, gc, 20, 40, 180, 90, 70, 170),
+        ),
+        "tile": (tiled, lambda d, gc: client.fill(d, gc, (40, 40, 120, 120))),
+        "stipple": (stippled, lambda d, gc: client.fill(d, gc, (40, 40, 120, 120))),
+        "copy": ({}, lambda d, gc: client.copy_area(d, d, gc, (20, 20), (70, 60), (100, 100))),
+        "image": ({}, lambda d, gc: client.put_pixels(d, gc, 60, 70, image)),
+        "patterned text": (
+            {**stippled, X.GCFont: client.open_font("cursor")},
+            lambda d, gc: client.send(Op.PolyText8, "IIhh", d, gc, 40, 120, tail=text),
+        ),
+    }
+
+
+ROOT_REQUESTS = ["thin arc", "wide arc", "tiled arc", "wide line", "tile", "stipple", "copy", "image", "patterned text"]
+
+
+@pytest.mark.parametrize("mode", [X.IncludeInferiors, X.ClipByChildren])
+@pytest.mark.parametrize("name", ROOT_REQUESTS)
+def test_whatever_is_drawn_on_the_root_crosses_other_windows_with_inferiors_only(server, name, mode):
+    client, viewer = server.client(), server.viewer()
+    client.create_window(50, 50, 100, 100, {X.CWBackPixel: 0x123456})
+    values, draw = root_requests(client)[name]
+    values = {X.GCFunction: X.GXxor, X.GCForeground: 0xF0F0F0, **values}
+    model = client.create_pixmap(200, 200)
+    client.sync()
+    before = viewer.screen()[:200, :200]
+    client.put_pixels(model, client.create_gc(model), 0, 0, before)
+    draw(model, client.create_gc(model, values))
+    expected = client.get_pixels(model, 0, 0, 200, 200)
+    assert (expected != before)[50:150, 50:150].any()
+    if mode == X.ClipByChildren:
+        # The window's pixels are not the root's, neither to draw on nor to copy from.
+        kept = np.zeros((200, 200), bool)
+        kept[50:150, 50:150] = True
+        if name == "copy":
+            kept[90:190, 100:200] = True  # Copied from the window.
+        expected = np.where(kept, before, expected)
+
+    draw(client.root, client.create_gc(client.root, {X.GCSubwindowMode: mode, **values}))
+    client.sync()
+    assert np.array_equal(viewer.screen()[:200, :200], expected)

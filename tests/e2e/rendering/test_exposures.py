@@ -214,6 +214,26 @@ def test_a_tiled_border_starts_at_the_windows_corner_wherever_that_is(server):
         assert np.array_equal(client.get_pixels(window, -4, -4, 18, 17), expected)
 
 
+@pytest.mark.parametrize("changed", ["the window", "its parent"])
+def test_a_tiled_border_lies_as_the_background_does_and_follows_it_to_and_from_the_parent(server, changed):
+    client = server.client()
+    tile, top = client.create_pixmap(5, 3), top_level(client)
+    client.put_pixels(tile, client.create_gc(tile), 0, 0, pattern(2, 5, 3))
+    relative = {X.CWBackPixmap: X.ParentRelative}
+    middle = client.create_window(7, 11, 80, 70, relative, top)
+    x, y, border = 35, 45, 4
+    window = client.create_window(x, y, 10, 9, {**relative, X.CWBorderPixmap: tile}, middle, border=border)
+    # In the middle window's coordinates: the tile's corner with every background parent-relative, and with one set.
+    inherited, own = (-7, -11), {"the window": (x + border, y + border), "its parent": (0, 0)}[changed]
+    rows, columns = np.mgrid[y : y + 17, x : x + 18]
+    frame = np.ones((17, 18), bool)
+    frame[border:-border, border:-border] = False
+    for values, corner in [({}, inherited), ({X.CWBackPixel: 7}, own), (relative, inherited)]:
+        client.change_window(window if changed == "the window" else middle, values)
+        expected = pattern(2, 5, 3)[(rows - corner[1]) % 3, (columns - corner[0]) % 5]
+        assert np.array_equal(client.get_pixels(window, -border, -border, 18, 17)[frame], expected[frame]), values
+
+
 def draw_everything(client, drawable):
     """Each kind of drawing request, across the stage's covered part."""
     bitmap = client.create_pixmap(9, 9, 1)

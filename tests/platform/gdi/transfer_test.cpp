@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "tests/platform/gdi/canvas.h"
 
 namespace win16 {
@@ -105,6 +107,76 @@ TEST_P(Transfers, pixels_survive_a_trip_through_rows_and_through_a_dib) {
   const int usage = depth == 1 ? DIB_RGB_COLORS : DIB_PAL_COLORS;
   const Owned remade(CreateDIBitmap(canvas, GetDIBits(canvas, canvas.bitmap(), depth, usage).value(), usage));
   EXPECT_EQ(GetBitmapBits(remade), GetBitmapBits(canvas.bitmap()));
+}
+
+TEST_P(Transfers, a_plane_mask_keeps_the_other_bits_of_every_pixel_that_any_kind_of_drawing_touches) {
+  const Canvas whole(23, 14, depth), masked(23, 14, depth), source(23, 14, depth), tile(8, 8, depth);
+  source.scramble(random);
+  tile.scramble(random);
+  const uint32_t planes = 0xA5C3F6 & whole.mask();  // Some of the planes of each depth, but none at depth 1.
+  const Owned pen(CreatePen(PS_SOLID, 5, whole.color(0x3C5A99 & whole.mask())));
+  const Owned solid(CreateSolidBrush(whole.color(0x96A55B & whole.mask()))), pattern(CreatePatternBrush(tile.bitmap()));
+  const std::vector<uint8_t> rows(4 * 23 * 14, 0x6B);
+  const POINT path[] = {{1, 1}, {20, 9}, {4, 12}};
+  const struct {
+    const char* what;
+    std::function<void(HDC)> draw;
+  } kinds[] = {
+      {"a solid fill", [](HDC dc) { PatBlt(dc, 2, 1, 17, 11, PATINVERT); }},
+      {"a pattern",
+       [&](HDC dc) {
+         SelectObject(dc, pattern);
+         PatBlt(dc, 0, 0, 23, 14, PATCOPY);
+       }},
+      {"a copy", [&](HDC dc) { BitBlt(dc, 0, 0, 23, 14, source, 0, 0, SRCCOPY); }},
+      {"an overlapping copy", [](HDC dc) { BitBlt(dc, 2, 1, 20, 13, dc, 0, 0, SRCCOPY); }},
+      {"a ternary operation",
+       [&](HDC dc) {
+         SelectObject(dc, pattern);
+         BitBlt(dc, 0, 0, 23, 14, source, 0, 0, 0xB8074A);
+       }},
+      {"rows of pixels",
+       [&](HDC dc) {
+         BltPixels(dc, {0, 0, 23, 14}, {depth == 1 ? 1 : (depth == 24 ? 32 : 8), 92}, rows, SRCCOPY);
+       }},
+      {"thin lines",
+       [&](HDC dc) {
+         SelectObject(dc, GetStockObject(WHITE_PEN));
+         Polyline(dc, path);
+       }},
+      {"wide lines",
+       [&](HDC dc) {
+         SelectObject(dc, pen);
+         Polyline(dc, path);
+       }},
+      {"an ellipse",
+       [&](HDC dc) {
+         SelectObject(dc, pen);
+         Pie(dc, {1, 0, 22, 14}, {0, 0}, {0, 13});
+       }},
+      {"text",
+       [](HDC dc) {
+         ExtTextOut(dc, 0, 0, ETO_OPAQUE, {1, 1, 5, 5}, "Wg");
+       }},
+  };
+  for (const auto& kind : kinds) {
+    const Pixels before = whole.scramble(random);
+    for (const HDC dc : {HDC(whole), HDC(masked)}) {
+      BitBlt(dc, 0, 0, 23, 14, whole, 0, 0, SRCCOPY);
+      SelectObject(dc, solid);
+      SetTextColor(dc, whole.color(0x5A5A5B & whole.mask()));
+    }
+    SetPlaneMask(masked, planes);
+    for (const HDC dc : {HDC(whole), HDC(masked)}) kind.draw(dc);
+    SetPlaneMask(masked, ~0u);
+
+    Pixels expected = whole.read();
+    ASSERT_NE(expected, before) << kind.what;
+    for (size_t nth = 0; nth < expected.values.size(); ++nth) {
+      expected.values[nth] = (expected.values[nth] & planes) | (before.values[nth] & ~planes);
+    }
+    EXPECT_EQ(masked.read(), expected) << kind.what;
+  }
 }
 
 TEST(Transfer, dibs_are_bottom_up_and_blue_first_and_rows_are_top_down_and_red_last) {

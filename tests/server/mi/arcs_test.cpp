@@ -97,6 +97,29 @@ TEST_F(WideArcs, dashes_are_measured_along_the_curve_and_run_on_into_the_next_ar
   }
 }
 
+// A flat arc is a straight line, along which the dashes are exactly as long as the list says.
+TEST_F(WideArcs, dashes_along_flat_arcs_keep_their_lengths_to_the_pixel) {
+  // Right along row 10 to (34, 10), then down column 34 to (34, 60).
+  const Arcs arcs = {{4, 10, 30, 0, 180 * 64, -180 * 64}, {34, 10, 0, 50, 90 * 64, 180 * 64}};
+  style.dash = {5, 3};
+  style.dashOffset = 2;
+  style.lineStyle = LineOnOffDash;
+  for (const uint16_t lineWidth : {0, 1, 3}) {
+    style.lineWidth = lineWidth;
+    const int half = std::max<int>(lineWidth, 1) / 2;
+    std::vector<BoxRec> dashes;
+    for (int along = 0; along < 80; ++along) {
+      if ((along + style.dashOffset) % 8 >= 5) continue;
+      if (along < 30) {
+        dashes.push_back(ClampedBox(4 + along, 10 - half, 5 + along, 11 + half));
+      } else {
+        dashes.push_back(ClampedBox(34 - half, along - 20, 35 + half, along - 19));
+      }
+    }
+    EXPECT_EQ(draw(miPolyArc, arcs), PictureOf(dashes)) << lineWidth;
+  }
+}
+
 TEST_F(WideArcs, arcs_that_meet_are_joined_and_loose_ends_are_capped) {
   // The first arrives at (30, 30) heading left, and the second leaves it heading down.
   const Arcs arcs = {{10, 30, 40, 40, 0, 90 * 64}, {30, 10, 40, 40, 180 * 64, 90 * 64}};

@@ -70,7 +70,7 @@ void winDrawArc(win16::HDC hdc, const wire::Arc& arc, ArcCall* draw) {
 // `select` puts the pen and brush for `draw` into the record.
 template <class Select>
 void winArcs(DrawableRec& drawable, const GCRec& gc, std::span<const wire::Arc> arcs, ArcCall* draw, Select select) {
-  winDCCache& record = winBeginDrawing(drawable, gc, Reach::OwnWindow);
+  winDCCache& record = winBeginDrawing(drawable, gc);
   select(record, gc);
   for (const wire::Arc& arc : arcs) {
     if (std::max(arc.width, arc.height) != 1) {
@@ -92,8 +92,8 @@ void SelectArcBrush(winDCCache& record, const GCRec& gc) {
 
 void winPolyArc(DrawableRec& drawable, GCRec& gc, std::span<const wire::Arc> arcs) {
   if (!HasPlanes(gc)) return;
-  const winGCPrivRec& state = DisplayStateOf(gc);
-  const bool penServes = gc.fillStyle == FillSolid && (state.drawsWithPen() || state.lineKind == winLineKind::Wide);
+  // A wide pen's ends are round whatever the cap style, so only thin solid arcs are drawn with one.
+  const bool penServes = DisplayStateOf(gc).drawsWithPen() && gc.lineWidth == 0;
   if (!penServes) return miPolyArc(drawable, gc, arcs);
   winArcs(drawable, gc, arcs, win16::Arc, winSelectLinePen);
 }

@@ -52,11 +52,14 @@ void winDCCache::aim(win16::POINT origin, bool monochrome) {
 }
 
 win16::COLORREF winDCCache::color(Pixel pixel) const {
-  if (monochrome_) return pixel != 0 ? win16::kWhite : win16::kBlack;
+  // A bitmap has one plane, so only the lowest bit of a pixel counts.
+  if (monochrome_) return pixel & 1 ? win16::kWhite : win16::kBlack;
   return winTrueColor ? pixel & winScreenMask : win16::PALETTEINDEX(static_cast<uint16_t>(pixel & winScreenMask));
 }
 
 void winDCCache::setFunction(uint8_t alu) const { SetROP2(hdc_, winAluToRop2(alu)); }
+
+void winDCCache::setPlanes(Mask planes) const { SetPlaneMask(hdc_, planes); }
 
 void winDCCache::setBitColors(Pixel zero, Pixel one) const {
   SetTextColor(hdc_, color(zero));
@@ -124,9 +127,11 @@ void winDeselectPixmap(win16::HBITMAP bitmap) {
   winMemSelectedBitmap = {};
 }
 
-winDCCache& winContextOf(DrawableRec& drawable) {
+winDCCache& winContextOf(DrawableRec& drawable, Mask planes) {
   WindowRec* window = AsWindow(drawable);
-  return window ? winGetWindowDC(*window) : winSelectPixmap(static_cast<const PixmapRec&>(drawable));
+  winDCCache& record = window ? winGetWindowDC(*window) : winSelectPixmap(static_cast<const PixmapRec&>(drawable));
+  record.setPlanes(planes);
+  return record;
 }
 
 // Reading is never clipped, so the screen's context serves every window.
@@ -134,13 +139,15 @@ win16::HDC winSourceOf(const DrawableRec& drawable) {
   return drawable.isPixmap() ? winSelectPixmap(static_cast<const PixmapRec&>(drawable)).hdc() : winScreenDCRec.hdc();
 }
 
-bool DrawsOverScreen(DrawableRec& drawable, const GCRec& gc) {
-  return gc.subWindowMode == IncludeInferiors && !drawable.isPixmap() && !AsWindow(drawable)->parent;
+winDCCache& winTargetOf(DrawableRec& drawable, const GCRec& gc) {
+  const bool overScreen = gc.subWindowMode == IncludeInferiors && !drawable.isPixmap() && !AsWindow(drawable)->parent;
+  if (!overScreen) return winContextOf(drawable, gc.planemask);
+  winScreenDCRec.setPlanes(gc.planemask);
+  return winScreenDCRec;
 }
 
-winDCCache& winBeginDrawing(DrawableRec& drawable, const GCRec& gc, Reach reach) {
-  winDCCache& record =
-      reach == Reach::WholeScreen && DrawsOverScreen(drawable, gc) ? winScreenDCRec : winContextOf(drawable);
+winDCCache& winBeginDrawing(DrawableRec& drawable, const GCRec& gc) {
+  winDCCache& record = winTargetOf(drawable, gc);
   record.selectClip(drawable, gc);
   return record;
 }

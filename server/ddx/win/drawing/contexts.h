@@ -28,6 +28,8 @@ class winDCCache {
   win16::COLORREF color(Pixel pixel) const;
 
   void setFunction(uint8_t alu) const;
+  // The planes that drawing may change.
+  void setPlanes(Mask planes) const;
   // What the 0 and 1 bits of a monochrome source or pattern become.
   void setBitColors(Pixel zero, Pixel one) const;
   void setPen(int style, int width, Pixel pixel);
@@ -68,16 +70,17 @@ void winDeleteContexts();
 // A bitmap must leave the shared memory context before it is selected elsewhere.
 void winDeselectPixmap(win16::HBITMAP bitmap);
 
-// The record that draws on a drawable, in the drawable's own coordinates and with whatever clip it last had.
-winDCCache& winContextOf(DrawableRec& drawable);
+// The record that draws on a drawable in `planes`, in the drawable's own coordinates and with whatever clip it last
+// had.
+winDCCache& winContextOf(DrawableRec& drawable, Mask planes = ~Mask{0});
 // A context to read a drawable from, in root coordinates for a window.
 win16::HDC winSourceOf(const DrawableRec& drawable);
 
-// Only some operations on the root window with IncludeInferiors draw over the Windows windows above it.
-enum class Reach { OwnWindow, WholeScreen };
-bool DrawsOverScreen(DrawableRec& drawable, const GCRec& gc);
-// The record for an operation, with the GC's clip selected.
-winDCCache& winBeginDrawing(DrawableRec& drawable, const GCRec& gc, Reach reach);
+// The record for an operation, in the GC's planes. On the root window with IncludeInferiors it draws over the Windows
+// windows above it.
+winDCCache& winTargetOf(DrawableRec& drawable, const GCRec& gc);
+// The same, with the GC's clip selected.
+winDCCache& winBeginDrawing(DrawableRec& drawable, const GCRec& gc);
 
 // A memory context that holds a bitmap for a scope. A bitmap that is in the shared context is used there, so choose
 // the destination's context first.

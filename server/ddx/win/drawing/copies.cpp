@@ -10,12 +10,13 @@
 namespace quorix {
 namespace {
 
-// The two contexts of a copy. The region becomes the destination's clip, so one transfer of its extents does all its
-// boxes, in whatever order an overlap calls for.
+// The two contexts of a copy, in all planes or in a GC's. The region becomes the destination's clip, so one transfer
+// of its extents does all its boxes, in whatever order an overlap calls for.
 class RegionCopy {
  public:
-  RegionCopy(DrawableRec& source, DrawableRec& destination, const RegionRec& region, int dx, int dy)
-      : record_(winContextOf(destination)),
+  RegionCopy(DrawableRec& source, DrawableRec& destination, const RegionRec& region, int dx, int dy,
+             const GCRec* gc = nullptr)
+      : record_(gc ? winTargetOf(destination, *gc) : winContextOf(destination)),
         box_(Moved(RectOf(region.extents), -destination.x, -destination.y)),
         start_{region.extents.x1 + dx, region.extents.y1 + dy} {
     record_.selectClip(destination, region);
@@ -104,14 +105,14 @@ void winCopyBoxes(DrawableRec& source, DrawableRec& destination, uint8_t alu, co
 
 RegionRec winCopyArea(DrawableRec& source, DrawableRec& destination, GCRec& gc, const CopyGeometry& copy) {
   return CopyAndExpose(source, destination, gc, copy, 0, [&](const RegionRec& region, int dx, int dy) {
-    winCopyBoxes(source, destination, gc.alu, region, dx, dy);
+    RegionCopy(source, destination, region, dx, dy, &gc).transfer(winBltRop(gc.alu));
   });
 }
 
 RegionRec winCopyPlane(DrawableRec& source, DrawableRec& destination, GCRec& gc, const CopyGeometry& copy,
                        Mask bitPlane) {
   return CopyAndExpose(source, destination, gc, copy, bitPlane, [&](const RegionRec& region, int dx, int dy) {
-    const RegionCopy contexts(source, destination, region, dx, dy);
+    const RegionCopy contexts(source, destination, region, dx, dy, &gc);
     const win16::RasterOp rop = PrepareTwoColorTransfer(contexts.record(), gc);
     if (source.depth != 1) {
       contexts.transferPlane(source.depth, bitPlane, rop);

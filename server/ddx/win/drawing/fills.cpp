@@ -76,7 +76,7 @@ win16::RasterOp PrepareTwoColorTransfer(const winDCCache& record, const GCRec& g
     return winBltRop(gc.alu);
   }
   // Between monochrome bitmaps GDI ignores the colours, so they become part of the operation.
-  return RopOf(gc.alu, (gc.fgPixel != 0 ? kSourceColumn : 0) | (gc.bgPixel != 0 ? ~kSourceColumn : 0));
+  return RopOf(gc.alu, (gc.fgPixel & 1 ? kSourceColumn : 0) | (gc.bgPixel & 1 ? ~kSourceColumn : 0));
 }
 
 void winSelectFillBrush(winDCCache& record, const GCRec& gc) {
@@ -116,22 +116,21 @@ void FillBoxes(winDCCache& record, const DrawableRec& drawable, const GCRec& gc,
 
 void winPolyFillRect(DrawableRec& drawable, GCRec& gc, std::span<const wire::Rectangle> rectangles) {
   if (!HasPlanes(gc)) return;
-  const Reach reach = DisplayStateOf(gc).fillsWithBrush() ? Reach::WholeScreen : Reach::OwnWindow;
   const auto toBox = [](wire::Rectangle r) { return RECT{r.x, r.y, r.x + r.width, r.y + r.height}; };
-  FillBoxes(winBeginDrawing(drawable, gc, reach), drawable, gc, ListOf<RECT>(rectangles, toBox));
+  FillBoxes(winBeginDrawing(drawable, gc), drawable, gc, ListOf<RECT>(rectangles, toBox));
 }
 
 void winFillSpans(DrawableRec& drawable, GCRec& gc, std::span<const Span> spans) {
   if (gc.planemask == 0 || spans.empty()) return;
   const auto toBox = [](Span span) { return RECT{span.x, span.y, span.x + span.width, span.y + 1}; };
-  FillBoxes(winBeginDrawing(drawable, gc, Reach::OwnWindow), drawable, gc, ListOf<RECT>(spans, toBox));
+  FillBoxes(winBeginDrawing(drawable, gc), drawable, gc, ListOf<RECT>(spans, toBox));
 }
 
 void winFillPolygon(DrawableRec& drawable, GCRec& gc, uint8_t shape, uint8_t mode,
                     std::span<const DDXPointRec> points) {
   if (!HasPlanes(gc)) return;
   if (!DisplayStateOf(gc).fillsWithBrush()) return miFillPolygon(drawable, gc, shape, mode, points);
-  winDCCache& record = winBeginDrawing(drawable, gc, Reach::WholeScreen);
+  winDCCache& record = winBeginDrawing(drawable, gc);
   record.setFunction(gc.alu);
   winSelectFillBrush(record, gc);
   SelectObject(record.hdc(), GetStockObject(win16::NULL_PEN));

@@ -57,17 +57,10 @@ winFillKind winComputeFillKind(const GCRec& gc) {
   return state.stipplePattern ? winFillKind::OpaqueStippleBrush : winFillKind::OpaqueStippleBlt;
 }
 
-// A pen has dash lengths of its own, so only the shape of the list counts.
-winLineKind ThinDashKind(const std::vector<uint8_t>& dash) {
-  if (dash.size() == 2) return dash[0] == dash[1] ? winLineKind::DotPen : winLineKind::DashPen;
-  if (dash.size() == 4 && dash[0] != dash[2]) return winLineKind::DashDotPen;
-  if (dash.size() == 6 && dash[0] != dash[2] && dash[2] == dash[4]) return winLineKind::DashDotDotPen;
-  return winLineKind::ThinDashes;
-}
-
 winLineKind winComputeLineKind(const GCRec& gc) {
   const bool plain = gc.fillStyle == FillSolid;
-  if (gc.lineStyle != LineSolid) return plain && gc.lineWidth == 0 ? ThinDashKind(gc.dash) : winLineKind::WideDashes;
+  // A dashed pen has dash lengths of its own, so every thin dash list is stepped pixel by pixel.
+  if (gc.lineStyle != LineSolid) return plain && gc.lineWidth == 0 ? winLineKind::ThinDashes : winLineKind::WideDashes;
   if (gc.lineWidth == 0) return plain ? winLineKind::SolidPen : winLineKind::Thin;
   // To GDI a pen of width 1 is a thin one, whose pixels are not those of the protocol's width 1.
   const bool penFits = gc.lineWidth > 1 && gc.capStyle == CapRound && gc.joinStyle == JoinRound;

@@ -11,14 +11,13 @@ namespace quorix {
 
 enum class winFillKind { Solid, TilePixel, TileBrush, OpaqueStippleBrush, TileBlt, StippleBlt, OpaqueStippleBlt };
 
-// The first five are the pen styles of the same numbers.
-enum class winLineKind { SolidPen, DashPen, DotPen, DashDotPen, DashDotDotPen, ThinDashes, Thin, Wide, WideDashes };
+enum class winLineKind { SolidPen, ThinDashes, Thin, Wide, WideDashes };
 
 struct winGCPrivRec : LayerData {
   // In root coordinates for a window.
   const RegionRec& compositeClip() const { return borrowedClip ? *borrowedClip : ownClip; }
   bool fillsWithBrush() const { return fillKind <= winFillKind::OpaqueStippleBrush; }
-  bool drawsWithPen() const { return lineKind <= winLineKind::DashDotDotPen; }
+  bool drawsWithPen() const { return lineKind == winLineKind::SolidPen; }
 
   const RegionRec* borrowedClip = nullptr;  // The clip list of the window that the GC was last validated against.
   RegionRec ownClip;
@@ -35,7 +34,7 @@ struct winGCPrivRec : LayerData {
 
 inline winGCPrivRec& DisplayStateOf(const GCRec& gc) { return *gc.displayPrivate.get<winGCPrivRec>(); }
 
-// The plane mask is all or nothing: a GC that has any of the screen's planes draws in all of them.
+// Whether a GC can change any of the screen's planes; drawing keeps those outside its plane mask.
 bool HasPlanes(const GCRec& gc);
 
 // The extents of the composite clip, in the drawable's coordinates.

@@ -15,7 +15,7 @@ win16::PixelRows RowsOf(int depth, int width, int leftPad = 0) {
   return {bitsPerPixel, PaddedRowBytes(leftPad + width, bitsPerPixel), leftPad};
 }
 
-// The planes come most significant first. This is the one kind of drawing that honours the whole plane mask.
+// The planes come most significant first; those outside the plane mask are skipped, data and all.
 void PutPlanes(winDCCache& record, const GCRec& gc, const ImageData& image, const win16::RECT& box) {
   const win16::PixelRows rows = RowsOf(1, image.width, image.leftPad);
   const size_t planeBytes = rows.stride * image.height;
@@ -60,7 +60,7 @@ void ExtractPlane(Bytes pixels, const win16::PixelRows& rows, win16::SIZE size, 
 }  // namespace
 
 void winPutImage(DrawableRec& drawable, GCRec& gc, const ImageData& image) {
-  winDCCache& record = winBeginDrawing(drawable, gc, Reach::OwnWindow);
+  winDCCache& record = winBeginDrawing(drawable, gc);
   const win16::RECT box{image.x, image.y, image.x + image.width, image.y + image.height};
   if (image.format == XYPixmap && image.depth > 1) return PutPlanes(record, gc, image, box);
   const win16::RasterOp rop = image.format == XYBitmap ? PrepareTwoColorTransfer(record, gc) : winBltRop(gc.alu);

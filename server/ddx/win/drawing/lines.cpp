@@ -19,6 +19,28 @@ void AddLastPoint(const GCRec& gc, std::vector<POINT>& path) {
   if (path.size() == 2 || path.back() != path.front()) path.push_back({path.back().x + 1, path.back().y});
 }
 
+// Takes in a pixel next to the box in its row or its column, so that a dash is a few boxes and not one a pixel.
+bool Extend(RECT& box, POINT at) {
+  const bool inRow = box.top == at.y && box.bottom == at.y + 1;
+  const bool inColumn = box.left == at.x && box.right == at.x + 1;
+  if (inRow && box.right == at.x) {
+    ++box.right;
+  } else if (inRow && box.left == at.x + 1) {
+    --box.left;
+  } else if (inColumn && box.bottom == at.y) {
+    ++box.bottom;
+  } else if (inColumn && box.top == at.y + 1) {
+    --box.top;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void AddPixel(std::vector<RECT>& boxes, POINT at) {
+  if (boxes.empty() || !Extend(boxes.back(), at)) boxes.push_back(PixelAt(at));
+}
+
 // Draws thin paths with the GC's own dash lengths. Each path starts at the dash offset.
 class DashedPaths {
  public:
@@ -34,8 +56,7 @@ class DashedPaths {
     int64_t position = gc_.dashOffset;
     for (size_t nth = 1; nth < path.size(); ++nth) {
       const POINT from = path[nth - 1], to = path[nth];
-      LineDDA(from, to, limits_,
-              [&](POINT at, int step) { (isOn(position + step) ? dashes_ : gaps_).push_back(PixelAt(at)); });
+      LineDDA(from, to, limits_, [&](POINT at, int step) { AddPixel(isOn(position + step) ? dashes_ : gaps_, at); });
       position += std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
       PaintBoxes(record_, gc_, gc_.fgPixel, dashes_);
       if (gc_.lineStyle == LineDoubleDash) PaintBoxes(record_, gc_, gc_.bgPixel, gaps_);
@@ -63,8 +84,7 @@ bool DrawsPaths(const GCRec& gc) {
 // Draws the paths of one request, for a GC that DrawsPaths.
 class PathDrawer {
  public:
-  PathDrawer(DrawableRec& drawable, const GCRec& gc)
-      : record_(winBeginDrawing(drawable, gc, Reach::WholeScreen)), gc_(gc) {
+  PathDrawer(DrawableRec& drawable, const GCRec& gc) : record_(winBeginDrawing(drawable, gc)), gc_(gc) {
     if (DisplayStateOf(gc).drawsWithPen()) {
       winSelectLinePen(record_, gc);
     } else {
@@ -92,13 +112,8 @@ class PathDrawer {
 }  // namespace
 
 void winSelectLinePen(winDCCache& record, const GCRec& gc) {
-  const winGCPrivRec& state = DisplayStateOf(gc);
-  const int style = state.drawsWithPen() ? static_cast<int>(state.lineKind) : win16::PS_SOLID;
   record.setFunction(gc.alu);
-  record.setPen(style, gc.lineWidth, gc.fgPixel);
-  if (style == win16::PS_SOLID) return;
-  SetBkMode(record.hdc(), gc.lineStyle == LineDoubleDash ? win16::OPAQUE : win16::TRANSPARENT);
-  SetBkColor(record.hdc(), record.color(gc.bgPixel));
+  record.setPen(win16::PS_SOLID, gc.lineWidth, gc.fgPixel);
 }
 
 void PaintBoxes(winDCCache& record, const GCRec& gc, Pixel pixel, std::span<const RECT> boxes) {
@@ -110,7 +125,7 @@ void PaintBoxes(winDCCache& record, const GCRec& gc, Pixel pixel, std::span<cons
 void winPolyPoint(DrawableRec& drawable, GCRec& gc, uint8_t mode, std::span<const DDXPointRec> points) {
   if (!HasPlanes(gc)) return;
   const auto& pixels = ListOf<RECT, POINT>(AbsolutePointList(mode, points), PixelAt);
-  PaintBoxes(winBeginDrawing(drawable, gc, Reach::WholeScreen), gc, gc.fgPixel, pixels);
+  PaintBoxes(winBeginDrawing(drawable, gc), gc, gc.fgPixel, pixels);
 }
 
 void winPolylines(DrawableRec& drawable, GCRec& gc, uint8_t mode, std::span<const DDXPointRec> points) {

@@ -1,4 +1,4 @@
-// Points and lines: with a pen where one can draw them, thin dashes of other lengths pixel by pixel, and the rest
+// Points and lines: solid ones with a pen where one can draw them, thin dashes pixel by pixel, and the rest
 // through the machine-independent routines.
 
 #ifndef QUORIX_SERVER_DDX_WIN_DRAWING_LINES_H
@@ -15,7 +15,7 @@ void winPolylines(DrawableRec& drawable, GCRec& gc, uint8_t mode, std::span<cons
 void winPolySegment(DrawableRec& drawable, GCRec& gc, std::span<const wire::Segment> segments);
 void winPolyRectangle(DrawableRec& drawable, GCRec& gc, std::span<const wire::Rectangle> rectangles);
 
-// Selects the GC's function and a pen of its colour and width, dashed if its line kind is a dashed pen.
+// Selects the GC's function and a solid pen of its colour and width.
 void winSelectLinePen(winDCCache& record, const GCRec& gc);
 
 // Paints boxes in one pixel value through the GC's function, whatever its fill style.

@@ -36,9 +36,9 @@ void DrawThroughMask(winDCCache& record, DrawableRec& drawable, const GCRec& gc,
   FillBoxes(record, drawable, gc, ListOf<RECT>(ink.boxes(), place));
 }
 
-std::optional<Pixel> SolidInk(DrawableRec& drawable, const GCRec& gc) {
+std::optional<Pixel> SolidInk(const GCRec& gc) {
   const winFillKind kind = DisplayStateOf(gc).fillKind;
-  if (kind == winFillKind::Solid || DrawsOverScreen(drawable, gc)) return gc.fgPixel;
+  if (kind == winFillKind::Solid) return gc.fgPixel;
   if (kind == winFillKind::TilePixel) return gc.tile.pixel;
   return std::nullopt;
 }
@@ -47,8 +47,8 @@ template <class Text>
 int winPolyTextDraw(DrawableRec& drawable, const GCRec& gc, int x, int y, Text text) {
   if (text.empty() || !gc.font) return x;
   run.layOut(*gc.font, text);
-  winDCCache& record = winBeginDrawing(drawable, gc, Reach::WholeScreen);
-  const std::optional<Pixel> solid = SolidInk(drawable, gc);
+  winDCCache& record = winBeginDrawing(drawable, gc);
+  const std::optional<Pixel> solid = SolidInk(gc);
   if (solid && gc.alu == GXcopy) {
     SetTextColor(record.hdc(), record.color(*solid));
     run.winTextOut(record.hdc(), x, y);
@@ -64,7 +64,7 @@ template <class Text>
 void winImageTextDraw(DrawableRec& drawable, const GCRec& gc, int x, int y, Text text) {
   if (text.empty() || !gc.font) return;
   run.layOut(*gc.font, text);
-  const winDCCache& record = winBeginDrawing(drawable, gc, Reach::WholeScreen);
+  const winDCCache& record = winBeginDrawing(drawable, gc);
   SetTextColor(record.hdc(), record.color(gc.fgPixel));
   SetBkColor(record.hdc(), record.color(gc.bgPixel));
   const FontInfoRec& info = gc.font->info;

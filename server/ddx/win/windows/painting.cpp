@@ -110,6 +110,7 @@ HICON MakeDragIcon(PixmapRec& picture) {
 
 ClassContext::ClassContext(HWND hwnd) : dc(GetDC(hwnd)), saved(dc) {
   SetViewportOrgEx(dc, 0, 0);
+  SetPlaneMask(dc, ~0u);
   SelectClipRgn(dc, {});
 }
 

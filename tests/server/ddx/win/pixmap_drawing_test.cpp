@@ -84,6 +84,7 @@ class PixmapDrawing : public testing::TestWithParam<int> {
     gc.alu = static_cast<uint8_t>(between(0, 15));
     gc.fgPixel = random() & allPlanes;
     gc.bgPixel = random() & allPlanes;
+    gc.planemask = between(0, 2) ? ~Mask{0} : random();
     gc.patOrg = {coordinate(-9, 9), coordinate(-9, 9)};
     gc.clipOrg = {coordinate(-3, 3), coordinate(-3, 3)};
     clipMask = between(0, 1) ? randomPicture(40, 40, 1) : Picture();
@@ -93,8 +94,9 @@ class PixmapDrawing : public testing::TestWithParam<int> {
     ValidateGC(*target.pixmap, gc);
   }
 
-  // Puts what `source` gives for each pixel through the GC's function and clip, and compares with the pixmap.
-  bool matches(const std::function<std::optional<Pixel>(int, int)>& source, Mask planes = ~Mask{0}) {
+  // Puts what `source` gives for each pixel through the GC's function, clip and plane mask, and compares with the
+  // pixmap.
+  bool matches(const std::function<std::optional<Pixel>(int, int)>& source) {
     std::vector<Pixel> expected = target.pixels;
     for (int nth = 0; nth < kSide * kSide; ++nth) {
       const win16::POINT inClip{nth % kSide - gc.clipOrg.x, nth / kSide - gc.clipOrg.y};
@@ -102,7 +104,7 @@ class PixmapDrawing : public testing::TestWithParam<int> {
       const std::optional<Pixel> value = source(nth % kSide, nth / kSide);
       for (int bit = 0; value && bit < depth; ++bit) {
         const Pixel old = expected[nth] >> bit & 1, result = gc.alu >> (3 - 2 * (*value >> bit & 1) - old) & 1;
-        expected[nth] ^= (old ^ result) << bit & planes;
+        expected[nth] ^= (old ^ result) << bit & gc.planemask;
       }
     }
     target.pixels = Read(*target.pixmap);
@@ -166,8 +168,8 @@ TEST_P(PixmapDrawing, bitmaps_and_planes_are_put_with_their_left_pad_function_an
   constexpr int kWidth = 20, kHeight = 6, kLeftPad = 5;
   for (int round = 0; round < 16; ++round) {
     const int planes = round % 2 ? depth : 1;
-    gc.planemask = planes > 1 ? random() : allPlanes;
     shuffleGC();
+    if (planes > 1) gc.planemask = random();
     const auto bits = randomBytes(size_t{4} * kHeight * planes);
     const uint8_t format = round % 2 ? XYPixmap : XYBitmap;
     gc.ops->PutImage(*target.pixmap, gc, {planes, -2, 3, kWidth, kHeight, kLeftPad, format, bits});
@@ -179,7 +181,7 @@ TEST_P(PixmapDrawing, bitmaps_and_planes_are_put_with_their_left_pad_function_an
         value = value << 1 | (bits[(nth * kHeight + y - 3) * 4 + column / 8] >> (7 - column % 8) & 1);
       return format == XYPixmap ? value : (value ? gc.fgPixel : gc.bgPixel);
     };
-    ASSERT_TRUE(matches(imageAt, gc.planemask)) << "round " << round;
+    ASSERT_TRUE(matches(imageAt)) << "round " << round;
   }
 }
 
@@ -201,13 +203,13 @@ TEST_P(PixmapDrawing, pushed_pixels_fill_where_the_bitmap_is_set_with_the_functi
   }
 }
 
-// The two colours of a bitmap, a plane or an opaque stipple reach a bitmap as 1 wherever they are not 0.
-TEST_P(PixmapDrawing, a_bitmap_takes_every_colour_but_zero_as_one) {
+// The two colours of a bitmap, a plane or an opaque stipple reach a bitmap as their lowest bit.
+TEST_P(PixmapDrawing, a_bitmap_takes_the_lowest_bit_of_every_colour) {
   if (depth != 1) GTEST_SKIP() << "only a bitmap narrows its colours";
   const auto bits = randomBytes(4 * 6);
   Picture plane = randomPicture(30, 30, 1), stipple = randomPicture(5, 3, 1);
   const CopyGeometry copy{0, 0, 30, 30, 4, 7};
-  for (const auto& [fg, bg] : {std::pair<Pixel, Pixel>{2, 0}, {0, 6}, {0xFF00, 0x100}}) {
+  for (const auto& [fg, bg] : {std::pair<Pixel, Pixel>{2, 1}, {3, 6}, {0xFF01, 0x100}}) {
     for (const int kind : {0, 1, 2}) {
       gc.stipple = stipple.pixmap;
       gc.fillStyle = kind == 2 ? FillOpaqueStippled : FillSolid;
@@ -240,7 +242,7 @@ TEST_P(PixmapDrawing, a_bitmap_takes_every_colour_but_zero_as_one) {
       ASSERT_TRUE(matches([&](int x, int y) -> std::optional<Pixel> {
         const std::optional<bool> set = isSet(x, y);
         if (!set) return std::nullopt;
-        return (*set ? fg : bg) != 0;
+        return (*set ? fg : bg) & 1;
       })) << "kind "
           << kind << ", colours " << fg << " and " << bg;
     }
