@@ -22,6 +22,14 @@ int FinishCopy(ClientRec& client, const Request& request, const GCRec& gc, const
   return client.noClientException;
 }
 
+// The drawable that a copy reads. An InputOnly window is one, but has no contents to give: that is a mismatch.
+Result<DrawableRec*> CopySource(ClientRec& client, XID id) {
+  DrawableRec* source = LookupAnyDrawable(id, client);
+  if (!source) return Failure{client.fail(BadDrawable, id)};
+  if (source->type == DrawableType::InputOnlyWindow) return Failure{client.fail(BadMatch, id)};
+  return source;
+}
+
 }  // namespace
 
 int ProcCreatePixmap(ClientRec& client) {
@@ -60,8 +68,9 @@ int ProcCopyArea(ClientRec& client) {
   if (!request) return BadLength;
   const auto target = PrepareDrawing(client, request->destination, request->gc);
   if (!target) return target.error();
-  DrawableRec* source = LookupDrawable(request->source, client);
-  if (!source) return client.fail(BadDrawable, request->source);
+  const auto found = CopySource(client, request->source);
+  if (!found) return found.error();
+  DrawableRec* source = *found;
   if (source->depth != target->drawable.depth) return client.fail(BadMatch, request->destination);
 
   GCRec& gc = target->gc;
@@ -73,8 +82,9 @@ int ProcCopyPlane(ClientRec& client) {
   if (!request) return BadLength;
   const auto target = PrepareDrawing(client, request->destination, request->gc);
   if (!target) return target.error();
-  DrawableRec* source = LookupDrawable(request->source, client);
-  if (!source) return client.fail(BadDrawable, request->source);
+  const auto found = CopySource(client, request->source);
+  if (!found) return found.error();
+  DrawableRec* source = *found;
   const Mask plane = request->bitPlane;
   if (!std::has_single_bit(plane) || std::countr_zero(plane) >= source->depth) return client.fail(BadValue, plane);
 

@@ -102,6 +102,8 @@ def bad_requests(i):
         (X.BadMatch, ANY, X.YXBanded, Op.SetClipRectangles, "I4x8H", i.gc, 0, 0, 10, 10, 20, 0, 10, 5),
         (X.BadMatch, i.input_only, 2, Op.ClearArea, "I8x", i.input_only),
         (X.BadMatch, i.bitmap, 0, Op.CopyArea, "III12x", i.pixmap, i.bitmap, i.bitmap_gc),
+        (X.BadMatch, ANY, 0, Op.CopyArea, "III12x", i.input_only, i.window, i.gc),
+        (X.BadMatch, ANY, 0, Op.CopyPlane, "III12xI", i.input_only, i.window, i.gc, 1),
         (X.BadValue, 3, 0, Op.CopyPlane, "III12xI", i.pixmap, i.bitmap, i.bitmap_gc, 3),
         (X.BadValue, 2, 0, Op.CopyPlane, "III12xI", i.bitmap, i.pixmap, i.gc, 2),
         (X.BadValue, 2, 2, Op.PolyLine, "II", BAD, BAD),
