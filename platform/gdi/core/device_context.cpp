@@ -33,17 +33,19 @@ void DeviceContext::attach(POINT origin, VisibleSource visible) {
 // Only as much of the visible region as the drawing and the clip reach is worked out, since among thousands of
 // windows the whole of a large one costs far more than a small piece of it.
 void DeviceContext::findVisible(std::optional<RECT> needed) {
-  if (clip_) {
-    const RECT reach = Moved(clip_->bounds(), origin_.x, origin_.y);
-    needed = needed ? Intersection(*needed, reach) : reach;
-  }
+  std::optional<RECT> reach;
+  if (clip_) reach = Moved(clip_->bounds(), origin_.x, origin_.y);
+  if (needed && reach) needed = Intersection(*needed, *reach);
+  if (needed && visibleWithin_ && (needed->empty() || Intersection(*needed, *visibleWithin_) == *needed)) return;
+  // A second piece drawn elsewhere tells of more to come, as in a request of many small shapes: work out all that the
+  // clip reaches at once rather than once for each shape.
+  if (!needed || visibleWithin_) needed = reach;
   if (!needed) {
     visible_ = std::exchange(visibleSource_, nullptr)(nullptr);
     visibleWithin_.reset();
     writableIsStale_ = true;
     return;
   }
-  if (visibleWithin_ && (needed->empty() || Intersection(*needed, *visibleWithin_) == *needed)) return;
   visible_ = visibleSource_(&*needed);
   visibleWithin_ = *needed;
   writableIsStale_ = true;
