@@ -37,9 +37,18 @@ void DeviceContext::findVisible(std::optional<RECT> needed) {
   if (clip_) reach = Moved(clip_->bounds(), origin_.x, origin_.y);
   if (needed && reach) needed = Intersection(*needed, *reach);
   if (needed && visibleWithin_ && (needed->empty() || Intersection(*needed, *visibleWithin_) == *needed)) return;
-  // A second piece drawn elsewhere tells of more to come, as in a request of many small shapes: work out all that the
-  // clip reaches at once rather than once for each shape.
-  if (!needed || visibleWithin_) needed = reach;
+  if (needed && visibleWithin_) {
+    // A second piece drawn elsewhere tells of more to come, as in a request of many small shapes. The part worked out
+    // grows to three times the width and height of both pieces together, so that shapes swept across a window have it
+    // worked out a few times only, while a few small pieces among thousands of windows still cost little.
+    const RECT& before = *visibleWithin_;
+    const RECT both{std::min(before.left, needed->left), std::min(before.top, needed->top),
+                    std::max(before.right, needed->right), std::max(before.bottom, needed->bottom)};
+    needed = RECT{both.left - both.width(), both.top - both.height(), both.right + both.width(),
+                  both.bottom + both.height()};
+    if (reach) needed = Intersection(*needed, *reach);
+  }
+  if (!needed) needed = reach;
   if (!needed) {
     visible_ = std::exchange(visibleSource_, nullptr)(nullptr);
     visibleWithin_.reset();
