@@ -1,6 +1,7 @@
 // Measuring and drawing text in the selected font.
 
 #include <cstring>
+#include <iterator>
 
 #include "platform/gdi/raster/paint.h"
 #include "platform/gdi/text/typeface.h"
@@ -64,10 +65,12 @@ void PaintColumn(const Surface& surface, POINT at, std::span<const uint8_t> rows
   const ptrdiff_t stride = surface.width();
   Pixel* const line = surface.at<Pixel>(0, at.y);
   if (at.x < 0 || at.x + 8 > stride) {
-    for (size_t y = 0; y < rows.size(); ++y) {
+    // Only the visible bits lie within the surface.
+    for (ptrdiff_t y = 0; y < std::ssize(rows); ++y) {
       for (int x = 0; x < 8; ++x) {
+        if (!(rows[y] & visibleBits & 0x80 >> x)) continue;
         Pixel& pixel = line[y * stride + at.x + x];
-        if (rows[y] & visibleBits & 0x80 >> x) pixel = static_cast<Pixel>(pixel ^ ((pixel ^ ink) & planes));
+        pixel = static_cast<Pixel>(pixel ^ ((pixel ^ ink) & planes));
       }
     }
     return;
