@@ -326,3 +326,25 @@ def test_a_passive_grab_whose_confining_window_or_client_is_gone_does_not_fire(s
     desk.select(X.ButtonPressMask, desk.top)
     desk.click(IN_TOP)
     assert (heard(desk.client), heard(grabber)) == ([(X.ButtonPress,)], [])
+
+
+def test_a_warp_under_a_synchronous_grab_waits_with_the_pointer_until_the_ungrab(server, order):
+    desk = Desk(server, order)
+    client = desk.client
+    grabbing = client.create_window(400, 300, 100, 100)
+    client.sync()
+    pointer = X.PointerMotionMask | X.EnterWindowMask | X.LeaveWindowMask
+    desk.select(pointer, desk.top, grabbing)
+    masks = pointer, SYNC, ASYNC, X.NONE, X.NONE, X.CurrentTime
+    assert client.call(Op.GrabPointer, "IHBBIII", grabbing, *masks).detail == X.GrabSuccess
+    desk.settle()
+    heard(client)
+    client.send(Op.WarpPointer, "II8xhh", X.NONE, grabbing, 20, 5)
+    desk.settle()
+    assert heard(client) == []
+    client.send(Op.UngrabPointer, "I", X.CurrentTime)
+    desk.settle()
+    # The ungrab's own crossings, then the warp's, then its one motion.
+    ungrab = [(X.LeaveNotify, grabbing, 105), (X.EnterNotify, desk.top, 105)]
+    warp = [(X.LeaveNotify, desk.top, 420), (X.EnterNotify, grabbing, 420), (X.MotionNotify, grabbing, 420)]
+    assert heard(client, "event", "root_x") == ungrab + warp
