@@ -174,7 +174,9 @@ int ProcXieGetClientData(ClientRec& client) {
   return WithClientElement(client, *request, &ElementDefRec::exportsToClient, [&](ElementDefRec& element) {
     const ClientData data = OutputClientData(element, request->band, request->maxBytes, request->terminate);
     SendClientData(client, data, element.unitSize[request->band]);
-    if (!data.bytes.data.empty() || data.state == ExportState::Done) ExecuteFlo(element.flo);
+    // A fetch that finds the band empty asks for more of it.
+    if (!data.bytes.data.empty() || data.state != ExportState::More)
+      ExecuteFlo(element.flo, {{&element, request->band}});
   });
 }
 
