@@ -246,13 +246,22 @@ def test_unconstrain_keeps_every_value(xie, levels):
     assert (xie.compute(flo, result, pixels.shape) == pixels).all()
 
 
-@pytest.mark.parametrize("width, sizes", [(3000, [6000, 6000, 3000]), (20000, [20000] * 5)])
-def test_packed_data_are_handed_out_in_whole_lines(xie, width, sizes):
+# A fetch takes as many of the strips as fit whole, or else part of the first. Strips of 8192 bytes hold two lines of
+# 3000 bytes, or one of 20000.
+@pytest.mark.parametrize(
+    "width, limits, sizes",
+    [
+        (3000, [7000, 1 << 20], [6000, 9000]),
+        (20000, [30000, 45000, 1 << 20], [20000, 40000, 40000]),
+        (3000, [5000], [5000]),
+    ],
+)
+def test_packed_data_are_handed_out_in_whole_lines(xie, width, limits, sizes):
     flo = Flo()
     export = flo.export_client_photo(flo.import_client_photo(width, 5, 256, b.decode_single(fill=MS)))
     name = xie.immediate(flo)
     xie.put(name, 1, bytes(5 * width))
-    assert [len(xie.get(name, export)[1]) for _ in sizes] == sizes
+    assert [len(xie.get(name, export, limit=limit)[1]) for limit in limits] == sizes
 
 
 def test_lines_of_more_than_65535_bits_convert(xie):

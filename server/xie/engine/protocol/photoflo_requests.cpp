@@ -97,7 +97,13 @@ void SwapUnits(Line data, size_t unitSize) {
 }
 
 void SendClientData(ClientRec& client, const ClientData& data, size_t unitSize) {
-  const Bytes bytes = data.bytes.data;
+  std::vector<uint8_t> joined;
+  Bytes bytes = data.pieces.empty() ? Bytes{} : data.pieces[0].data;
+  if (data.pieces.size() > 1) {
+    joined.reserve(data.size());
+    for (const StripRec& piece : data.pieces) joined.insert(joined.end(), piece.data.begin(), piece.data.end());
+    bytes = joined;
+  }
   const wire::GetClientDataReply reply{.newState = static_cast<uint8_t>(data.state),
                                        .byteCount = static_cast<uint32_t>(bytes.size())};
   if (unitSize >= 4) {
@@ -175,8 +181,7 @@ int ProcXieGetClientData(ClientRec& client) {
     const ClientData data = OutputClientData(element, request->band, request->maxBytes, request->terminate);
     SendClientData(client, data, element.unitSize[request->band]);
     // A fetch that finds the band empty asks for more of it.
-    if (!data.bytes.data.empty() || data.state != ExportState::More)
-      ExecuteFlo(element.flo, {{&element, request->band}});
+    if (data.size() != 0 || data.state != ExportState::More) ExecuteFlo(element.flo, {{&element, request->band}});
   });
 }
 
