@@ -116,12 +116,20 @@ void OutputBand::write(Bytes bytes) {
 }
 
 void OutputBand::writeTogether(Bytes bytes) {
-  if (!isOpen_) return;
-  if (filling_.lineCount + bytes.size() > filling_.data.size()) {
+  const Line room = appendTogether(bytes.size());
+  if (!room.empty()) std::ranges::copy(bytes, room.begin());
+}
+
+Line OutputBand::appendTogether(size_t count) {
+  if (!isOpen_) return {};
+  if (filling_.lineCount + count > filling_.data.size()) {
     putBandData();
-    filling_ = MakeStrip(RoundUp(bytes.size(), kStandardStripSize));
+    filling_ = MakeStrip(RoundUp(count, kStandardStripSize));
   }
-  append(bytes);
+  const Line room = filling_.data.subspan(filling_.lineCount, count);
+  filling_.lineCount += count;
+  currentLine_ += count;
+  return room;
 }
 
 void OutputBand::writeWhole(Bytes bytes) {
