@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <ranges>
+#include <vector>
 
 #include "include/client.h"
 #include "include/wire/replies.h"
@@ -41,6 +42,16 @@ void WriteReplyData(ClientRec& client, const List& list) {
   } else {
     WriteToClient(client, AsBytes(list));
   }
+}
+
+// Sends bytes that lie in several pieces as one list, padded to four bytes at its end.
+inline void WriteReplyData(ClientRec& client, std::span<const Bytes> pieces) {
+  if (CaptureEnabled) {
+    std::vector<uint8_t> joined;
+    for (const Bytes piece : pieces) joined.insert(joined.end(), piece.begin(), piece.end());
+    CaptureData(client, joined);
+  }
+  WriteToClient(client, pieces);
 }
 
 // `return WriteReply(client, wire::CountReply{.count = n}, atoms);`

@@ -25,11 +25,13 @@ void DropSentBytes(ConnectionOutput& output) {
 }
 
 // False when there is no room, and then nothing is added.
-bool Append(ConnectionOutput& output, Bytes bytes) {
-  if (output.waiting() + bytes.size() > kLargestBacklogMegabytes << 20) return false;
+bool Append(ConnectionOutput& output, std::span<const Bytes> pieces) {
+  size_t size = 0;
+  for (const Bytes piece : pieces) size += piece.size();
+  if (output.waiting() + size > kLargestBacklogMegabytes << 20) return false;
   try {
-    output.buffer.insert(output.buffer.end(), bytes.begin(), bytes.end());
-    output.buffer.resize(output.buffer.size() + PadBytes(bytes.size()));
+    for (const Bytes piece : pieces) output.buffer.insert(output.buffer.end(), piece.begin(), piece.end());
+    output.buffer.resize(output.buffer.size() + PadBytes(size));
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -38,10 +40,12 @@ bool Append(ConnectionOutput& output, Bytes bytes) {
 
 }  // namespace
 
-void WriteToClient(ClientRec& client, Bytes bytes) {
+void WriteToClient(ClientRec& client, Bytes bytes) { WriteToClient(client, std::span(&bytes, 1)); }
+
+void WriteToClient(ClientRec& client, std::span<const Bytes> pieces) {
   if (!client.osPrivate || client.osPrivate->output.broken) return;
   ConnectionOutput& output = client.osPrivate->output;
-  if (!Append(output, bytes)) {
+  if (!Append(output, pieces)) {
     ErrorF("Closing client %d: no room for more unread output (the limit is %zu MB)\n", client.index,
            kLargestBacklogMegabytes);
     output = {.broken = true};

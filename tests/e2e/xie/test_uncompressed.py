@@ -147,6 +147,20 @@ def test_an_image_of_several_strips_arrives_whole_both_decoded_and_passed_throug
     assert [xie.drain(name, tag) for tag in exports] == [data, data]
 
 
+@pytest.mark.parametrize("levels", [1 << 16, 1 << 24])
+def test_one_fetch_of_many_strips_keeps_each_wide_pixel_whole_in_either_byte_order(either_xie, levels):
+    pixels = np.random.default_rng(9).integers(levels, size=(60, 333))
+    flo = Flo()
+    image = flo.image(pixels, levels)
+    unit = 2 if levels == 1 << 16 else 4
+    exports = [flo.export_client_photo(image, b.encode_single(8 * unit, fill=fill)) for fill in (LS, MS)]
+    data = flo.inputs[image][0]
+    reversed_units = np.frombuffer(data, np.uint8).reshape(-1, unit)[:, ::-1].tobytes()
+    assert len(data) > 4 * 8192
+    results = either_xie.run(flo)
+    assert [results[tag][0] for tag in exports] == [data, reversed_units]
+
+
 def test_passed_through_data_leave_strip_by_strip(xie):
     flo = Flo()
     image = flo.import_client_photo(8192, 2, 256, b.decode_single())

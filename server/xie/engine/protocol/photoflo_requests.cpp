@@ -97,22 +97,22 @@ void SwapUnits(Line data, size_t unitSize) {
 }
 
 void SendClientData(ClientRec& client, const ClientData& data, size_t unitSize) {
-  std::vector<uint8_t> joined;
-  Bytes bytes = data.pieces.empty() ? Bytes{} : data.pieces[0].data;
-  if (data.pieces.size() > 1) {
-    joined.reserve(data.size());
-    for (const StripRec& piece : data.pieces) joined.insert(joined.end(), piece.data.begin(), piece.data.end());
-    bytes = joined;
-  }
   const wire::GetClientDataReply reply{.newState = static_cast<uint8_t>(data.state),
-                                       .byteCount = static_cast<uint32_t>(bytes.size())};
-  if (unitSize >= 4) {
-    WriteReply(client, reply, Pixels<uint32_t>(bytes));
-  } else if (unitSize == 2) {
-    WriteReply(client, reply, Pixels<uint16_t>(bytes));
-  } else {
-    WriteReply(client, reply, bytes);
+                                       .byteCount = static_cast<uint32_t>(data.size())};
+  if (client.swapped && unitSize >= 2) {
+    std::vector<uint8_t> joined;
+    for (const StripRec& piece : data.pieces) joined.insert(joined.end(), piece.data.begin(), piece.data.end());
+    if (unitSize >= 4) {
+      WriteReply(client, reply, Pixels<uint32_t>(Bytes(joined)));
+    } else {
+      WriteReply(client, reply, Pixels<uint16_t>(Bytes(joined)));
+    }
+    return;
   }
+  std::vector<Bytes> pieces;
+  for (const StripRec& piece : data.pieces) pieces.push_back(piece.data);
+  WriteReplyHeader(client, reply, Padded(data.size()));
+  WriteReplyData(client, std::span<const Bytes>(pieces));
 }
 
 }  // namespace

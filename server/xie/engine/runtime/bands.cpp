@@ -147,6 +147,11 @@ void OutputBand::bypassStrip(StripRec strip) {
   if (isComplete()) finish();
 }
 
+void OutputBand::passOn(StripRec strip) {
+  if (filling_.lineCount == 0 && strip.lineCount >= kStandardStripSize) return bypassStrip(std::move(strip));
+  write(strip.data.first(strip.lineCount));
+}
+
 void OutputBand::holdBack() { holdsBack_ = !writer_.definition().exportsToClient(); }
 
 void OutputBand::finish() {

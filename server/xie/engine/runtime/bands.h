@@ -120,6 +120,9 @@ class OutputBand {
 
   // Sends the lines of an input strip on without copying them.
   void bypassStrip(StripRec strip);
+  // For coded data: sends a strip on as it is when it is no smaller than the standard and nothing is being gathered,
+  // else writes its bytes. So pieces of any size leave in strips of at least the standard size.
+  void passOn(StripRec strip);
 
   // Sends what is left and closes the band.
   void finish();
