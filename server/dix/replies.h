@@ -44,13 +44,15 @@ void WriteReplyData(ClientRec& client, const List& list) {
   }
 }
 
+inline std::vector<uint8_t> Joined(std::span<const Bytes> pieces) {
+  std::vector<uint8_t> joined;
+  for (const Bytes piece : pieces) joined.insert(joined.end(), piece.begin(), piece.end());
+  return joined;
+}
+
 // Sends bytes that lie in several pieces as one list, padded to four bytes at its end.
 inline void WriteReplyData(ClientRec& client, std::span<const Bytes> pieces) {
-  if (CaptureEnabled) {
-    std::vector<uint8_t> joined;
-    for (const Bytes piece : pieces) joined.insert(joined.end(), piece.begin(), piece.end());
-    CaptureData(client, joined);
-  }
+  if (CaptureEnabled) CaptureData(client, Joined(pieces));
   WriteToClient(client, pieces);
 }
 

@@ -99,9 +99,11 @@ void SwapUnits(Line data, size_t unitSize) {
 void SendClientData(ClientRec& client, const ClientData& data, size_t unitSize) {
   const wire::GetClientDataReply reply{.newState = static_cast<uint8_t>(data.state),
                                        .byteCount = static_cast<uint32_t>(data.size())};
+  std::vector<Bytes> pieces;
+  for (const StripRec& piece : data.pieces) pieces.push_back(piece.data);
+  // Units are swapped as a list, which lies in one piece.
   if (client.swapped && unitSize >= 2) {
-    std::vector<uint8_t> joined;
-    for (const StripRec& piece : data.pieces) joined.insert(joined.end(), piece.data.begin(), piece.data.end());
+    const std::vector<uint8_t> joined = Joined(pieces);
     if (unitSize >= 4) {
       WriteReply(client, reply, Pixels<uint32_t>(Bytes(joined)));
     } else {
@@ -109,8 +111,6 @@ void SendClientData(ClientRec& client, const ClientData& data, size_t unitSize) 
     }
     return;
   }
-  std::vector<Bytes> pieces;
-  for (const StripRec& piece : data.pieces) pieces.push_back(piece.data);
   WriteReplyHeader(client, reply, Padded(data.size()));
   WriteReplyData(client, std::span<const Bytes>(pieces));
 }
