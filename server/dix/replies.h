@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <ranges>
+#include <vector>
 
 #include "include/client.h"
 #include "include/wire/replies.h"
@@ -41,6 +42,18 @@ void WriteReplyData(ClientRec& client, const List& list) {
   } else {
     WriteToClient(client, AsBytes(list));
   }
+}
+
+inline std::vector<uint8_t> Joined(std::span<const Bytes> pieces) {
+  std::vector<uint8_t> joined;
+  for (const Bytes piece : pieces) joined.insert(joined.end(), piece.begin(), piece.end());
+  return joined;
+}
+
+// Sends bytes that lie in several pieces as one list, padded to four bytes at its end.
+inline void WriteReplyData(ClientRec& client, std::span<const Bytes> pieces) {
+  if (CaptureEnabled) CaptureData(client, Joined(pieces));
+  WriteToClient(client, pieces);
 }
 
 // `return WriteReply(client, wire::CountReply{.count = n}, atoms);`

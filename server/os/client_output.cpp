@@ -25,23 +25,55 @@ void DropSentBytes(ConnectionOutput& output) {
 }
 
 // False when there is no room, and then nothing is added.
-bool Append(ConnectionOutput& output, Bytes bytes) {
-  if (output.waiting() + bytes.size() > kLargestBacklogMegabytes << 20) return false;
+bool Append(ConnectionOutput& output, std::span<const Bytes> pieces, size_t padding) {
+  size_t size = padding;
+  for (const Bytes piece : pieces) size += piece.size();
+  if (output.waiting() + size > kLargestBacklogMegabytes << 20) return false;
   try {
-    output.buffer.insert(output.buffer.end(), bytes.begin(), bytes.end());
-    output.buffer.resize(output.buffer.size() + PadBytes(bytes.size()));
+    for (const Bytes piece : pieces) output.buffer.insert(output.buffer.end(), piece.begin(), piece.end());
+    output.buffer.resize(output.buffer.size() + padding);
   } catch (const std::bad_alloc&) {
     return false;
   }
   return true;
 }
 
+// Writes as much of the bytes as the connection takes now, and leaves the rest in `bytes`. False once it has broken.
+bool WriteDirectly(OsCommRec& connection, Bytes& bytes) {
+  while (!bytes.empty()) {
+    const int written = DriverWrite(connection.socket, bytes);
+    if (written < 0) {
+      MarkConnectionBroken(connection);
+      return false;
+    }
+    connection.output.blocked = written == 0;
+    if (written == 0) return true;
+    bytes = bytes.subspan(static_cast<size_t>(written));
+  }
+  return true;
+}
+
 }  // namespace
 
-void WriteToClient(ClientRec& client, Bytes bytes) {
+void WriteToClient(ClientRec& client, Bytes bytes) { WriteToClient(client, std::span(&bytes, 1)); }
+
+void WriteToClient(ClientRec& client, std::span<const Bytes> pieces) {
   if (!client.osPrivate || client.osPrivate->output.broken) return;
-  ConnectionOutput& output = client.osPrivate->output;
-  if (!Append(output, bytes)) {
+  OsCommRec& connection = *client.osPrivate;
+  ConnectionOutput& output = connection.output;
+  size_t size = 0;
+  for (const Bytes piece : pieces) size += piece.size();
+  // Much output goes to the connection as it is, not through the buffer, while the connection takes it.
+  Bytes left;
+  if (size >= kFlushThreshold && !output.blocked) {
+    FlushClient(connection);
+    while (!pieces.empty() && left.empty() && output.waiting() == 0 && !output.blocked) {
+      left = pieces.front();
+      pieces = pieces.subspan(1);
+      if (!WriteDirectly(connection, left)) return;
+    }
+  }
+  if (!Append(output, std::span(&left, 1), 0) || !Append(output, pieces, PadBytes(size))) {
     ErrorF("Closing client %d: no room for more unread output (the limit is %zu MB)\n", client.index,
            kLargestBacklogMegabytes);
     output = {.broken = true};
@@ -49,7 +81,7 @@ void WriteToClient(ClientRec& client, Bytes bytes) {
     return;
   }
   NewOutputPending = true;
-  if (output.waiting() >= kFlushThreshold && !output.blocked) FlushClient(*client.osPrivate);
+  if (output.waiting() >= kFlushThreshold && !output.blocked) FlushClient(connection);
 }
 
 void FlushClient(OsCommRec& connection) {

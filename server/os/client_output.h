@@ -9,6 +9,8 @@ namespace quorix {
 
 // Appends the bytes, padded with zeros to a multiple of four. A client without a connection takes nothing.
 void WriteToClient(ClientRec& client, Bytes bytes);
+// The same for bytes that lie in several pieces, padded once at their end.
+void WriteToClient(ClientRec& client, std::span<const Bytes> pieces);
 
 // What a connection cannot take now stays buffered.
 void FlushClient(OsCommRec& connection);

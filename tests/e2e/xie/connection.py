@@ -129,8 +129,10 @@ class Xie:
         return reply.detail, reply.tail[: reply.unpack("I", 8)[0]]
 
     def drain(self, name, tag, band=0):
-        parts, state = [], MORE
-        while state == MORE:
+        """Fetches until the band is done. A band may run empty while the flo still makes more of it (the other bands
+        of the export holding all it may keep), but a fetch that finds it empty must leave it some."""
+        parts, state, part = [], MORE, b""
+        while state == MORE or state == EMPTY and part:
             state, part = self.get(name, tag, band)
             parts.append(part)
         assert state == DONE

@@ -90,3 +90,13 @@ def test_an_export_that_nobody_reads_holds_a_bounded_amount_and_runs_on_as_it_is
     assert resident_bytes(server) - before < 8 << 20
     xie.get(name, tag, terminate=True)
     assert xie.query(name)[0] != ACTIVE
+
+
+def test_a_reader_that_takes_the_bands_one_after_another_gets_each_whole_whatever_the_others_hold(xie):
+    # The two bands not yet read grow past what an export may hold unfetched.
+    width, height = 2048, 1536
+    pixels = np.random.default_rng(5).integers(0, 256, (height, width, 3), np.uint8)
+    flo, interleaved = Flo(), b.decode_triple([24] * 3, interleave=b.BY_PIXEL)
+    source = flo.import_client_photo([width] * 3, [height] * 3, [256] * 3, interleaved, 3, data=[pixels.tobytes()])
+    tag = flo.export_client_photo(source, b.encode_triple(), 3)
+    assert xie.run(flo)[tag] == [pixels[:, :, band].tobytes() for band in range(3)]

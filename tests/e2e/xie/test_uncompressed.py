@@ -147,6 +147,20 @@ def test_an_image_of_several_strips_arrives_whole_both_decoded_and_passed_throug
     assert [xie.drain(name, tag) for tag in exports] == [data, data]
 
 
+@pytest.mark.parametrize("levels", [1 << 16, 1 << 24])
+def test_one_fetch_of_many_strips_keeps_each_wide_pixel_whole_in_either_byte_order(either_xie, levels):
+    pixels = np.random.default_rng(9).integers(levels, size=(60, 333))
+    flo = Flo()
+    image = flo.image(pixels, levels)
+    unit = 2 if levels == 1 << 16 else 4
+    exports = [flo.export_client_photo(image, b.encode_single(8 * unit, fill=fill)) for fill in (LS, MS)]
+    data = flo.inputs[image][0]
+    reversed_units = np.frombuffer(data, np.uint8).reshape(-1, unit)[:, ::-1].tobytes()
+    assert len(data) > 4 * 8192
+    results = either_xie.run(flo)
+    assert [results[tag][0] for tag in exports] == [data, reversed_units]
+
+
 def test_passed_through_data_leave_strip_by_strip(xie):
     flo = Flo()
     image = flo.import_client_photo(8192, 2, 256, b.decode_single())
@@ -246,13 +260,22 @@ def test_unconstrain_keeps_every_value(xie, levels):
     assert (xie.compute(flo, result, pixels.shape) == pixels).all()
 
 
-@pytest.mark.parametrize("width, sizes", [(3000, [6000, 6000, 3000]), (20000, [20000] * 5)])
-def test_packed_data_are_handed_out_in_whole_lines(xie, width, sizes):
+# A fetch takes as many of the strips as fit whole, or else part of the first. Strips of 8192 bytes hold two lines of
+# 3000 bytes, or one of 20000.
+@pytest.mark.parametrize(
+    "width, limits, sizes",
+    [
+        (3000, [7000, 1 << 20], [6000, 9000]),
+        (20000, [30000, 45000, 1 << 20], [20000, 40000, 40000]),
+        (3000, [5000], [5000]),
+    ],
+)
+def test_packed_data_are_handed_out_in_whole_lines(xie, width, limits, sizes):
     flo = Flo()
     export = flo.export_client_photo(flo.import_client_photo(width, 5, 256, b.decode_single(fill=MS)))
     name = xie.immediate(flo)
     xie.put(name, 1, bytes(5 * width))
-    assert [len(xie.get(name, export)[1]) for _ in sizes] == sizes
+    assert [len(xie.get(name, export, limit=limit)[1]) for limit in limits] == sizes
 
 
 def test_lines_of_more_than_65535_bits_convert(xie):

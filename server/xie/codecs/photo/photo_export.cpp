@@ -8,7 +8,7 @@ namespace {
 constexpr uint8_t kPreferTime = 2;
 constexpr uint8_t kCanonicScanlinePad = 4;
 
-// Gathers coded data that the client sent in pieces of any size into standard strips.
+// Gathers coded data that the client sent in small pieces into standard strips, and passes larger pieces on.
 class ReblockingExport : public ElementRuntimeRec {
  public:
   explicit ReblockingExport(ElementDefRec& definition) : ElementRuntimeRec(definition) {
@@ -19,10 +19,7 @@ class ReblockingExport : public ElementRuntimeRec {
   void activate() override {
     for (size_t band = 0; band < streams_.size(); ++band) {
       InputBand& in = *streams_[band];
-      for (Bytes piece = in.peek(); !piece.empty(); piece = in.peek()) {
-        output(band).write(piece);
-        in.advance(piece.size());
-      }
+      while (in.available() > 0) output(band).passOn(in.takeStrip());
       if (in.isFinal()) output(band).finish();
     }
   }

@@ -58,16 +58,28 @@ class UncompressedExport : public ElementRuntimeRec {
     }
   }
 
-  static void packLine(PhotoExportBandState& stream) {
+  static void pack(const PhotoExportBandState& stream, Line coded) {
     if (stream.triple) {
-      stream.triple->pack({stream.inputs[0]->line(), stream.inputs[1]->line(), stream.inputs[2]->line()}, stream.coded);
-    } else {
-      for (size_t i = 0; i < stream.fields.size(); ++i) {
-        stream.fields[i].field.pack(stream.inputs[i]->line(), stream.bitOffset, stream.coded);
-      }
+      stream.triple->pack({stream.inputs[0]->line(), stream.inputs[1]->line(), stream.inputs[2]->line()}, coded);
+      return;
     }
+    for (size_t i = 0; i < stream.fields.size(); ++i) {
+      stream.fields[i].field.pack(stream.inputs[i]->line(), stream.bitOffset, coded);
+    }
+  }
+
+  static void packLine(PhotoExportBandState& stream) {
+    const size_t pitch = stream.out->format().pitch;
+    // Lines of whole bytes are packed where they go.
+    if (pitch % 8 == 0) {
+      const Line coded = stream.out->appendTogether(pitch / 8);
+      if (!coded.empty()) pack(stream, coded);
+      for (InputBand* input : stream.inputs) input->advance();
+      return;
+    }
+    pack(stream, stream.coded);
     for (InputBand* input : stream.inputs) input->advance();
-    const size_t bits = stream.bitOffset + stream.out->format().pitch;
+    const size_t bits = stream.bitOffset + pitch;
     stream.out->writeTogether(Bytes(stream.coded).first(bits / 8));
     const uint8_t pendingByte = stream.coded[bits / 8];
     std::ranges::fill(stream.coded, uint8_t{0});

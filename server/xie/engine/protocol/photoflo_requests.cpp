@@ -97,16 +97,22 @@ void SwapUnits(Line data, size_t unitSize) {
 }
 
 void SendClientData(ClientRec& client, const ClientData& data, size_t unitSize) {
-  const Bytes bytes = data.bytes.data;
   const wire::GetClientDataReply reply{.newState = static_cast<uint8_t>(data.state),
-                                       .byteCount = static_cast<uint32_t>(bytes.size())};
-  if (unitSize >= 4) {
-    WriteReply(client, reply, Pixels<uint32_t>(bytes));
-  } else if (unitSize == 2) {
-    WriteReply(client, reply, Pixels<uint16_t>(bytes));
-  } else {
-    WriteReply(client, reply, bytes);
+                                       .byteCount = static_cast<uint32_t>(data.size())};
+  std::vector<Bytes> pieces;
+  for (const StripRec& piece : data.pieces) pieces.push_back(piece.data);
+  // Units are swapped as a list, which lies in one piece.
+  if (client.swapped && unitSize >= 2) {
+    const std::vector<uint8_t> joined = Joined(pieces);
+    if (unitSize >= 4) {
+      WriteReply(client, reply, Pixels<uint32_t>(Bytes(joined)));
+    } else {
+      WriteReply(client, reply, Pixels<uint16_t>(Bytes(joined)));
+    }
+    return;
   }
+  WriteReplyHeader(client, reply, Padded(data.size()));
+  WriteReplyData(client, std::span<const Bytes>(pieces));
 }
 
 }  // namespace
@@ -174,7 +180,8 @@ int ProcXieGetClientData(ClientRec& client) {
   return WithClientElement(client, *request, &ElementDefRec::exportsToClient, [&](ElementDefRec& element) {
     const ClientData data = OutputClientData(element, request->band, request->maxBytes, request->terminate);
     SendClientData(client, data, element.unitSize[request->band]);
-    if (!data.bytes.data.empty() || data.state == ExportState::Done) ExecuteFlo(element.flo);
+    // A fetch that finds the band empty asks for more of it.
+    if (data.size() != 0 || data.state != ExportState::More) ExecuteFlo(element.flo, {{&element, request->band}});
   });
 }
 

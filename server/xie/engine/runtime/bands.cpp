@@ -116,12 +116,20 @@ void OutputBand::write(Bytes bytes) {
 }
 
 void OutputBand::writeTogether(Bytes bytes) {
-  if (!isOpen_) return;
-  if (filling_.lineCount + bytes.size() > filling_.data.size()) {
+  const Line room = appendTogether(bytes.size());
+  if (!room.empty()) std::ranges::copy(bytes, room.begin());
+}
+
+Line OutputBand::appendTogether(size_t count) {
+  if (!isOpen_) return {};
+  if (filling_.lineCount + count > filling_.data.size()) {
     putBandData();
-    filling_ = MakeStrip(RoundUp(bytes.size(), kStandardStripSize));
+    filling_ = MakeStrip(RoundUp(count, kStandardStripSize));
   }
-  append(bytes);
+  const Line room = filling_.data.subspan(filling_.lineCount, count);
+  filling_.lineCount += count;
+  currentLine_ += count;
+  return room;
 }
 
 void OutputBand::writeWhole(Bytes bytes) {
@@ -137,6 +145,11 @@ void OutputBand::bypassStrip(StripRec strip) {
   currentLine_ = strip.endLine();
   send(std::move(strip));
   if (isComplete()) finish();
+}
+
+void OutputBand::passOn(StripRec strip) {
+  if (filling_.lineCount == 0 && strip.lineCount >= kStandardStripSize) return bypassStrip(std::move(strip));
+  write(strip.data.first(strip.lineCount));
 }
 
 void OutputBand::holdBack() { holdsBack_ = !writer_.definition().exportsToClient(); }

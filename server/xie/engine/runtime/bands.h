@@ -108,6 +108,9 @@ class OutputBand {
   void write(Bytes bytes);
   // The same, but keeps the bytes in one strip, which is larger than the standard if they need that.
   void writeTogether(Bytes bytes);
+  // As writeTogether, for `count` bytes that the caller then writes in place: zeroed room, good until the next call.
+  // Empty once the band has closed.
+  Line appendTogether(size_t count);
   // Lets nothing out until finish(). A client may fetch an export's data as it comes, and the flo waits while much of
   // it is unfetched, so for a client export this keeps nothing back.
   void holdBack();
@@ -117,6 +120,9 @@ class OutputBand {
 
   // Sends the lines of an input strip on without copying them.
   void bypassStrip(StripRec strip);
+  // For coded data: sends a strip on as it is when it is no smaller than the standard and nothing is being gathered,
+  // else writes its bytes. So pieces of any size leave in strips of at least the standard size.
+  void passOn(StripRec strip);
 
   // Sends what is left and closes the band.
   void finish();

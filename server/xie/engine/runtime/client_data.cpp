@@ -19,13 +19,21 @@ void InputClientData(ElementDefRec& element, size_t band, StripRec data, bool fi
 ClientData OutputClientData(ElementDefRec& element, size_t band, size_t maxBytes, bool terminate) {
   StripList& held = element.heldStrips[band];
   OutputBand& output = element.runtime->output(band);
-  StripRec taken;
-  if (!held.empty()) {
-    const size_t unit = std::max<size_t>(element.unitSize[band], 1);
-    taken = held.front();
-    taken.data = taken.data.first(std::min(maxBytes - maxBytes % unit, taken.lineCount));
-    held.front().dropLines(taken.data.size(), 1);
-    if (held.front().lineCount == 0) held.pop_front();
+  std::vector<StripRec> taken;
+  const size_t unit = std::max<size_t>(element.unitSize[band], 1);
+  for (size_t room = maxBytes - maxBytes % unit; !held.empty() && (room > 0 || held.front().lineCount == 0);) {
+    StripRec& first = held.front();
+    // Strips hold whole lines, so the client gets whole lines where its limit allows that.
+    if (!taken.empty() && first.lineCount > room) break;
+    const size_t count = std::min(room, first.lineCount);
+    if (count > 0) {
+      taken.push_back(first);
+      taken.back().data = first.data.first(count);
+      room -= count;
+    }
+    first.dropLines(count, 1);
+    if (first.lineCount > 0) break;
+    held.pop_front();
   }
   if (terminate) {
     held.clear();
@@ -34,6 +42,12 @@ ClientData OutputClientData(ElementDefRec& element, size_t band, size_t maxBytes
   }
   if (!held.empty()) return {std::move(taken), ExportState::More};
   return {std::move(taken), output.isOpen() ? ExportState::Empty : ExportState::Done};
+}
+
+size_t ClientData::size() const {
+  size_t bytes = 0;
+  for (const StripRec& piece : pieces) bytes += piece.data.size();
+  return bytes;
 }
 
 void HoldExportData(ElementDefRec& element, size_t band, StripRec strip) {

@@ -12,14 +12,18 @@ namespace quorix::xie {
 enum class ExportState : uint8_t { Done = 1, More, Empty };
 
 struct ClientData {
-  StripRec bytes;
+  std::vector<StripRec> pieces;  // Each of whole units.
   ExportState state;
+
+  size_t size() const;
 };
 
 // Hands bytes to a client import. Those that follow a band's final data are dropped.
 void InputClientData(ElementDefRec& element, size_t band, StripRec data, bool final);
 
-// Takes whole units from the first strip that a client export holds. Terminating drops the rest of the band.
+// Takes whole units from the first strip that a client export holds, and then each following strip that fits in what
+// the client asked for, so that a large fetch is one reply however small the strips. Terminating drops the rest of
+// the band.
 ClientData OutputClientData(ElementDefRec& element, size_t band, size_t maxBytes, bool terminate);
 
 // Keeps a strip of an export's output, and tells the client if it asked to be told.

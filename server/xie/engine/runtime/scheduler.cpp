@@ -50,6 +50,11 @@ void FailStalledElement(PhotofloRec& flo) {
   }
 }
 
+// Nothing of the band is left to fetch, though more will come.
+bool Starves(const FetchedBand& fetched) {
+  return fetched.element->heldStrips[fetched.band].empty() && fetched.element->runtime->output(fetched.band).isOpen();
+}
+
 }  // namespace
 
 void FloRuntimeRec::enqueue(const ElementDefRec& element) {
@@ -88,11 +93,14 @@ void StartupFlo(PhotofloRec& flo) {
 }
 
 // A flo whose output waits unread computes no more until the client has fetched some: it resumes with that request.
-void ExecuteFlo(PhotofloRec& flo) {
+void ExecuteFlo(PhotofloRec& flo, std::optional<FetchedBand> fetched) {
   RenewWorkBudget();
   // A strip may pass through an export without running it, so all are looked at. A fetch of a few bytes must not let
-  // another run in before that.
-  const auto waitsForReader = [&flo] { return std::ranges::any_of(flo.elementList, WaitsForReader); };
+  // another run in before that. A client may read the bands of an export one after another, so the band it has
+  // emptied is filled again whatever the others hold: they grow only with what it reads.
+  const auto waitsForReader = [&flo, fetched] {
+    return std::ranges::any_of(flo.elementList, WaitsForReader) && !(fetched && Starves(*fetched));
+  };
   bool waits = waitsForReader();
   while (!flo.error && !waits) {
     ElementDefRec* element = flo.runtime->takeNext();

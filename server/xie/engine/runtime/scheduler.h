@@ -5,6 +5,7 @@
 #define QUORIX_SERVER_XIE_ENGINE_RUNTIME_SCHEDULER_H
 
 #include <deque>
+#include <optional>
 #include <queue>
 #include <vector>
 
@@ -28,9 +29,15 @@ class FloRuntimeRec {
   std::deque<size_t> imports_;
 };
 
+// A band of a client export that its client has just fetched.
+struct FetchedBand {
+  const ElementDefRec* element;
+  size_t band;
+};
+
 // Each of these two leaves the flo active only when it has no error and waits for client data to come or be fetched.
 void StartupFlo(PhotofloRec& flo);
-void ExecuteFlo(PhotofloRec& flo);
+void ExecuteFlo(PhotofloRec& flo, std::optional<FetchedBand> fetched = std::nullopt);
 
 // Resets and destroys the elements at work and wakes the clients in Await. Harmless for an inactive flo.
 void ShutdownFlo(PhotofloRec& flo);

@@ -23,10 +23,18 @@ StripCache cache;
 
 }  // namespace
 
-StripBuffer::StripBuffer(size_t size) {
+StripBuffer::StripBuffer(size_t size) : StripBuffer(size, {}) {}
+
+StripBuffer::StripBuffer(Bytes bytes) : StripBuffer(bytes.size(), bytes) {}
+
+StripBuffer::StripBuffer(size_t size, Bytes content) {
   if (size > kMaxStripBytes - xieCounters.stripBytes) throw std::bad_alloc();
   if (size == kStandardStripSize && cache.count > 0) bytes_ = std::move(cache.buffers[--cache.count]);
-  bytes_.assign(size, 0);
+  if (content.empty()) {
+    bytes_.assign(size, 0);
+  } else {
+    bytes_.assign(content.begin(), content.end());
+  }
   ++xieCounters.strips;
   xieCounters.stripBytes += size;
   xieCounters.mostStripBytes = std::max(xieCounters.mostStripBytes, xieCounters.stripBytes);
@@ -57,10 +65,9 @@ StripRec MakeStrip(size_t size) {
 }
 
 StripRec CopyToStrip(Bytes bytes) {
-  StripRec strip = MakeStrip(bytes.size());
-  std::ranges::copy(bytes, strip.data.begin());
-  strip.lineCount = bytes.size();
-  return strip;
+  auto buffer = std::make_shared<StripBuffer>(bytes);
+  const auto data = buffer->bytes();
+  return {.buffer = std::move(buffer), .data = data, .lineCount = bytes.size()};
 }
 
 void CheckContiguousSize(uint64_t size) { CheckBlockSize(RoundUp(size, kStandardStripSize)); }

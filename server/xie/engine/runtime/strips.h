@@ -20,6 +20,8 @@ constexpr size_t kStandardStripSize = 8192;
 class StripBuffer {
  public:
   explicit StripBuffer(size_t size);
+  // A copy of these bytes, which need not be zeroed first.
+  explicit StripBuffer(Bytes bytes);
   ~StripBuffer();
   StripBuffer(const StripBuffer&) = delete;
   StripBuffer& operator=(const StripBuffer&) = delete;
@@ -27,6 +29,8 @@ class StripBuffer {
   std::span<uint8_t> bytes() { return bytes_; }
 
  private:
+  StripBuffer(size_t size, Bytes content);
+
   std::vector<uint8_t> bytes_;
 };
 
