@@ -17,10 +17,11 @@ constexpr size_t kRoomForBlock = (kBlockSize + 2) * sizeof(uint32_t);
 
 HuffmanEncoder::HuffmanEncoder(const Frame& frame, VectorWidth width)
     : lanesQuantiser_(width == VectorWidth::Wide ? quantiseLanesWide : quantiseLanesPlain),
-      coder_(width == VectorWidth::Wide ? &HuffmanEncoder::codeWide : &HuffmanEncoder::code) {
+      coder_(width == VectorWidth::Wide ? &HuffmanEncoder::codeWide : &HuffmanEncoder::codeDirect) {
   for (const JPEGComponent& described : frame.components) {
     Component component{codesBySymbol(*frame.dcTables[described.dcTableSlot]),
                         codesBySymbol(*frame.acTables[described.acTableSlot])};
+    component.direct = directCodes(component.ac);
     const QuantTable& steps = *frame.quantTables[described.quantTableSlot];
     for (size_t i = 0; i < kBlockSize; ++i) {
       component.halfSteps[i] = steps[i] / 2;
@@ -36,6 +37,20 @@ HuffmanEncoder::CodeTable HuffmanEncoder::codesBySymbol(const HuffmanTable& tabl
   CodeTable bySymbol;
   for (const HuffmanCode& code : *codes) bySymbol[code.symbol] = code;
   return bySymbol;
+}
+
+HuffmanEncoder::DirectCodes HuffmanEncoder::directCodes(const CodeTable& ac) {
+  DirectCodes direct{};
+  for (unsigned zeros = 0; zeros < direct.size(); ++zeros) {
+    for (int value = 1 - kDirectLimit; value < kDirectLimit; ++value) {
+      const unsigned category = std::bit_width<unsigned>(std::abs(value));
+      const HuffmanCode code = ac[zeros << 4 | category];
+      if (value == 0 || code.length == 0) continue;
+      const uint32_t extra = (value - (value < 0)) & ((1u << category) - 1);
+      direct[zeros][value + kDirectLimit] = (code.length + category) << 24 | (code.bits << category | extra);
+    }
+  }
+  return direct;
 }
 
 // (magnitude + step / 2) / step without dividing. The added half keeps the quotient 1/510 or more from a whole number,
@@ -128,7 +143,7 @@ void HuffmanEncoder::encodeBlock(size_t index, const Coefficients& block, std::v
 [[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] void HuffmanEncoder::codeWide(size_t index,
                                                                              const QuantisedBlocks& blocks, size_t lane,
                                                                              std::vector<uint8_t>& out) {
-  code(index, blocks, lane, out);
+  codeDirect(index, blocks, lane, out);
 }
 
 void HuffmanEncoder::code(size_t index, const QuantisedBlocks& blocks, size_t lane, std::vector<uint8_t>& out) {
@@ -146,6 +161,35 @@ void HuffmanEncoder::code(size_t index, const QuantisedBlocks& blocks, size_t la
     unsigned zeros = k - last - 1;
     for (; zeros >= 16; zeros -= 16) writer.putSymbol(component.ac, kSixteenZeros >> 4, 0, unstuffed_);
     writer.putSymbol(component.ac, zeros, zigzag(k), unstuffed_);
+    last = k;
+  }
+  if (last < kBlockSize - 1) writer.putSymbol(component.ac, kEndOfBlock, 0, unstuffed_);
+  writer_ = writer;
+}
+
+// The same as code(), with most AC coefficients looked up whole.
+void HuffmanEncoder::codeDirect(size_t index, const QuantisedBlocks& blocks, size_t lane, std::vector<uint8_t>& out) {
+  if (unstuffed_.size() - writer_.size < kRoomForBlock) drain(out);
+  Component& component = components_[index];
+  const auto zigzag = [&](size_t k) { return blocks.zigzag[k][lane]; };
+  uint64_t pending = blocks.coded[lane];
+
+  BitWriter writer = writer_;
+  writer.putSymbol(component.dc, 0, zigzag(0) - component.dcPrediction, unstuffed_);
+  component.dcPrediction = zigzag(0);
+  unsigned last = 0;
+  for (; pending; pending &= pending - 1) {
+    const unsigned k = std::countr_zero(pending);
+    unsigned zeros = k - last - 1;
+    for (; zeros >= 16; zeros -= 16) writer.putSymbol(component.ac, kSixteenZeros >> 4, 0, unstuffed_);
+    const int value = zigzag(k);
+    const unsigned place = value + kDirectLimit;
+    const uint32_t direct = place < 2 * kDirectLimit ? component.direct[zeros][place] : 0;
+    if (direct != 0) {
+      writer.put(direct & 0xFFFFFF, direct >> 24, unstuffed_);
+    } else {
+      writer.putSymbol(component.ac, zeros, value, unstuffed_);
+    }
     last = k;
   }
   if (last < kBlockSize - 1) writer.putSymbol(component.ac, kEndOfBlock, 0, unstuffed_);

@@ -36,8 +36,16 @@ class HuffmanEncoder {
  private:
   using CodeTable = std::array<HuffmanCode, 256>;  // By symbol.
 
+  // The AC coefficients of up to this many bits, each with the run of zeros before it, as one code: the symbol's
+  // code followed by the coefficient's bits, in the low 24 bits, and their length above them; 0 where the table has
+  // no code for the symbol.
+  static constexpr unsigned kDirectCategory = 6;
+  static constexpr int kDirectLimit = 1 << kDirectCategory;
+  using DirectCodes = std::array<std::array<uint32_t, 2 * kDirectLimit>, 16>;  // By zeros, then value + the limit.
+
   struct Component {
     CodeTable dc, ac;
+    DirectCodes direct;
     std::array<uint16_t, kBlockSize> halfSteps;
     std::array<float, kBlockSize> reciprocals;
     int dcPrediction = 0;
@@ -55,10 +63,12 @@ class HuffmanEncoder {
   using Coder = void (HuffmanEncoder::*)(size_t component, const QuantisedBlocks& blocks, size_t lane,
                                          std::vector<uint8_t>& out);
   void code(size_t component, const QuantisedBlocks& blocks, size_t lane, std::vector<uint8_t>& out);
+  void codeDirect(size_t component, const QuantisedBlocks& blocks, size_t lane, std::vector<uint8_t>& out);
   void codeWide(size_t component, const QuantisedBlocks& blocks, size_t lane, std::vector<uint8_t>& out);
   static void arrange(const BlockLanes<int16_t>& quantised, QuantisedBlocks& out);
 
   static CodeTable codesBySymbol(const HuffmanTable& table);
+  static DirectCodes directCodes(const CodeTable& ac);
   using LanesQuantiser = void (*)(const BlockLanes<int16_t>& blocks, const Component& component,
                                   BlockLanes<int16_t>& quantised);
   static Coefficients quantise(const Coefficients& block, const Component& component);
