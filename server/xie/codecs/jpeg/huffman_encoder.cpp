@@ -26,6 +26,8 @@ HuffmanEncoder::HuffmanEncoder(const Frame& frame, VectorWidth width)
     for (size_t i = 0; i < kBlockSize; ++i) {
       component.halfSteps[i] = steps[i] / 2;
       component.reciprocals[i] = 1.0f / steps[i];
+      component.halfStepLanes[i].fill(component.halfSteps[i]);
+      component.reciprocalLanes[i].fill(component.reciprocals[i]);
     }
     components_.push_back(component);
   }
@@ -71,8 +73,8 @@ void HuffmanEncoder::quantiseLanesPlain(const BlockLanes<int16_t>& blocks, const
   for (size_t i = 0; i < kBlockSize; ++i) {
     for (size_t b = 0; b < kLaneBlocks; ++b) {
       const int16_t value = blocks[i][b];
-      const int16_t magnitude = std::max<int16_t>(value, -value) + component.halfSteps[i];
-      const auto quotient = static_cast<int16_t>((magnitude + 0.5f) * component.reciprocals[i]);
+      const int16_t magnitude = std::max<int16_t>(value, -value) + component.halfStepLanes[i][b];
+      const auto quotient = static_cast<int16_t>((magnitude + 0.5f) * component.reciprocalLanes[i][b]);
       quantised[i][b] = value < 0 ? -quotient : quotient;
     }
   }

@@ -48,6 +48,9 @@ class HuffmanEncoder {
     DirectCodes direct;
     std::array<uint16_t, kBlockSize> halfSteps;
     std::array<float, kBlockSize> reciprocals;
+    // The same, repeated for each of eight blocks side by side, so that the loop over them reads as it writes.
+    BlockLanes<uint16_t> halfStepLanes;
+    BlockLanes<float> reciprocalLanes;
     int dcPrediction = 0;
   };
 
