@@ -135,13 +135,19 @@ bool HuffmanDecoder::decode(size_t index, Store store) {
   size_t position = bitPosition_;  // Of the window's first bit.
   uint64_t window = BitsAt(data_, position);
   unsigned used = 0;
+  // The window is shifted as codes are taken, rather than by all the bits used before each one: that keeps one step
+  // out of the chain from one code to the next.
+  const auto take = [&](unsigned length) {
+    used += length;
+    window <<= length;
+  };
   const auto nextBits = [&] {
     if (used > kUsableBits) {
       position += used;
       window = BitsAt(data_, position);
       used = 0;
     }
-    return window << used;
+    return window;
   };
 
   uint64_t bits = nextBits();
@@ -150,7 +156,7 @@ bool HuffmanDecoder::decode(size_t index, Store store) {
     isCorrupt_ = true;
     return false;
   }
-  used += dc.length + dc.value;
+  take(dc.length + dc.value);
   component.dcPrediction = static_cast<int16_t>(component.dcPrediction + Extend(bits << dc.length, dc.value));
   store(0, dequantised(component.dcPrediction, 0));
 
@@ -158,7 +164,7 @@ bool HuffmanDecoder::decode(size_t index, Store store) {
   for (; k < kBlockSize; ++k) {
     bits = nextBits();
     if (const Coefficient coefficient = component.ac.decodeCoefficient(bits); coefficient.length) {
-      used += coefficient.length;
+      take(coefficient.length);
       k += coefficient.zeros;
       if (k >= kBlockSize) break;
       store(kNaturalOrder[k], dequantised(coefficient.value, kNaturalOrder[k]));
@@ -166,7 +172,7 @@ bool HuffmanDecoder::decode(size_t index, Store store) {
     }
     const Symbol ac = component.ac.decode(bits);
     const unsigned category = ac.value & 15;
-    used += ac.length + category;
+    take(ac.length + category);
     if (category == 0 && ac.value != kSixteenZeros) break;
     k += ac.value >> 4;
     if (k >= kBlockSize) break;
