@@ -69,7 +69,8 @@ Coefficients HuffmanEncoder::quantise(const Coefficients& block, const Component
 
 // The same for eight blocks at once: the loop over the blocks is one vector operation.
 void HuffmanEncoder::quantiseLanesPlain(const BlockLanes<int16_t>& blocks, const Component& component,
-                                        BlockLanes<int16_t>& quantised) {
+                                        QuantisedBlocks& out) {
+  BlockLanes<int16_t> quantised;
   for (size_t i = 0; i < kBlockSize; ++i) {
     for (size_t b = 0; b < kLaneBlocks; ++b) {
       const int16_t value = blocks[i][b];
@@ -78,18 +79,17 @@ void HuffmanEncoder::quantiseLanesPlain(const BlockLanes<int16_t>& blocks, const
       quantised[i][b] = value < 0 ? -quotient : quotient;
     }
   }
+  arrange(quantised, out);
 }
 
 [[gnu::target("avx2"), gnu::flatten]] void HuffmanEncoder::quantiseLanesWide(const BlockLanes<int16_t>& blocks,
                                                                              const Component& component,
-                                                                             BlockLanes<int16_t>& quantised) {
-  quantiseLanesPlain(blocks, component, quantised);
+                                                                             QuantisedBlocks& out) {
+  quantiseLanesPlain(blocks, component, out);
 }
 
 void HuffmanEncoder::quantiseLanes(size_t index, const BlockLanes<int16_t>& blocks, QuantisedBlocks& out) const {
-  BlockLanes<int16_t> quantised;
-  lanesQuantiser_(blocks, components_[index], quantised);
-  arrange(quantised, out);
+  lanesQuantiser_(blocks, components_[index], out);
 }
 
 // Whole lines of eight coefficients move into zigzag order. For the flags, each line of eight becomes a word with one

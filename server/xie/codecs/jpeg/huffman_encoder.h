@@ -72,13 +72,10 @@ class HuffmanEncoder {
 
   static CodeTable codesBySymbol(const HuffmanTable& table);
   static DirectCodes directCodes(const CodeTable& ac);
-  using LanesQuantiser = void (*)(const BlockLanes<int16_t>& blocks, const Component& component,
-                                  BlockLanes<int16_t>& quantised);
+  using LanesQuantiser = void (*)(const BlockLanes<int16_t>& blocks, const Component& component, QuantisedBlocks& out);
   static Coefficients quantise(const Coefficients& block, const Component& component);
-  static void quantiseLanesPlain(const BlockLanes<int16_t>& blocks, const Component& component,
-                                 BlockLanes<int16_t>& quantised);
-  static void quantiseLanesWide(const BlockLanes<int16_t>& blocks, const Component& component,
-                                BlockLanes<int16_t>& quantised);
+  static void quantiseLanesPlain(const BlockLanes<int16_t>& blocks, const Component& component, QuantisedBlocks& out);
+  static void quantiseLanesWide(const BlockLanes<int16_t>& blocks, const Component& component, QuantisedBlocks& out);
   void drain(std::vector<uint8_t>& out);
 
   std::vector<Component> components_;
