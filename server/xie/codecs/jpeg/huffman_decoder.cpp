@@ -42,7 +42,11 @@ HuffmanDecoder::Table::Table(const std::vector<HuffmanCode>& codes) {
     const uint64_t bits = uint64_t{top} << (64 - kLookaheadBits);
     const Symbol symbol = shortCodes_[top];
     const unsigned category = symbol.value & 15, length = symbol.length + category;
-    if (symbol.length == 0 || category == 0 || length > kLookaheadBits) continue;
+    if (symbol.length == 0 || length > kLookaheadBits) continue;
+    if (category == 0) {
+      coefficients_[top] = {0, symbol.value == kSixteenZeros ? uint8_t{15} : kEndRun, symbol.length};
+      continue;
+    }
     coefficients_[top] = {static_cast<int16_t>(Extend(bits << symbol.length, category)),
                           static_cast<uint8_t>(symbol.value >> 4), static_cast<uint8_t>(length)};
   }
@@ -180,7 +184,7 @@ bool HuffmanDecoder::decode(size_t index, Store store) {
     store(place, dequantised(Extend(bits << ac.length, category), place));
   }
   bitPosition_ = position + used;
-  return k > 1;
+  return (k >= kEndRun ? k - kEndRun : k) > 1;
 }
 
 bool HuffmanDecoder::finishMCU() {
