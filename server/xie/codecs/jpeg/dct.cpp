@@ -127,9 +127,12 @@ uint32_t LaneProduct(int32_t value, int16_t weight) {
   return static_cast<uint32_t>(value) * static_cast<uint32_t>(weight);
 }
 
+// A shift of 16 or more already leaves a number that fits in 16 bits.
 template <int kShift>
 int32_t LaneDescale(uint32_t sum) {
-  return Narrowed(static_cast<int32_t>(sum + (1u << (kShift - 1))) >> kShift);
+  const int32_t descaled = static_cast<int32_t>(sum + (1u << (kShift - 1))) >> kShift;
+  if constexpr (kShift >= 16) return descaled;
+  return Narrowed(descaled);
 }
 
 // The factorisation's own products, which are fewer than those multiplied out. The sums wrap alike in both forms, so
