@@ -141,9 +141,9 @@ constexpr int16_t kEvenOuterStep = Fixed(0.765366865), kEvenInnerStep = Fixed(1.
 constexpr std::array<int16_t, 4> kOddSteps{Fixed(0.298631336), Fixed(2.053119869), Fixed(3.072711026),
                                            Fixed(1.501321110)};
 
-// The odd part of both directions, from the differences of the samples 3 and 4, 2 and 5, 1 and 6, 0 and 7 (or the
-// coefficients 7, 5, 3 and 1): their shares of the outputs 7, 5, 3 and 1 (or the sums and differences 3 and 4, 2 and
-// 5, 1 and 6, 0 and 7).
+// The odd part of both directions. Forward, t holds the differences of the samples 3 and 4, 2 and 5, 1 and 6, 0 and 7,
+// and the results are the outputs 7, 5, 3 and 1. Inverse, t holds the coefficients 7, 5, 3 and 1, and the results are
+// what the outputs 3 and 4, 2 and 5, 1 and 6, 0 and 7 add to and take from the even part.
 std::array<uint32_t, 4> OddLanes(std::array<int32_t, 4> t) {
   const uint32_t z5 = LaneProduct(t[0] + t[1] + t[2] + t[3], kZ5);
   const uint32_t z1 = LaneProduct(t[0] + t[3], -kZ1), z2 = LaneProduct(t[1] + t[2], -kZ2);
