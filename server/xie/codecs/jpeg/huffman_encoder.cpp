@@ -17,7 +17,7 @@ constexpr size_t kRoomForBlock = (kBlockSize + 2) * sizeof(uint32_t);
 
 HuffmanEncoder::HuffmanEncoder(const Frame& frame, VectorWidth width)
     : lanesQuantiser_(width == VectorWidth::Wide ? quantiseLanesWide : quantiseLanesPlain),
-      coder_(width == VectorWidth::Wide ? &HuffmanEncoder::codeWide : &HuffmanEncoder::codeDirect) {
+      coder_(width == VectorWidth::Wide ? &HuffmanEncoder::codeWide : &HuffmanEncoder::code<true>) {
   for (const JPEGComponent& described : frame.components) {
     Component component{codesBySymbol(*frame.dcTables[described.dcTableSlot]),
                         codesBySymbol(*frame.acTables[described.acTableSlot])};
@@ -138,16 +138,18 @@ void HuffmanEncoder::encodeBlock(size_t index, const Coefficients& block, std::v
   for (size_t k = 0; k < kBlockSize; ++k) lanes[k][0] = quantised[k];
   QuantisedBlocks arranged;
   arrange(lanes, arranged);
-  code(index, arranged, 0, out);
+  code<false>(index, arranged, 0, out);
 }
 
 // The shifts and bit counts of the coder are single instructions there.
 [[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] void HuffmanEncoder::codeWide(size_t index,
                                                                              const QuantisedBlocks& blocks, size_t lane,
                                                                              std::vector<uint8_t>& out) {
-  codeDirect(index, blocks, lane, out);
+  code<true>(index, blocks, lane, out);
 }
 
+// The plain coder, or with most AC coefficients looked up whole.
+template <bool kWhole>
 void HuffmanEncoder::code(size_t index, const QuantisedBlocks& blocks, size_t lane, std::vector<uint8_t>& out) {
   if (unstuffed_.size() - writer_.size < kRoomForBlock) drain(out);
   Component& component = components_[index];
@@ -162,37 +164,17 @@ void HuffmanEncoder::code(size_t index, const QuantisedBlocks& blocks, size_t la
     const unsigned k = std::countr_zero(pending);
     unsigned zeros = k - last - 1;
     for (; zeros >= 16; zeros -= 16) writer.putSymbol(component.ac, kSixteenZeros >> 4, 0, unstuffed_);
-    writer.putSymbol(component.ac, zeros, zigzag(k), unstuffed_);
-    last = k;
-  }
-  if (last < kBlockSize - 1) writer.putSymbol(component.ac, kEndOfBlock, 0, unstuffed_);
-  writer_ = writer;
-}
-
-// The same as code(), with most AC coefficients looked up whole.
-void HuffmanEncoder::codeDirect(size_t index, const QuantisedBlocks& blocks, size_t lane, std::vector<uint8_t>& out) {
-  if (unstuffed_.size() - writer_.size < kRoomForBlock) drain(out);
-  Component& component = components_[index];
-  const auto zigzag = [&](size_t k) { return blocks.zigzag[k][lane]; };
-  uint64_t pending = blocks.coded[lane];
-
-  BitWriter writer = writer_;
-  writer.putSymbol(component.dc, 0, zigzag(0) - component.dcPrediction, unstuffed_);
-  component.dcPrediction = zigzag(0);
-  unsigned last = 0;
-  for (; pending; pending &= pending - 1) {
-    const unsigned k = std::countr_zero(pending);
-    unsigned zeros = k - last - 1;
-    for (; zeros >= 16; zeros -= 16) writer.putSymbol(component.ac, kSixteenZeros >> 4, 0, unstuffed_);
     const int value = zigzag(k);
-    const unsigned place = value + kDirectLimit;
-    const uint32_t direct = place < 2 * kDirectLimit ? component.direct[zeros][place] : 0;
-    if (direct != 0) {
-      writer.put(direct & 0xFFFFFF, direct >> 24, unstuffed_);
-    } else {
-      writer.putSymbol(component.ac, zeros, value, unstuffed_);
-    }
     last = k;
+    if constexpr (kWhole) {
+      const unsigned place = value + kDirectLimit;
+      const uint32_t direct = place < 2 * kDirectLimit ? component.direct[zeros][place] : 0;
+      if (direct != 0) {
+        writer.put(direct & 0xFFFFFF, direct >> 24, unstuffed_);
+        continue;
+      }
+    }
+    writer.putSymbol(component.ac, zeros, value, unstuffed_);
   }
   if (last < kBlockSize - 1) writer.putSymbol(component.ac, kEndOfBlock, 0, unstuffed_);
   writer_ = writer;

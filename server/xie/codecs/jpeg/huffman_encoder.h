@@ -65,8 +65,8 @@ class HuffmanEncoder {
 
   using Coder = void (HuffmanEncoder::*)(size_t component, const QuantisedBlocks& blocks, size_t lane,
                                          std::vector<uint8_t>& out);
+  template <bool kWhole>
   void code(size_t component, const QuantisedBlocks& blocks, size_t lane, std::vector<uint8_t>& out);
-  void codeDirect(size_t component, const QuantisedBlocks& blocks, size_t lane, std::vector<uint8_t>& out);
   void codeWide(size_t component, const QuantisedBlocks& blocks, size_t lane, std::vector<uint8_t>& out);
   static void arrange(const BlockLanes<int16_t>& quantised, QuantisedBlocks& out);
 
