@@ -127,9 +127,29 @@ uint32_t LaneProduct(int32_t value, int16_t weight) {
   return static_cast<uint32_t>(value) * static_cast<uint32_t>(weight);
 }
 
+// A shift of 16 or more already leaves a number that fits in 16 bits.
 template <int kShift>
 int32_t LaneDescale(uint32_t sum) {
-  return Narrowed(static_cast<int32_t>(sum + (1u << (kShift - 1))) >> kShift);
+  const int32_t descaled = static_cast<int32_t>(sum + (1u << (kShift - 1))) >> kShift;
+  if constexpr (kShift >= 16) return descaled;
+  return Narrowed(descaled);
+}
+
+// The factorisation's own products, which are fewer than those multiplied out. The sums wrap alike in both forms, so
+// they agree to the bit.
+constexpr int16_t kEvenOuterStep = Fixed(0.765366865), kEvenInnerStep = Fixed(1.847759065);
+constexpr std::array<int16_t, 4> kOddSteps{Fixed(0.298631336), Fixed(2.053119869), Fixed(3.072711026),
+                                           Fixed(1.501321110)};
+
+// The odd part of both directions. Forward, t holds the differences of the samples 3 and 4, 2 and 5, 1 and 6, 0 and 7,
+// and the results are the outputs 7, 5, 3 and 1. Inverse, t holds the coefficients 7, 5, 3 and 1, and the results are
+// what the outputs 3 and 4, 2 and 5, 1 and 6, 0 and 7 add to and take from the even part.
+std::array<uint32_t, 4> OddLanes(std::array<int32_t, 4> t) {
+  const uint32_t z5 = LaneProduct(t[0] + t[1] + t[2] + t[3], kZ5);
+  const uint32_t z1 = LaneProduct(t[0] + t[3], -kZ1), z2 = LaneProduct(t[1] + t[2], -kZ2);
+  const uint32_t z3 = LaneProduct(t[0] + t[2], -kZ3) + z5, z4 = LaneProduct(t[1] + t[3], -kZ4) + z5;
+  return {LaneProduct(t[0], kOddSteps[0]) + z1 + z3, LaneProduct(t[1], kOddSteps[1]) + z2 + z4,
+          LaneProduct(t[2], kOddSteps[2]) + z2 + z3, LaneProduct(t[3], kOddSteps[3]) + z1 + z4};
 }
 
 // A pass over eight lines of eight blocks: input i of line n is in[n * 8 + i], and its output k goes to out[k * 8 + n],
@@ -147,39 +167,59 @@ void ForwardPassLanes(const LaneBlock& in, LaneBlock& out) {
       std::array<int32_t, 4> sums, differences;
       for (size_t i = 0; i < 4; ++i) {
         sums[i] = line[i][b] + line[7 - i][b];
-        differences[i] = line[i][b] - line[7 - i][b];
+        differences[3 - i] = line[i][b] - line[7 - i][b];
       }
       const int32_t outerSum = sums[0] + sums[3], innerSum = sums[1] + sums[2];
       const int32_t outer = sums[0] - sums[3], inner = sums[1] - sums[2];
-      put(0, LaneProduct(outerSum, kOne) + LaneProduct(innerSum, kOne));
-      put(4, LaneProduct(outerSum, kOne) - LaneProduct(innerSum, kOne));
-      put(2, LaneProduct(outer, kEvenOuter) + LaneProduct(inner, kEvenCross));
-      put(6, LaneProduct(outer, kEvenCross) + LaneProduct(inner, kEvenInner));
-      for (size_t i = 0; i < 4; ++i) {
-        uint32_t odd = 0;
-        for (size_t j = 0; j < 4; ++j) odd += LaneProduct(differences[j], kOdd[i][j]);
-        put(2 * i + 1, odd);
-      }
+      put(0, LaneProduct(outerSum + innerSum, kOne));
+      put(4, LaneProduct(outerSum - innerSum, kOne));
+      const uint32_t cross = LaneProduct(outer + inner, kEvenCross);
+      put(2, cross + LaneProduct(outer, kEvenOuterStep));
+      put(6, cross - LaneProduct(inner, kEvenInnerStep));
+      const std::array<uint32_t, 4> odd = OddLanes(differences);
+      for (size_t i = 0; i < 4; ++i) put(7 - 2 * i, odd[i]);
     }
   }
 }
 
+// Eight matrices of 8 x 8 bytes side by side: byte j of words[i][m] is element (i, j) of matrix m. Each is
+// transposed in three steps that exchange ever larger squares, with the loops over the matrices; where the lanes meet
+// rows of samples, that takes far fewer steps than moving the bytes one by one.
+using ByteMatrices = std::array<std::array<uint64_t, kLaneBlocks>, kBlockSide>;
+
+// Exchanges the upper right square of kSide bytes in a band of rows with the lower left one, in each matrix. The
+// rows are distinct, which the compiler is told so that it makes one vector operation of each step.
+template <unsigned kSide>
+void ExchangeSquares(uint64_t* __restrict upper, uint64_t* __restrict lower) {
+  constexpr unsigned kShift = 8 * kSide;
+  constexpr uint64_t kLowHalves = kSide == 1 ? 0x00FF00FF00FF00FF : kSide == 2 ? 0x0000FFFF0000FFFF : 0xFFFFFFFF;
+  for (size_t m = 0; m < kLaneBlocks; ++m) {
+    const uint64_t exchanged = ((upper[m] >> kShift) ^ lower[m]) & kLowHalves;
+    lower[m] ^= exchanged;
+    upper[m] ^= exchanged << kShift;
+  }
+}
+
+void Transpose(ByteMatrices& words) {
+  for (size_t i = 0; i < kBlockSide; i += 2) ExchangeSquares<1>(words[i].data(), words[i + 1].data());
+  for (size_t i : {0, 1, 4, 5}) ExchangeSquares<2>(words[i].data(), words[i + 2].data());
+  for (size_t i = 0; i < 4; ++i) ExchangeSquares<4>(words[i].data(), words[i + 4].data());
+}
+
 void ForwardLanesPlain(Bytes samples, size_t stride, BlockLanes<int16_t>& out) {
-  LaneBlock in, rows, result;
+  ByteMatrices words;  // Sample x of block b in row y is byte x of words[b][y], and then byte b of words[x][y].
   for (size_t y = 0; y < kBlockSide; ++y) {
     const uint8_t* line = samples.subspan(y * stride, kBlockSide * kLaneBlocks).data();
-    Lanes* to = &in[y * kBlockSide];
-    for (size_t b = 0; b < kLaneBlocks; ++b) {
-      const uint8_t* block = line + b * kBlockSide;
-      to[0][b] = block[0] - kSampleCentre;
-      to[1][b] = block[1] - kSampleCentre;
-      to[2][b] = block[2] - kSampleCentre;
-      to[3][b] = block[3] - kSampleCentre;
-      to[4][b] = block[4] - kSampleCentre;
-      to[5][b] = block[5] - kSampleCentre;
-      to[6][b] = block[6] - kSampleCentre;
-      to[7][b] = block[7] - kSampleCentre;
-    }
+    for (size_t b = 0; b < kLaneBlocks; ++b) std::memcpy(&words[b][y], line + b * kBlockSide, kBlockSide);
+  }
+  Transpose(words);
+  BlockLanes<uint8_t> gathered;
+  for (size_t y = 0; y < kBlockSide; ++y) {
+    for (size_t x = 0; x < kBlockSide; ++x) std::memcpy(&gathered[y * kBlockSide + x], &words[x][y], kLaneBlocks);
+  }
+  LaneBlock in, rows, result;
+  for (size_t k = 0; k < kBlockSize; ++k) {
+    for (size_t b = 0; b < kLaneBlocks; ++b) in[k][b] = gathered[k][b] - kSampleCentre;
   }
   ForwardPassLanes<kRowShift>(in, rows);
   ForwardPassLanes<kColumnShift>(rows, result);
@@ -194,17 +234,15 @@ void InversePassLanes(const LaneBlock& in, LaneBlock& out) {
     const Lanes* line = &in[n * kBlockSide];
     for (size_t b = 0; b < kLaneBlocks; ++b) {
       const auto c = [&](size_t k) { return line[k][b]; };
-      const uint32_t sum = LaneProduct(c(0), kOne) + LaneProduct(c(4), kOne);
-      const uint32_t difference = LaneProduct(c(0), kOne) - LaneProduct(c(4), kOne);
-      const uint32_t outer = LaneProduct(c(2), kEvenOuter) + LaneProduct(c(6), kEvenCross);
-      const uint32_t inner = LaneProduct(c(2), kEvenCross) + LaneProduct(c(6), kEvenInner);
+      const uint32_t sum = LaneProduct(c(0) + c(4), kOne), difference = LaneProduct(c(0) - c(4), kOne);
+      const uint32_t cross = LaneProduct(c(2) + c(6), kEvenCross);
+      const uint32_t outer = cross + LaneProduct(c(2), kEvenOuterStep);
+      const uint32_t inner = cross - LaneProduct(c(6), kEvenInnerStep);
       const std::array<uint32_t, 4> even{sum + outer, difference + inner, difference - inner, sum - outer};
-      const std::array<int32_t, 4> odds{c(1), c(3), c(5), c(7)};
+      const std::array<uint32_t, 4> odd = OddLanes({c(7), c(5), c(3), c(1)});
       for (size_t i = 0; i < 4; ++i) {
-        uint32_t odd = 0;
-        for (size_t j = 0; j < 4; ++j) odd += LaneProduct(odds[j], kOdd[i][j]);
-        out[i * kBlockSide + n][b] = LaneDescale<kShift>(even[i] + odd);
-        out[(7 - i) * kBlockSide + n][b] = LaneDescale<kShift>(even[i] - odd);
+        out[i * kBlockSide + n][b] = LaneDescale<kShift>(even[i] + odd[3 - i]);
+        out[(7 - i) * kBlockSide + n][b] = LaneDescale<kShift>(even[i] - odd[3 - i]);
       }
     }
   }
@@ -217,22 +255,19 @@ void InverseLanesPlain(const BlockLanes<int16_t>& blocks, std::span<uint8_t> sam
   }
   InversePassLanes<kRowShift>(in, columns);
   InversePassLanes<kColumnShift>(columns, result);
+  BlockLanes<uint8_t> clamped;
+  for (size_t k = 0; k < kBlockSize; ++k) {
+    // The column pass leaves 14 bits, so the sum cannot overflow.
+    for (size_t b = 0; b < kLaneBlocks; ++b) clamped[k][b] = std::clamp(result[k][b] + kSampleCentre, 0, 255);
+  }
+  ByteMatrices words;  // As in the forward transform, the other way round.
+  for (size_t y = 0; y < kBlockSide; ++y) {
+    for (size_t x = 0; x < kBlockSide; ++x) std::memcpy(&words[x][y], &clamped[y * kBlockSide + x], kLaneBlocks);
+  }
+  Transpose(words);
   for (size_t y = 0; y < kBlockSide; ++y) {
     uint8_t* line = samples.subspan(y * stride, kBlockSide * kLaneBlocks).data();
-    const Lanes* from = &result[y * kBlockSide];
-    for (size_t b = 0; b < kLaneBlocks; ++b) {
-      // The column pass leaves 14 bits, so the sum cannot overflow.
-      const auto sample = [&](size_t x) { return std::clamp(from[x][b] + kSampleCentre, 0, 255); };
-      uint8_t* block = line + b * kBlockSide;
-      block[0] = sample(0);
-      block[1] = sample(1);
-      block[2] = sample(2);
-      block[3] = sample(3);
-      block[4] = sample(4);
-      block[5] = sample(5);
-      block[6] = sample(6);
-      block[7] = sample(7);
-    }
+    for (size_t b = 0; b < kLaneBlocks; ++b) std::memcpy(line + b * kBlockSide, &words[b][y], kBlockSide);
   }
 }
 

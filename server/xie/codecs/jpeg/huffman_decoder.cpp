@@ -42,7 +42,11 @@ HuffmanDecoder::Table::Table(const std::vector<HuffmanCode>& codes) {
     const uint64_t bits = uint64_t{top} << (64 - kLookaheadBits);
     const Symbol symbol = shortCodes_[top];
     const unsigned category = symbol.value & 15, length = symbol.length + category;
-    if (symbol.length == 0 || category == 0 || length > kLookaheadBits) continue;
+    if (symbol.length == 0 || length > kLookaheadBits) continue;
+    if (category == 0) {
+      coefficients_[top] = {0, symbol.value == kSixteenZeros ? uint8_t{15} : kEndRun, symbol.length};
+      continue;
+    }
     coefficients_[top] = {static_cast<int16_t>(Extend(bits << symbol.length, category)),
                           static_cast<uint8_t>(symbol.value >> 4), static_cast<uint8_t>(length)};
   }
@@ -135,13 +139,19 @@ bool HuffmanDecoder::decode(size_t index, Store store) {
   size_t position = bitPosition_;  // Of the window's first bit.
   uint64_t window = BitsAt(data_, position);
   unsigned used = 0;
+  // The window is shifted as codes are taken, rather than by all the bits used before each one: that keeps one step
+  // out of the chain from one code to the next.
+  const auto take = [&](unsigned length) {
+    used += length;
+    window <<= length;
+  };
   const auto nextBits = [&] {
     if (used > kUsableBits) {
       position += used;
       window = BitsAt(data_, position);
       used = 0;
     }
-    return window << used;
+    return window;
   };
 
   uint64_t bits = nextBits();
@@ -150,7 +160,7 @@ bool HuffmanDecoder::decode(size_t index, Store store) {
     isCorrupt_ = true;
     return false;
   }
-  used += dc.length + dc.value;
+  take(dc.length + dc.value);
   component.dcPrediction = static_cast<int16_t>(component.dcPrediction + Extend(bits << dc.length, dc.value));
   store(0, dequantised(component.dcPrediction, 0));
 
@@ -158,7 +168,7 @@ bool HuffmanDecoder::decode(size_t index, Store store) {
   for (; k < kBlockSize; ++k) {
     bits = nextBits();
     if (const Coefficient coefficient = component.ac.decodeCoefficient(bits); coefficient.length) {
-      used += coefficient.length;
+      take(coefficient.length);
       k += coefficient.zeros;
       if (k >= kBlockSize) break;
       store(kNaturalOrder[k], dequantised(coefficient.value, kNaturalOrder[k]));
@@ -166,7 +176,7 @@ bool HuffmanDecoder::decode(size_t index, Store store) {
     }
     const Symbol ac = component.ac.decode(bits);
     const unsigned category = ac.value & 15;
-    used += ac.length + category;
+    take(ac.length + category);
     if (category == 0 && ac.value != kSixteenZeros) break;
     k += ac.value >> 4;
     if (k >= kBlockSize) break;
@@ -174,7 +184,7 @@ bool HuffmanDecoder::decode(size_t index, Store store) {
     store(place, dequantised(Extend(bits << ac.length, category), place));
   }
   bitPosition_ = position + used;
-  return k > 1;
+  return (k >= kEndRun ? k - kEndRun : k) > 1;
 }
 
 bool HuffmanDecoder::finishMCU() {

@@ -36,7 +36,9 @@ class HuffmanDecoder {
     uint8_t length = 0;  // Of the code.
   };
 
-  // An AC coefficient whose code and extra bits fit in the look-ahead, decoded whole.
+  // An AC coefficient whose code and extra bits fit in the look-ahead, decoded whole. The end of a block counts as a
+  // run of kEndRun zeros, and sixteen zeros as fifteen before a zero.
+  static constexpr uint8_t kEndRun = 0xFF;
   struct Coefficient {
     int16_t value = 0;
     uint8_t zeros = 0;   // Before it.

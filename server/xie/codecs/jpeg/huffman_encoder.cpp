@@ -17,14 +17,17 @@ constexpr size_t kRoomForBlock = (kBlockSize + 2) * sizeof(uint32_t);
 
 HuffmanEncoder::HuffmanEncoder(const Frame& frame, VectorWidth width)
     : lanesQuantiser_(width == VectorWidth::Wide ? quantiseLanesWide : quantiseLanesPlain),
-      coder_(width == VectorWidth::Wide ? &HuffmanEncoder::codeWide : &HuffmanEncoder::code) {
+      coder_(width == VectorWidth::Wide ? &HuffmanEncoder::codeWide : &HuffmanEncoder::code<true>) {
   for (const JPEGComponent& described : frame.components) {
     Component component{codesBySymbol(*frame.dcTables[described.dcTableSlot]),
                         codesBySymbol(*frame.acTables[described.acTableSlot])};
+    component.direct = directCodes(component.ac);
     const QuantTable& steps = *frame.quantTables[described.quantTableSlot];
     for (size_t i = 0; i < kBlockSize; ++i) {
       component.halfSteps[i] = steps[i] / 2;
       component.reciprocals[i] = 1.0f / steps[i];
+      component.halfStepLanes[i].fill(component.halfSteps[i]);
+      component.reciprocalLanes[i].fill(component.reciprocals[i]);
     }
     components_.push_back(component);
   }
@@ -36,6 +39,20 @@ HuffmanEncoder::CodeTable HuffmanEncoder::codesBySymbol(const HuffmanTable& tabl
   CodeTable bySymbol;
   for (const HuffmanCode& code : *codes) bySymbol[code.symbol] = code;
   return bySymbol;
+}
+
+HuffmanEncoder::DirectCodes HuffmanEncoder::directCodes(const CodeTable& ac) {
+  DirectCodes direct{};
+  for (unsigned zeros = 0; zeros < direct.size(); ++zeros) {
+    for (int value = 1 - kDirectLimit; value < kDirectLimit; ++value) {
+      const unsigned category = std::bit_width<unsigned>(std::abs(value));
+      const HuffmanCode code = ac[zeros << 4 | category];
+      if (value == 0 || code.length == 0) continue;
+      const uint32_t extra = (value - (value < 0)) & ((1u << category) - 1);
+      direct[zeros][value + kDirectLimit] = (code.length + category) << 24 | (code.bits << category | extra);
+    }
+  }
+  return direct;
 }
 
 // (magnitude + step / 2) / step without dividing. The added half keeps the quotient 1/510 or more from a whole number,
@@ -52,27 +69,27 @@ Coefficients HuffmanEncoder::quantise(const Coefficients& block, const Component
 
 // The same for eight blocks at once: the loop over the blocks is one vector operation.
 void HuffmanEncoder::quantiseLanesPlain(const BlockLanes<int16_t>& blocks, const Component& component,
-                                        BlockLanes<int16_t>& quantised) {
+                                        QuantisedBlocks& out) {
+  BlockLanes<int16_t> quantised;
   for (size_t i = 0; i < kBlockSize; ++i) {
     for (size_t b = 0; b < kLaneBlocks; ++b) {
       const int16_t value = blocks[i][b];
-      const int16_t magnitude = std::max<int16_t>(value, -value) + component.halfSteps[i];
-      const auto quotient = static_cast<int16_t>((magnitude + 0.5f) * component.reciprocals[i]);
+      const int16_t magnitude = std::max<int16_t>(value, -value) + component.halfStepLanes[i][b];
+      const auto quotient = static_cast<int16_t>((magnitude + 0.5f) * component.reciprocalLanes[i][b]);
       quantised[i][b] = value < 0 ? -quotient : quotient;
     }
   }
+  arrange(quantised, out);
 }
 
 [[gnu::target("avx2"), gnu::flatten]] void HuffmanEncoder::quantiseLanesWide(const BlockLanes<int16_t>& blocks,
                                                                              const Component& component,
-                                                                             BlockLanes<int16_t>& quantised) {
-  quantiseLanesPlain(blocks, component, quantised);
+                                                                             QuantisedBlocks& out) {
+  quantiseLanesPlain(blocks, component, out);
 }
 
 void HuffmanEncoder::quantiseLanes(size_t index, const BlockLanes<int16_t>& blocks, QuantisedBlocks& out) const {
-  BlockLanes<int16_t> quantised;
-  lanesQuantiser_(blocks, components_[index], quantised);
-  arrange(quantised, out);
+  lanesQuantiser_(blocks, components_[index], out);
 }
 
 // Whole lines of eight coefficients move into zigzag order. For the flags, each line of eight becomes a word with one
@@ -121,16 +138,18 @@ void HuffmanEncoder::encodeBlock(size_t index, const Coefficients& block, std::v
   for (size_t k = 0; k < kBlockSize; ++k) lanes[k][0] = quantised[k];
   QuantisedBlocks arranged;
   arrange(lanes, arranged);
-  code(index, arranged, 0, out);
+  code<false>(index, arranged, 0, out);
 }
 
 // The shifts and bit counts of the coder are single instructions there.
 [[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] void HuffmanEncoder::codeWide(size_t index,
                                                                              const QuantisedBlocks& blocks, size_t lane,
                                                                              std::vector<uint8_t>& out) {
-  code(index, blocks, lane, out);
+  code<true>(index, blocks, lane, out);
 }
 
+// The plain coder, or with most AC coefficients looked up whole.
+template <bool kWhole>
 void HuffmanEncoder::code(size_t index, const QuantisedBlocks& blocks, size_t lane, std::vector<uint8_t>& out) {
   if (unstuffed_.size() - writer_.size < kRoomForBlock) drain(out);
   Component& component = components_[index];
@@ -145,8 +164,17 @@ void HuffmanEncoder::code(size_t index, const QuantisedBlocks& blocks, size_t la
     const unsigned k = std::countr_zero(pending);
     unsigned zeros = k - last - 1;
     for (; zeros >= 16; zeros -= 16) writer.putSymbol(component.ac, kSixteenZeros >> 4, 0, unstuffed_);
-    writer.putSymbol(component.ac, zeros, zigzag(k), unstuffed_);
+    const int value = zigzag(k);
     last = k;
+    if constexpr (kWhole) {
+      const unsigned place = value + kDirectLimit;
+      const uint32_t direct = place < 2 * kDirectLimit ? component.direct[zeros][place] : 0;
+      if (direct != 0) {
+        writer.put(direct & 0xFFFFFF, direct >> 24, unstuffed_);
+        continue;
+      }
+    }
+    writer.putSymbol(component.ac, zeros, value, unstuffed_);
   }
   if (last < kBlockSize - 1) writer.putSymbol(component.ac, kEndOfBlock, 0, unstuffed_);
   writer_ = writer;

@@ -36,10 +36,21 @@ class HuffmanEncoder {
  private:
   using CodeTable = std::array<HuffmanCode, 256>;  // By symbol.
 
+  // The AC coefficients of up to this many bits, each with the run of zeros before it, as one code: the symbol's
+  // code followed by the coefficient's bits, in the low 24 bits, and their length above them; 0 where the table has
+  // no code for the symbol.
+  static constexpr unsigned kDirectCategory = 6;
+  static constexpr int kDirectLimit = 1 << kDirectCategory;
+  using DirectCodes = std::array<std::array<uint32_t, 2 * kDirectLimit>, 16>;  // By zeros, then value + the limit.
+
   struct Component {
     CodeTable dc, ac;
+    DirectCodes direct;
     std::array<uint16_t, kBlockSize> halfSteps;
     std::array<float, kBlockSize> reciprocals;
+    // The same, repeated for each of eight blocks side by side, so that the loop over them reads as it writes.
+    BlockLanes<uint16_t> halfStepLanes;
+    BlockLanes<float> reciprocalLanes;
     int dcPrediction = 0;
   };
 
@@ -54,18 +65,17 @@ class HuffmanEncoder {
 
   using Coder = void (HuffmanEncoder::*)(size_t component, const QuantisedBlocks& blocks, size_t lane,
                                          std::vector<uint8_t>& out);
+  template <bool kWhole>
   void code(size_t component, const QuantisedBlocks& blocks, size_t lane, std::vector<uint8_t>& out);
   void codeWide(size_t component, const QuantisedBlocks& blocks, size_t lane, std::vector<uint8_t>& out);
   static void arrange(const BlockLanes<int16_t>& quantised, QuantisedBlocks& out);
 
   static CodeTable codesBySymbol(const HuffmanTable& table);
-  using LanesQuantiser = void (*)(const BlockLanes<int16_t>& blocks, const Component& component,
-                                  BlockLanes<int16_t>& quantised);
+  static DirectCodes directCodes(const CodeTable& ac);
+  using LanesQuantiser = void (*)(const BlockLanes<int16_t>& blocks, const Component& component, QuantisedBlocks& out);
   static Coefficients quantise(const Coefficients& block, const Component& component);
-  static void quantiseLanesPlain(const BlockLanes<int16_t>& blocks, const Component& component,
-                                 BlockLanes<int16_t>& quantised);
-  static void quantiseLanesWide(const BlockLanes<int16_t>& blocks, const Component& component,
-                                BlockLanes<int16_t>& quantised);
+  static void quantiseLanesPlain(const BlockLanes<int16_t>& blocks, const Component& component, QuantisedBlocks& out);
+  static void quantiseLanesWide(const BlockLanes<int16_t>& blocks, const Component& component, QuantisedBlocks& out);
   void drain(std::vector<uint8_t>& out);
 
   std::vector<Component> components_;
