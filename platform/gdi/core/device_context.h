@@ -85,7 +85,10 @@ class DeviceContext : public Attributes {
   }
   // The same, good only within `box`, in surface coordinates.
   const Region& writableWithin(const RECT& box) {
-    if (visibleSource_) findVisible(box);
+    // Most shapes of a request fall within what the first few have had worked out.
+    const bool known = visibleWithin_ && box.left >= visibleWithin_->left && box.top >= visibleWithin_->top &&
+                       box.right <= visibleWithin_->right && box.bottom <= visibleWithin_->bottom;
+    if (visibleSource_ && !known) findVisible(box);
     if (writableIsStale_) findWritable();
     return writable_;
   }
