@@ -30,8 +30,19 @@ Loan* FindLoan(HDC dc) {
   return loan == contexts.loans.end() ? nullptr : &*loan;
 }
 
+// Whether the whole drawable area costs little: it takes out the window's children and the siblings of it and of each
+// of its ancestors, and is kept until the layout changes.
+bool WholeAreaIsCheap(const Window& window) {
+  constexpr size_t kFewWindows = 256;
+  size_t count = window.children.size();
+  for (const Window* above = window.parent; above && count < kFewWindows; above = above->parent) {
+    count += above->children.size();
+  }
+  return count < kFewWindows;
+}
+
 // Among many windows the drawable area costs much, and a context lent out may never draw again before the layout
-// changes once more, so it is worked out when it is needed.
+// changes once more, so it is worked out when it is needed, and only in part where the whole would cost much.
 void Attach(const Loan& loan) {
   const Window* window = FindWindowRecord(loan.window);
   if (!window) return AttachDC(loan.dc, {}, loan.window ? RECT{} : DesktopWindow().rect);
@@ -39,7 +50,7 @@ void Attach(const Loan& loan) {
   AttachDC(loan.dc, origin, [handle = loan.window, origin, limit = loan.limit](const RECT* within) {
     Window* present = FindWindowRecord(handle);
     if (!present) return Region();
-    Region area = within ? DrawableArea(*present, *within) : DrawableArea(*present);
+    Region area = within && !WholeAreaIsCheap(*present) ? DrawableArea(*present, *within) : DrawableArea(*present);
     if (limit) area &= limit->moved(origin.x, origin.y);
     return area;
   });
