@@ -33,7 +33,7 @@ Loan* FindLoan(HDC dc) {
 // Whether the whole drawable area costs little: it takes out the window's children and the siblings of it and of each
 // of its ancestors, and is kept until the layout changes.
 bool WholeAreaIsCheap(const Window& window) {
-  constexpr size_t kFewWindows = 256;
+  constexpr size_t kFewWindows = 64;
   size_t count = window.children.size();
   for (const Window* above = window.parent; above && count < kFewWindows; above = above->parent) {
     count += above->children.size();
