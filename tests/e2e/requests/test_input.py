@@ -98,7 +98,8 @@ def test_crossings_name_every_window_on_the_way_and_the_motion_follows_them(desk
     assert heard(desk.client, "event", "x", "y") == [(leave, top, 5, 5), (enter, right, 5, 5)]
 
 
-def test_focus_events_name_every_window_on_the_way(desk):
+def test_focus_events_name_every_window_on_the_way(server, order):
+    desk = Desk(server, order)
     top, left, inner, right, root = desk.top, desk.left, desk.inner, desk.right, desk.client.root
     desk.move(*IN_INNER)
     desk.select(X.FocusChangeMask, root, top, left, inner, right)
