@@ -16,6 +16,11 @@ constexpr RECT Intersection(const RECT& a, const RECT& b) {
           a.bottom < b.bottom ? a.bottom : b.bottom};
 }
 
+constexpr bool Contains(const RECT& outer, const RECT& inner) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
 constexpr RECT Moved(const RECT& r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 
 constexpr RECT Inset(const RECT& r, int by) { return {r.left + by, r.top + by, r.right - by, r.bottom - by}; }

@@ -36,7 +36,7 @@ void DeviceContext::findVisible(std::optional<RECT> needed) {
   std::optional<RECT> reach;
   if (clip_) reach = Moved(clip_->bounds(), origin_.x, origin_.y);
   if (needed && reach) needed = Intersection(*needed, *reach);
-  if (needed && visibleWithin_ && (needed->empty() || Intersection(*needed, *visibleWithin_) == *needed)) return;
+  if (needed && visibleWithin_ && (needed->empty() || Contains(*visibleWithin_, *needed))) return;
   if (needed && visibleWithin_) {
     // A second piece drawn elsewhere tells of more to come, as in a request of many small shapes. The part worked out
     // grows to three times the width and height of both pieces together, so that shapes swept across a window have it

@@ -86,9 +86,7 @@ class DeviceContext : public Attributes {
   // The same, good only within `box`, in surface coordinates.
   const Region& writableWithin(const RECT& box) {
     // Most shapes of a request fall within what the first few have had worked out.
-    const bool known = visibleWithin_ && box.left >= visibleWithin_->left && box.top >= visibleWithin_->top &&
-                       box.right <= visibleWithin_->right && box.bottom <= visibleWithin_->bottom;
-    if (visibleSource_ && !known) findVisible(box);
+    if (visibleSource_ && !(visibleWithin_ && Contains(*visibleWithin_, box))) findVisible(box);
     if (writableIsStale_) findWritable();
     return writable_;
   }
