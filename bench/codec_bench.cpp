@@ -119,51 +119,73 @@ int TurboSampling(Sampling sampling) {
   return sampling.reduction == 1 ? TJSAMP_444 : TJSAMP_420;
 }
 
-// libjpeg-turbo takes and gives planes as we do. A reduced plane reaches it reduced: it leaves the filter to its
-// caller.
+// libjpeg-turbo takes and gives planes as we do, but a reduced plane reaches it reduced: it leaves the filters to its
+// caller. So that both sides do the same work, its caller runs ours, as our codec does: the full lines go through a
+// strip of MCU height to be averaged down before it encodes, and its reduced planes are interpolated line by line to
+// the full size after it decodes.
 class Turbo {
  public:
-  explicit Turbo(Sampling sampling) : sampling_(sampling) {}
+  explicit Turbo(Sampling sampling) : sampling_(sampling) {
+    for (int c = 0; c < sampling.components; ++c) reduced_.emplace_back(PlaneSide(sampling, c), PlaneSide(sampling, c));
+  }
   ~Turbo() {
     for (const tjhandle handle : {compressor_, decompressor_}) tjDestroy(handle);
   }
 
-  // Planes of our size come in; the reduced ones are cut down to the peer's size first, outside the race.
   Buffer compress(Bytes planes) {
-    if (planes_.empty()) cutPlanes(planes);
+    std::vector<const unsigned char*> in;
+    for (int c = 0; c < sampling_.components; ++c) {
+      if (c == 0 || sampling_.reduction == 1) {
+        in.push_back(planes.subspan(c * kSide * kSide).data());
+      } else {
+        downsample(planes.subspan(c * kSide * kSide, kSide * kSide), reduced_[c]);
+        in.push_back(reduced_[c].from(0).data());
+      }
+    }
     unsigned char* stream = nullptr;
     unsigned long size = 0;
-    Require(tjCompressFromYUVPlanes(compressor_, pointers_.data(), kSide, nullptr, kSide, TurboSampling(sampling_),
-                                    &stream, &size, kQuality, 0) == 0);
+    Require(tjCompressFromYUVPlanes(compressor_, in.data(), kSide, nullptr, kSide, TurboSampling(sampling_), &stream,
+                                    &size, kQuality, 0) == 0);
     Buffer result(stream, stream + size);
     tjFree(stream);
     return result;
   }
 
-  void decompress(Bytes stream) {
-    if (planes_.empty()) cutPlanes(Buffer(kSide * kSide * sampling_.components));
+  // Into planes of the full size, as ours decodes.
+  void decompress(Bytes stream, Line planes) {
     std::vector<unsigned char*> out;
-    for (Buffer& plane : planes_) out.push_back(plane.data());
+    for (int c = 0; c < sampling_.components; ++c) {
+      const bool isFull = c == 0 || sampling_.reduction == 1;
+      out.push_back(isFull ? planes.subspan(c * kSide * kSide).data() : reduced_[c].from(0).data());
+    }
     Require(tjDecompressToYUVPlanes(decompressor_, stream.data(), stream.size(), out.data(), kSide, nullptr, kSide,
                                     0) == 0);
+    for (int c = 1; c < sampling_.components && sampling_.reduction != 1; ++c) {
+      const jpeg::SampleRows& rows = reduced_[c];
+      for (size_t y = 0; y < kSide; ++y) {
+        filters_.upsample(rows, rows.height(), sampling_.reduction, sampling_.reduction, y,
+                          planes.subspan((c * kSide + y) * kSide, kSide));
+      }
+    }
   }
 
  private:
-  void cutPlanes(Bytes planes) {
-    for (int c = 0; c < sampling_.components; ++c) {
-      const int side = PlaneSide(sampling_, c);
-      Buffer& plane = planes_.emplace_back(side * side);
-      for (int y = 0; y < side; ++y) {
-        std::ranges::copy(planes.subspan((c * kSide + y) * kSide, side), plane.begin() + y * side);
-      }
-      pointers_.push_back(plane.data());
+  void downsample(Bytes plane, jpeg::SampleRows& reduced) const {
+    const size_t stripLines = jpeg::kBlockSide * sampling_.reduction;
+    jpeg::SampleRows strip(kSide, stripLines), reducedStrip(reduced.width(), jpeg::kBlockSide);
+    for (size_t top = 0; top < kSide; top += stripLines) {
+      for (size_t y = 0; y < stripLines; ++y)
+        std::ranges::copy(plane.subspan((top + y) * kSide, kSide), strip.row(y).begin());
+      filters_.downsample(strip, reducedStrip);
+      std::ranges::copy(reducedStrip.from(0).first(reduced.width() * jpeg::kBlockSide),
+                        reduced.from(top / sampling_.reduction).begin());
     }
   }
 
   Sampling sampling_;
   tjhandle compressor_ = tjInitCompress(), decompressor_ = tjInitDecompress();
-  std::vector<Buffer> planes_;
-  std::vector<const unsigned char*> pointers_;
+  const jpeg::SamplingKernels filters_ = jpeg::SamplingFor(BestVectorWidth());
+  std::vector<jpeg::SampleRows> reduced_;
 };
 
 // The stb peer converts colours as well, always halves the other two components, and writes three even for grey.
@@ -181,8 +203,9 @@ void JPEGDecode(benchmark::State& state) {
   const Sampling sampling = SamplingOf(state);
   const Buffer stream = Compress(Photograph(sampling.components, true), sampling);
   Turbo turbo(sampling);
+  // Both write to planes made before the race.
+  Buffer planes(kSide * kSide * sampling.components), peerPlanes(planes.size());
   const auto ours = [&] {
-    Buffer planes(kSide * kSide * sampling.components);
     JPEGDecompressor decompressor(true);
     CodedInput input{stream, true};
     for (int y = 0; y < kSide; ++y) {
@@ -199,7 +222,7 @@ void JPEGDecode(benchmark::State& state) {
     Require(pixels);
     stbi_image_free(pixels);
   };
-  Race(state, kSide * kSide, ours, {{"stb", stb}, {"turbo", [&] { turbo.decompress(stream); }}});
+  Race(state, kSide * kSide, ours, {{"stb", stb}, {"turbo", [&] { turbo.decompress(stream, peerPlanes); }}});
 }
 BENCHMARK(JPEGDecode)->Apply(WithSamplings);
 
