@@ -123,17 +123,24 @@ TEST(JPEGTransform, is_exact_even_for_coefficients_that_overflow) {
   }
 }
 
-// Hostile coefficients, and samples with the corners and edges of their range.
+// Hostile coefficients, the extremes of their range alone and mixed, and samples with the corners and edges of theirs.
 TEST(JPEGTransform, kernels_for_every_vector_width_give_what_the_plain_forms_give) {
+  constexpr int kMixedRounds = 500;
+  constexpr std::array<int16_t, 5> kExtremes{INT16_MIN, INT16_MAX, -1, 0, 1};
   std::minstd_rand random;
-  for (int round = 0; round < 500; ++round) {
+  const auto coefficientFor = [&](int round, size_t b) -> int16_t {
+    if (round < kMixedRounds) return static_cast<int16_t>(random()) >> (round + b) % 16;
+    const size_t extreme = round - kMixedRounds;
+    return kExtremes[extreme < kExtremes.size() ? extreme : random() % kExtremes.size()];
+  };
+  for (int round = 0; round < kMixedRounds + 100; ++round) {
     const size_t stride = 8 * jpeg::kLaneBlocks;
     Buffer samples(stride * 8), expected(stride * 8);
     for (uint8_t& sample : samples) sample = round % 3 == 0 ? random() % 2 * 255 : random() % 256;
     jpeg::BlockLanes<int16_t> blocks;
     for (size_t b = 0; b < jpeg::kLaneBlocks; ++b) {
       model::Block block;
-      for (int16_t& coefficient : block) coefficient = static_cast<int16_t>(random()) >> (round + b) % 16;
+      for (int16_t& coefficient : block) coefficient = coefficientFor(round, b);
       for (size_t k = 0; k < 64; ++k) blocks[k][b] = block[k];
       jpeg::InverseDCT(block, Line(expected).subspan(8 * b), stride);
     }

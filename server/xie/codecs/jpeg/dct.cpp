@@ -115,24 +115,14 @@ void InverseDCT(const Coefficients& block, std::span<uint8_t> samples, size_t st
 
 namespace {
 
-// The plain passes, done for eight blocks at once: each loop over the blocks becomes one vector operation, and no
-// block needs to be transposed. Every value of a lane stays 32 bits wide, so that the compiler keeps to one vector
-// width; it is cut to 16 bits wherever the plain form cuts it.
+// The plain forward passes, done for eight blocks at once: each loop over the blocks becomes one vector operation, and
+// no block needs to be transposed. Every value of a lane stays 32 bits wide, so that the compiler keeps to one vector
+// width.
 using Lanes = std::array<int32_t, kLaneBlocks>;
 using LaneBlock = std::array<Lanes, kBlockSize>;
 
-// The low 16 bits, as a signed number.
-int32_t Narrowed(int32_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value) << 16) >> 16; }
 uint32_t LaneProduct(int32_t value, int16_t weight) {
   return static_cast<uint32_t>(value) * static_cast<uint32_t>(weight);
-}
-
-// A shift of 16 or more already leaves a number that fits in 16 bits.
-template <int kShift>
-int32_t LaneDescale(uint32_t sum) {
-  const int32_t descaled = static_cast<int32_t>(sum + (1u << (kShift - 1))) >> kShift;
-  if constexpr (kShift >= 16) return descaled;
-  return Narrowed(descaled);
 }
 
 // The factorisation's own products, which are fewer than those multiplied out. The sums wrap alike in both forms, so
@@ -228,52 +218,101 @@ void ForwardLanesPlain(Bytes samples, size_t stride, BlockLanes<int16_t>& out) {
   }
 }
 
+// The inverse transform in the multiplied-out form, whose every output is a sum of products of two 16-bit numbers
+// taken in pairs: the processor's multiply-add does one pair for each of eight blocks in one step, and its sums wrap
+// as the plain form's do. Lane b of a vector belongs to block b; a pair holds its first number in the low half of the
+// lane and its second in the high half. Taking the low halves is the plain form's cut to 16 bits between the passes.
+using WordLanes = int32_t __attribute__((vector_size(32)));
+using SumLanes = uint32_t __attribute__((vector_size(32)));
+using HalfLanes = int16_t __attribute__((vector_size(32)));
+using ShortLanes = int16_t __attribute__((vector_size(16)));
+using ByteLanes = char __attribute__((vector_size(32)));
+using QuadLanes = int64_t __attribute__((vector_size(32)));
+
+struct PairedLine {
+  HalfLanes zeroFour, twoSix, oneThree, fiveSeven;  // The pairs of inputs 0 and 4, 2 and 6, 1 and 3, 5 and 7.
+};
+
+[[gnu::target("avx2"), gnu::always_inline]] inline HalfLanes Paired(ShortLanes low, ShortLanes high) {
+  return __builtin_shufflevector(low, high, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline HalfLanes Paired(WordLanes low, WordLanes high) {
+  return __builtin_bit_cast(HalfLanes, (low & 0xFFFF) | (high << 16));
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline SumLanes MultiplyAdd(HalfLanes pairs, int16_t low, int16_t high) {
+  const int32_t weights = static_cast<uint16_t>(low) | static_cast<int32_t>(static_cast<uint32_t>(high) << 16);
+  return __builtin_bit_cast(SumLanes,
+                            __builtin_ia32_pmaddwd256(pairs, __builtin_bit_cast(HalfLanes, WordLanes{} + weights)));
+}
+
 template <int kShift>
-void InversePassLanes(const LaneBlock& in, LaneBlock& out) {
-  for (size_t n = 0; n < kBlockSide; ++n) {
-    const Lanes* line = &in[n * kBlockSide];
-    for (size_t b = 0; b < kLaneBlocks; ++b) {
-      const auto c = [&](size_t k) { return line[k][b]; };
-      const uint32_t sum = LaneProduct(c(0) + c(4), kOne), difference = LaneProduct(c(0) - c(4), kOne);
-      const uint32_t cross = LaneProduct(c(2) + c(6), kEvenCross);
-      const uint32_t outer = cross + LaneProduct(c(2), kEvenOuterStep);
-      const uint32_t inner = cross - LaneProduct(c(6), kEvenInnerStep);
-      const std::array<uint32_t, 4> even{sum + outer, difference + inner, difference - inner, sum - outer};
-      const std::array<uint32_t, 4> odd = OddLanes({c(7), c(5), c(3), c(1)});
-      for (size_t i = 0; i < 4; ++i) {
-        out[i * kBlockSide + n][b] = LaneDescale<kShift>(even[i] + odd[3 - i]);
-        out[(7 - i) * kBlockSide + n][b] = LaneDescale<kShift>(even[i] - odd[3 - i]);
-      }
-    }
+[[gnu::target("avx2"), gnu::always_inline]] inline WordLanes DescaledLanes(SumLanes sum) {
+  return __builtin_bit_cast(WordLanes, sum + (1u << (kShift - 1))) >> kShift;
+}
+
+// Output k of the line goes to out[k * 8], before it is cut to 16 bits.
+template <int kShift>
+[[gnu::target("avx2"), gnu::always_inline]] inline void InversePairedLine(const PairedLine& line, WordLanes* out) {
+  const SumLanes sum = MultiplyAdd(line.zeroFour, kOne, kOne), difference = MultiplyAdd(line.zeroFour, kOne, -kOne);
+  const SumLanes outer = MultiplyAdd(line.twoSix, kEvenOuter, kEvenCross);
+  const SumLanes inner = MultiplyAdd(line.twoSix, kEvenCross, kEvenInner);
+  const std::array<SumLanes, 4> even{sum + outer, difference + inner, difference - inner, sum - outer};
+  for (size_t i = 0; i < 4; ++i) {
+    const SumLanes odd =
+        MultiplyAdd(line.oneThree, kOdd[i][0], kOdd[i][1]) + MultiplyAdd(line.fiveSeven, kOdd[i][2], kOdd[i][3]);
+    out[i * kBlockSide] = DescaledLanes<kShift>(even[i] + odd);
+    out[(7 - i) * kBlockSide] = DescaledLanes<kShift>(even[i] - odd);
   }
 }
 
-void InverseLanesPlain(const BlockLanes<int16_t>& blocks, std::span<uint8_t> samples, size_t stride) {
-  LaneBlock in, columns, result;
-  for (size_t k = 0; k < kBlockSize; ++k) {
-    for (size_t b = 0; b < kLaneBlocks; ++b) in[k][b] = blocks[k][b];
-  }
-  InversePassLanes<kRowShift>(in, columns);
-  InversePassLanes<kColumnShift>(columns, result);
-  BlockLanes<uint8_t> clamped;
-  for (size_t k = 0; k < kBlockSize; ++k) {
-    // The column pass leaves 14 bits, so the sum cannot overflow.
-    for (size_t b = 0; b < kLaneBlocks; ++b) clamped[k][b] = std::clamp(result[k][b] + kSampleCentre, 0, 255);
-  }
-  ByteMatrices words;  // As in the forward transform, the other way round.
-  for (size_t y = 0; y < kBlockSide; ++y) {
-    for (size_t x = 0; x < kBlockSide; ++x) std::memcpy(&words[x][y], &clamped[y * kBlockSide + x], kLaneBlocks);
-  }
-  Transpose(words);
-  for (size_t y = 0; y < kBlockSide; ++y) {
-    uint8_t* line = samples.subspan(y * stride, kBlockSide * kLaneBlocks).data();
-    for (size_t b = 0; b < kLaneBlocks; ++b) std::memcpy(line + b * kBlockSide, &words[b][y], kBlockSide);
-  }
+[[gnu::target("avx2"), gnu::always_inline]] inline PairedLine PairsOf(const WordLanes* c) {
+  return {Paired(c[0], c[4]), Paired(c[2], c[6]), Paired(c[1], c[3]), Paired(c[5], c[7])};
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline PairedLine PairsOf(const std::array<int16_t, kLaneBlocks>* line) {
+  std::array<ShortLanes, kBlockSide> c;
+  static_assert(sizeof c[0] == sizeof line[0]);
+  for (size_t k = 0; k < kBlockSide; ++k) std::memcpy(&c[k], line[k].data(), sizeof c[k]);
+  return {Paired(c[0], c[4]), Paired(c[2], c[6]), Paired(c[1], c[3]), Paired(c[5], c[7])};
+}
+
+// Four samples of a row, x[0] to x[3], for eight blocks: bytes 4b to 4b + 3 of the lower half come to hold those of
+// block b, and of the upper half those of block b + 4. The packing clamps them; the column pass leaves 14 bits, so
+// neither the sum nor the first packing can overflow.
+[[gnu::target("avx2"), gnu::always_inline]] inline ByteLanes PackedQuarters(const WordLanes* x) {
+  const WordLanes centre = WordLanes{} + kSampleCentre;
+  const HalfLanes low = __builtin_ia32_packssdw256(x[0] + centre, x[1] + centre);
+  const HalfLanes high = __builtin_ia32_packssdw256(x[2] + centre, x[3] + centre);
+  // Byte 4x + b of each half holds sample x of block b (or b + 4); put the four samples of each block together.
+  const ByteLanes packed = __builtin_ia32_packuswb256(low, high);
+  return __builtin_shufflevector(packed, packed, 0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 16, 20, 24, 28,
+                                 17, 21, 25, 29, 18, 22, 26, 30, 19, 23, 27, 31);
+}
+
+// The eight samples of a row of eight blocks, from the column pass, become that row's 64 bytes.
+[[gnu::target("avx2"), gnu::always_inline]] inline void StoreRow(const WordLanes* x, uint8_t* line) {
+  const WordLanes left = __builtin_bit_cast(WordLanes, PackedQuarters(x));
+  const WordLanes right = __builtin_bit_cast(WordLanes, PackedQuarters(x + 4));
+  // Blocks 0 and 1 then 4 and 5, and blocks 2 and 3 then 6 and 7.
+  const QuadLanes outer = __builtin_bit_cast(QuadLanes, __builtin_shufflevector(left, right, 0, 8, 1, 9, 4, 12, 5, 13));
+  const QuadLanes inner =
+      __builtin_bit_cast(QuadLanes, __builtin_shufflevector(left, right, 2, 10, 3, 11, 6, 14, 7, 15));
+  const QuadLanes first = __builtin_shufflevector(outer, inner, 0, 1, 4, 5);
+  const QuadLanes second = __builtin_shufflevector(outer, inner, 2, 3, 6, 7);
+  std::memcpy(line, &first, sizeof first);
+  std::memcpy(line + sizeof first, &second, sizeof second);
 }
 
 [[gnu::target("avx2"), gnu::flatten]] void InverseLanesWide(const BlockLanes<int16_t>& blocks,
                                                             std::span<uint8_t> samples, size_t stride) {
-  InverseLanesPlain(blocks, samples, stride);
+  std::array<WordLanes, kBlockSize> columns, rows;
+  for (size_t n = 0; n < kBlockSide; ++n) InversePairedLine<kRowShift>(PairsOf(&blocks[n * kBlockSide]), &columns[n]);
+  for (size_t n = 0; n < kBlockSide; ++n) InversePairedLine<kColumnShift>(PairsOf(&columns[n * kBlockSide]), &rows[n]);
+  for (size_t y = 0; y < kBlockSide; ++y) {
+    StoreRow(&rows[y * kBlockSide], samples.subspan(y * stride, kBlockSide * kLaneBlocks).data());
+  }
 }
 
 [[gnu::target("avx2"), gnu::flatten]] void ForwardLanesWide(Bytes samples, size_t stride, BlockLanes<int16_t>& out) {
