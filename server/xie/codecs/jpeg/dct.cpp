@@ -115,63 +115,6 @@ void InverseDCT(const Coefficients& block, std::span<uint8_t> samples, size_t st
 
 namespace {
 
-// The plain forward passes, done for eight blocks at once: each loop over the blocks becomes one vector operation, and
-// no block needs to be transposed. Every value of a lane stays 32 bits wide, so that the compiler keeps to one vector
-// width.
-using Lanes = std::array<int32_t, kLaneBlocks>;
-using LaneBlock = std::array<Lanes, kBlockSize>;
-
-uint32_t LaneProduct(int32_t value, int16_t weight) {
-  return static_cast<uint32_t>(value) * static_cast<uint32_t>(weight);
-}
-
-// The factorisation's own products, which are fewer than those multiplied out. The sums wrap alike in both forms, so
-// they agree to the bit.
-constexpr int16_t kEvenOuterStep = Fixed(0.765366865), kEvenInnerStep = Fixed(1.847759065);
-constexpr std::array<int16_t, 4> kOddSteps{Fixed(0.298631336), Fixed(2.053119869), Fixed(3.072711026),
-                                           Fixed(1.501321110)};
-
-// The odd part of both directions. Forward, t holds the differences of the samples 3 and 4, 2 and 5, 1 and 6, 0 and 7,
-// and the results are the outputs 7, 5, 3 and 1. Inverse, t holds the coefficients 7, 5, 3 and 1, and the results are
-// what the outputs 3 and 4, 2 and 5, 1 and 6, 0 and 7 add to and take from the even part.
-std::array<uint32_t, 4> OddLanes(std::array<int32_t, 4> t) {
-  const uint32_t z5 = LaneProduct(t[0] + t[1] + t[2] + t[3], kZ5);
-  const uint32_t z1 = LaneProduct(t[0] + t[3], -kZ1), z2 = LaneProduct(t[1] + t[2], -kZ2);
-  const uint32_t z3 = LaneProduct(t[0] + t[2], -kZ3) + z5, z4 = LaneProduct(t[1] + t[3], -kZ4) + z5;
-  return {LaneProduct(t[0], kOddSteps[0]) + z1 + z3, LaneProduct(t[1], kOddSteps[1]) + z2 + z4,
-          LaneProduct(t[2], kOddSteps[2]) + z2 + z3, LaneProduct(t[3], kOddSteps[3]) + z1 + z4};
-}
-
-// A pass over eight lines of eight blocks: input i of line n is in[n * 8 + i], and its output k goes to out[k * 8 + n],
-// so that the next pass reads the lines of this one's output. From samples, no value of the forward transform comes
-// near 16 bits (the sums of the second pass stay within 2 to the 14th, and its products within 2 to the 29th), so
-// that cutting them to 16 bits as the plain form does would change nothing; the forward passes leave it out.
-template <int kShift>
-void ForwardPassLanes(const LaneBlock& in, LaneBlock& out) {
-  for (size_t n = 0; n < kBlockSide; ++n) {
-    const Lanes* line = &in[n * kBlockSide];
-    for (size_t b = 0; b < kLaneBlocks; ++b) {
-      const auto put = [&](size_t k, uint32_t sum) {
-        out[k * kBlockSide + n][b] = static_cast<int32_t>(sum + (1u << (kShift - 1))) >> kShift;
-      };
-      std::array<int32_t, 4> sums, differences;
-      for (size_t i = 0; i < 4; ++i) {
-        sums[i] = line[i][b] + line[7 - i][b];
-        differences[3 - i] = line[i][b] - line[7 - i][b];
-      }
-      const int32_t outerSum = sums[0] + sums[3], innerSum = sums[1] + sums[2];
-      const int32_t outer = sums[0] - sums[3], inner = sums[1] - sums[2];
-      put(0, LaneProduct(outerSum + innerSum, kOne));
-      put(4, LaneProduct(outerSum - innerSum, kOne));
-      const uint32_t cross = LaneProduct(outer + inner, kEvenCross);
-      put(2, cross + LaneProduct(outer, kEvenOuterStep));
-      put(6, cross - LaneProduct(inner, kEvenInnerStep));
-      const std::array<uint32_t, 4> odd = OddLanes(differences);
-      for (size_t i = 0; i < 4; ++i) put(7 - 2 * i, odd[i]);
-    }
-  }
-}
-
 // Eight matrices of 8 x 8 bytes side by side: byte j of words[i][m] is element (i, j) of matrix m. Each is
 // transposed in three steps that exchange ever larger squares, with the loops over the matrices; where the lanes meet
 // rows of samples, that takes far fewer steps than moving the bytes one by one.
@@ -196,7 +139,8 @@ void Transpose(ByteMatrices& words) {
   for (size_t i = 0; i < 4; ++i) ExchangeSquares<4>(words[i].data(), words[i + 4].data());
 }
 
-void ForwardLanesPlain(Bytes samples, size_t stride, BlockLanes<int16_t>& out) {
+// The samples of eight blocks side by side, sample k of block b at [k][b].
+BlockLanes<uint8_t> GatheredLanes(Bytes samples, size_t stride) {
   ByteMatrices words;  // Sample x of block b in row y is byte x of words[b][y], and then byte b of words[x][y].
   for (size_t y = 0; y < kBlockSide; ++y) {
     const uint8_t* line = samples.subspan(y * stride, kBlockSide * kLaneBlocks).data();
@@ -207,21 +151,14 @@ void ForwardLanesPlain(Bytes samples, size_t stride, BlockLanes<int16_t>& out) {
   for (size_t y = 0; y < kBlockSide; ++y) {
     for (size_t x = 0; x < kBlockSide; ++x) std::memcpy(&gathered[y * kBlockSide + x], &words[x][y], kLaneBlocks);
   }
-  LaneBlock in, rows, result;
-  for (size_t k = 0; k < kBlockSize; ++k) {
-    for (size_t b = 0; b < kLaneBlocks; ++b) in[k][b] = gathered[k][b] - kSampleCentre;
-  }
-  ForwardPassLanes<kRowShift>(in, rows);
-  ForwardPassLanes<kColumnShift>(rows, result);
-  for (size_t k = 0; k < kBlockSize; ++k) {
-    for (size_t b = 0; b < kLaneBlocks; ++b) out[k][b] = static_cast<int16_t>(result[k][b]);
-  }
+  return gathered;
 }
 
-// The inverse transform in the multiplied-out form, whose every output is a sum of products of two 16-bit numbers
-// taken in pairs: the processor's multiply-add does one pair for each of eight blocks in one step, and its sums wrap
-// as the plain form's do. Lane b of a vector belongs to block b; a pair holds its first number in the low half of the
-// lane and its second in the high half. Taking the low halves is the plain form's cut to 16 bits between the passes.
+// Both transforms in the multiplied-out form, whose every output is a sum of products of two 16-bit numbers taken in
+// pairs: the processor's multiply-add does one pair for each of eight blocks in one step, and its sums wrap as the
+// plain form's do. Lane b of a vector belongs to block b; a pair holds its first number in the low half of the lane and
+// its second in the high half. Taking the low halves is the plain form's cut to 16 bits, of its inputs and of the
+// sums and differences that it keeps in 16 bits, since the low 16 bits of a sum depend on those of its terms alone.
 using WordLanes = int32_t __attribute__((vector_size(32)));
 using SumLanes = uint32_t __attribute__((vector_size(32)));
 using HalfLanes = int16_t __attribute__((vector_size(32)));
@@ -315,8 +252,48 @@ template <int kShift>
   }
 }
 
+// A pass over a line of eight blocks, input i at c[i], in lanes of 16 or 32 bits; its output k goes to out[k * 8], so
+// that the next pass reads the lines of this one's output.
+template <int kShift, class Lanes>
+[[gnu::target("avx2"), gnu::always_inline]] inline void ForwardPairedLine(const Lanes* c, WordLanes* out) {
+  std::array<Lanes, 4> sums, differences;
+  for (size_t i = 0; i < 4; ++i) {
+    sums[i] = c[i] + c[7 - i];
+    differences[i] = c[i] - c[7 - i];
+  }
+  const HalfLanes whole = Paired(sums[0] + sums[3], sums[1] + sums[2]);
+  const HalfLanes even = Paired(sums[0] - sums[3], sums[1] - sums[2]);
+  out[0] = DescaledLanes<kShift>(MultiplyAdd(whole, kOne, kOne));
+  out[4 * kBlockSide] = DescaledLanes<kShift>(MultiplyAdd(whole, kOne, -kOne));
+  out[2 * kBlockSide] = DescaledLanes<kShift>(MultiplyAdd(even, kEvenOuter, kEvenCross));
+  out[6 * kBlockSide] = DescaledLanes<kShift>(MultiplyAdd(even, kEvenCross, kEvenInner));
+  const HalfLanes first = Paired(differences[0], differences[1]), second = Paired(differences[2], differences[3]);
+  for (size_t i = 0; i < 4; ++i) {
+    out[(2 * i + 1) * kBlockSide] =
+        DescaledLanes<kShift>(MultiplyAdd(first, kOdd[i][0], kOdd[i][1]) + MultiplyAdd(second, kOdd[i][2], kOdd[i][3]));
+  }
+}
+
+// From samples, the column pass leaves coefficients of 12 bits, so packing them to 16 bits loses nothing.
 [[gnu::target("avx2"), gnu::flatten]] void ForwardLanesWide(Bytes samples, size_t stride, BlockLanes<int16_t>& out) {
-  ForwardLanesPlain(samples, stride, out);
+  using SamplePairs = uint8_t __attribute__((vector_size(16)));
+  const BlockLanes<uint8_t> gathered = GatheredLanes(samples, stride);
+  std::array<ShortLanes, kBlockSize> centred;
+  for (size_t k = 0; k < kBlockSize; k += 2) {
+    SamplePairs values;
+    std::memcpy(&values, gathered[k].data(), sizeof values);
+    const HalfLanes pair = __builtin_convertvector(values, HalfLanes) - kSampleCentre;
+    centred[k] = __builtin_shufflevector(pair, pair, 0, 1, 2, 3, 4, 5, 6, 7);
+    centred[k + 1] = __builtin_shufflevector(pair, pair, 8, 9, 10, 11, 12, 13, 14, 15);
+  }
+  std::array<WordLanes, kBlockSize> rows, columns;
+  for (size_t n = 0; n < kBlockSide; ++n) ForwardPairedLine<kRowShift>(&centred[n * kBlockSide], &rows[n]);
+  for (size_t n = 0; n < kBlockSide; ++n) ForwardPairedLine<kColumnShift>(&rows[n * kBlockSide], &columns[n]);
+  for (size_t k = 0; k < kBlockSize; k += 2) {
+    const QuadLanes packed = __builtin_bit_cast(QuadLanes, __builtin_ia32_packssdw256(columns[k], columns[k + 1]));
+    const QuadLanes coefficients = __builtin_shufflevector(packed, packed, 0, 2, 1, 3);
+    std::memcpy(out[k].data(), &coefficients, sizeof coefficients);
+  }
 }
 
 // Without wide vectors the side-by-side form is slower than the plain one, block by block.
