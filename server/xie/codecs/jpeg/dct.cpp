@@ -159,12 +159,12 @@ BlockLanes<uint8_t> GatheredLanes(Bytes samples, size_t stride) {
 // plain form's do. Lane b of a vector belongs to block b; a pair holds its first number in the low half of the lane and
 // its second in the high half. Taking the low halves is the plain form's cut to 16 bits, of its inputs and of the
 // sums and differences that it keeps in 16 bits, since the low 16 bits of a sum depend on those of its terms alone.
-using WordLanes = int32_t __attribute__((vector_size(32)));
-using SumLanes = uint32_t __attribute__((vector_size(32)));
-using HalfLanes = int16_t __attribute__((vector_size(32)));
-using ShortLanes = int16_t __attribute__((vector_size(16)));
-using ByteLanes = char __attribute__((vector_size(32)));
-using QuadLanes = int64_t __attribute__((vector_size(32)));
+using WordLanes = int32_t __attribute__((vector_size(32)));   // A number for each block.
+using SumLanes = uint32_t __attribute__((vector_size(32)));   // The same, for sums that wrap.
+using HalfLanes = int16_t __attribute__((vector_size(32)));   // A pair for each block.
+using ShortLanes = int16_t __attribute__((vector_size(16)));  // A 16-bit number for each block.
+using ByteLanes = char __attribute__((vector_size(32)));      // Four samples for each block.
+using QuadLanes = int64_t __attribute__((vector_size(32)));   // Eight samples of each of four blocks.
 
 struct PairedLine {
   HalfLanes zeroFour, twoSix, oneThree, fiveSeven;  // The pairs of inputs 0 and 4, 2 and 6, 1 and 3, 5 and 7.
