@@ -22,8 +22,8 @@ namespace {
 
 constexpr int kMostRequestsInATurn = 256;
 
-// The changes of the tick count that one pass may see. Its clients share it, and it cuts only the turn in which it
-// reaches 0.
+// The changes of the tick count that one client's turn may see: three when it is the only one ready, else one. Each
+// turn has a budget of its own, so that no client runs unchecked after another has been cut short in the same pass.
 class TickBudget {
  public:
   explicit TickBudget(size_t readyClients) : left_(readyClients == 1 ? 3 : 1) {}
@@ -75,9 +75,10 @@ bool ServeRequest(ClientRec& client) {
   return false;
 }
 
-void ServeClient(ClientRec& client, TickBudget& budget) {
+void ServeClient(ClientRec& client, size_t readyClients) {
   ReadRequestFromClient(client);
   isItTimeToYield = false;
+  TickBudget budget(readyClients);
   for (int served = 0; served < kMostRequestsInATurn && !isItTimeToYield && HasRequest(client); ++served) {
     if (!ServeRequest(client) || !budget.allowsMore()) break;
   }
@@ -87,9 +88,8 @@ void ServeClient(ClientRec& client, TickBudget& budget) {
 }
 
 void ServeReadyClients(const std::vector<int>& ready) {
-  TickBudget budget(ready.size());
   for (auto index = ready.rbegin(); index != ready.rend() && !dispatchException; ++index) {
-    if (ClientRec* client = clients[*index]) ServeClient(*client, budget);
+    if (ClientRec* client = clients[*index]) ServeClient(*client, ready.size());
   }
 }
 

@@ -1,5 +1,7 @@
 #include "server/os/connections.h"
 
+#include <algorithm>
+
 #include "platform/kernel/clock.h"
 #include "platform/kernel/process.h"
 #include "server/os/access/authorization.h"
@@ -42,8 +44,9 @@ void CloseDownFileDescriptor(OsCommRec& connection) {
 }
 
 // A client with thousands of windows is taken apart over several passes, each this long at most, so that the others
-// are answered meanwhile.
+// are answered meanwhile. A pass in which others are ready to run takes only a short slice before it serves them.
 constexpr uint32_t kTeardownSliceMs = 20;
+constexpr uint32_t kSharedTeardownSliceMs = 2;
 uint32_t teardownSliceEnd = 0;
 
 void Close(OsCommRec& connection) {
@@ -229,7 +232,9 @@ void ReadRequestFromClient(ClientRec& client) {
 
 void ServeConnections(std::vector<int>& ready) {
   closedConnections.clear();
-  teardownSliceEnd = win16::GetTickCount() + kTeardownSliceMs;
+  const bool othersReady =
+      std::ranges::any_of(connections, [](const auto& connection) { return IsReady(*connection); });
+  teardownSliceEnd = win16::GetTickCount() + (othersReady ? kSharedTeardownSliceMs : kTeardownSliceMs);
   CloseEach(IsDone);
   ListenAgainIfDue();
   for (const auto& connection : connections) {

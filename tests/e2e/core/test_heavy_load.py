@@ -3,6 +3,7 @@ must still be served."""
 
 import contextlib
 import socket
+import struct
 import threading
 import time
 
@@ -13,6 +14,8 @@ from harness import Op, wait_for
 from harness.waiting import TIMEOUT
 
 LOCAL_MANAGER = {"WinMgt": {"ManageMode": 2}}
+# The kind of protocol trace record that holds a request.
+TRACED_REQUEST = 1
 
 
 def window_batch(client, count, place):
@@ -59,6 +62,55 @@ def test_thousands_of_overlapping_windows_come_and_go_while_others_are_served(ne
     assert time.monotonic() - started < 30
     assert longest[0] < 1.5
     assert other.tree(other.root)[1] == before
+
+
+def runs_of(trace, client, other):
+    """The runs of requests of `client` that the protocol trace holds between two of `other`, each with the number of
+    the client's requests before it."""
+    # The trace names a client by its index, which its ids carry from bit 22 up.
+    first, second = client.id_base >> 22, other.id_base >> 22
+    data, offset, runs, run, before = trace.read_bytes(), 0, [], 0, 0
+    while offset < len(data):
+        _, _, length, index, kind = struct.unpack_from("<IIIHB", data, offset)
+        offset += 16 + length
+        if kind != TRACED_REQUEST:
+            continue
+        if index == first:
+            run += 1
+        elif index == second and run:
+            runs.append((before, run))
+            before, run = before + run, 0
+    return runs
+
+
+def test_a_client_making_managed_windows_takes_turns_of_bounded_length_with_a_busy_one(new_server):
+    server = new_server("-c", screen="1280x800x24", settings=LOCAL_MANAGER).start()
+    maker, other = server.client(), server.client()
+    batch = window_batch(maker, 1500, lambda n: (n % 700, n % 500))
+    pixmap = other.create_pixmap(128, 128)
+    gc = other.create_gc(pixmap)
+    fill = other.encode(Op.PolyFillRectangle, "IIhhHH", pixmap, gc, 0, 0, 128, 128)
+    done = threading.Event()
+
+    def keep_busy():
+        # Always work waiting that outlasts a tick, so that both are ready in every pass and each turn ends by the
+        # dispatcher's limit.
+        while not done.is_set():
+            other.send_bytes(fill * 64, 64)
+
+    busy = threading.Thread(target=keep_busy)
+    busy.start()
+    try:
+        maker.send_bytes(batch, 3000)
+        maker.sync()
+    finally:
+        done.set()
+        busy.join()
+    other.sync()
+    server.stop()
+    runs = runs_of(server.home / "zalt.cap", maker, other)
+    # A turn ends at the first tick change when both are ready, which among hundreds of frames is a few dozen requests.
+    assert max(run for before, run in runs if before >= 1500) < 128
 
 
 def test_the_server_ends_at_once_among_thousands_of_windows(new_server):
