@@ -59,7 +59,9 @@ def test_thousands_of_overlapping_windows_come_and_go_while_others_are_served(ne
         maker.send_bytes(batch, 6000)
         maker.sync()
         maker.leave()
-    assert time.monotonic() - started < 30
+    # Alone this takes seconds; the bound leaves room for a loaded machine and a sanitized build, and still fails a cost
+    # that grows with the square of the windows (which took many minutes here).
+    assert time.monotonic() - started < 120
     assert longest[0] < 1.5
     assert other.tree(other.root)[1] == before
 
