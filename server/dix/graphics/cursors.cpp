@@ -128,8 +128,10 @@ std::shared_ptr<CursorRec> AllocBitmapCursor(PixmapRec& source, PixmapRec* mask,
                                              wire::Rgb back) {
   const int width = std::min<int>(source.width, winCursorWidth);
   const int height = std::min<int>(source.height, winCursorHeight);
-  const int left = std::max(xhot - width, 0);
-  const int top = std::max(yhot - height, 0);
+  // The part shown is the top left corner of the source, or where the hot spot lies beyond that, the part that ends
+  // on its column or row.
+  const int left = std::clamp(xhot - width + 1, 0, source.width - width);
+  const int top = std::clamp(yhot - height + 1, 0, source.height - height);
   const BoxRec cut = ClampedBox(left, top, left + width, top + height);
   return AllocCursor(CutPlane(&source, cut), CutPlane(mask, cut), xhot - left, yhot - top, fore, back);
 }

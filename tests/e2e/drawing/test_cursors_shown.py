@@ -62,6 +62,22 @@ def test_each_window_shows_its_own_cursor_which_is_never_part_of_the_picture(any
     assert viewer.cursor["hot"] == hot, "freeing another cursor leaves this one"
 
 
+def test_a_larger_cursor_shows_the_part_that_holds_its_hot_spot(server):
+    client, viewer, random = server.client(), server.viewer(), np.random.default_rng(3)
+    source, mask = random.integers(0, 2, (2, 64, 64))
+    window = client.create_window(0, 0, 99, 99)
+    viewer.move(50, 50)
+    # By hot spot, the corner of the part shown.
+    for hot, corner in [((3, 31), (0, 0)), ((50, 40), (19, 9)), ((63, 2), (32, 0)), ((64, 64), (32, 32))]:
+        cursor = create_cursor(client, source, mask, hot)
+        client.change_window(window, {X.CWCursor: cursor})
+        client.send(Op.FreeCursor, "I", cursor)
+        client.sync()
+        (x, y), part = corner, np.s_[corner[1] : corner[1] + SIZE, corner[0] : corner[0] + SIZE]
+        shown = min(hot[0] - x, SIZE - 1), min(hot[1] - y, SIZE - 1)
+        await_cursor(viewer, shown, source[part] != 0, mask[part] != 0)
+
+
 def test_a_glyph_cursor_has_its_hot_spot_at_the_glyphs_origin(server, tmp_path):
     client, viewer = server.client(), server.viewer()
     font, window = open_font(client, tmp_path, default=0x41), client.create_window(0, 0, 99, 99)
