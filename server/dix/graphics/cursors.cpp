@@ -87,6 +87,10 @@ Result<CursorBits> RenderGlyphs(FontRec& sourceFont, uint16_t sourceChar, FontRe
   if (!metrics) return Failure{client.fail(BadValue, sourceChar)};
   if (maskFont) metrics = CursorMetricsFromGlyph(*maskFont, maskChar);
   if (!metrics) return Failure{client.fail(BadValue, maskChar)};
+  // Of a glyph larger than a cursor, the part that holds its origin shows, as of a larger bitmap.
+  const int left = std::max(0, std::min(metrics->xhot - winCursorWidth + 1, metrics->width - winCursorWidth));
+  const int top = std::max(0, std::min(metrics->yhot - winCursorHeight + 1, metrics->height - winCursorHeight));
+  *metrics = {metrics->width - left, metrics->height - top, metrics->xhot - left, metrics->yhot - top};
 
   const auto mask = maskFont ? ServerBitsFromGlyph(*maskFont, maskChar, *metrics)
                              : CursorPlane(PlaneRowBytes() * winCursorHeight, 0xFF);

@@ -96,6 +96,25 @@ def test_a_glyph_cursor_has_its_hot_spot_at_the_glyphs_origin(server, tmp_path):
         await_cursor(viewer, hot, plane(source), plane(mask), colours)
 
 
+def test_a_larger_glyph_cursor_shows_the_part_that_holds_its_origin(server, tmp_path):
+    """A glyph of 64 by 64 whose origin is 50 from its left edge and 44 from its top."""
+    client, viewer = server.client(), server.viewer()
+    ink = np.random.default_rng(4).integers(0, 2, (64, 64)) != 0
+    lines = ["STARTFONT 2.1", "FONT large", "SIZE 64 75 75", "FONTBOUNDINGBOX 64 64 -50 -20", "STARTPROPERTIES 2"]
+    lines += ["FONT_ASCENT 44", "FONT_DESCENT 20", "ENDPROPERTIES", "CHARS 1", "STARTCHAR big", "ENCODING 65"]
+    lines += ["SWIDTH 500 0", "DWIDTH 64 0", "BBX 64 64 -50 -20", "BITMAP", *(np.packbits(row).tobytes().hex() for row in ink)]
+    (tmp_path / "large.bdf").write_text("\n".join([*lines, "ENDCHAR", "ENDFONT", ""]))
+    path = bytes(tmp_path)
+    client.send(Op.SetFontPath, "H2x", 1, tail=bytes([len(path)]) + path)
+    font, cursor = client.open_font("large"), client.new_id()
+    client.send(Op.CreateGlyphCursor, "IIIHH6H", cursor, font, font, 65, 65, *BLACK_ON_WHITE)
+    client.create_window(0, 0, 99, 99, {X.CWCursor: cursor})
+    client.sync()
+    viewer.move(50, 50)
+    part = ink[13 : 13 + SIZE, 19 : 19 + SIZE]
+    await_cursor(viewer, (31, 31), part, part)
+
+
 def test_a_cursor_shows_its_colours_and_new_ones_at_once(any_display):
     client, viewer, random = any_display.client(), any_display.viewer(), np.random.default_rng(2)
     source, mask = random.integers(0, 2, (2, 20, 17))
