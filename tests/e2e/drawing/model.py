@@ -39,6 +39,27 @@ def round_stroke(points, width):
     return shape
 
 
+def circle_arc(x, y, size, start, extent, width, cap):
+    """A wide arc of a circle: what lies within half the width of its path, between the radials of its ends, and
+    its caps. Angles are in 64ths of a degree, counterclockwise."""
+    centre_x, centre_y, radius, half = x + size / 2, y + size / 2, size / 2, width / 2
+    across, down = SAMPLE_X - centre_x, SAMPLE_Y - centre_y
+    shape = np.abs(np.hypot(across, down) - radius) < half
+    if abs(extent) >= 360 * 64:
+        return shape
+    first = min(start, start + extent) / 64
+    shape &= (np.degrees(np.arctan2(-down, across)) - first) % 360 <= abs(extent) / 64
+    for end, outward in (first, -1), (first + abs(extent) / 64, 1):
+        along_x, along_y = np.cos(np.radians(end)), -np.sin(np.radians(end))
+        at_x, at_y = across - radius * along_x, down - radius * along_y
+        ahead = outward * (at_x * along_y - at_y * along_x)
+        if cap == X.CapRound:
+            shape |= np.hypot(at_x, at_y) < half
+        elif cap == X.CapProjecting:
+            shape |= (0 <= ahead) & (ahead < half) & (np.abs(at_x * along_x + at_y * along_y) < half)
+    return shape
+
+
 def placed(array, x, y):
     """The array with its corner at (x, y), and zero around it."""
     return repeated(array, x, y) * box(x, y, *array.shape[::-1])

@@ -102,7 +102,8 @@ def test_a_larger_glyph_cursor_shows_the_part_that_holds_its_origin(server, tmp_
     ink = np.random.default_rng(4).integers(0, 2, (64, 64)) != 0
     lines = ["STARTFONT 2.1", "FONT large", "SIZE 64 75 75", "FONTBOUNDINGBOX 64 64 -50 -20", "STARTPROPERTIES 2"]
     lines += ["FONT_ASCENT 44", "FONT_DESCENT 20", "ENDPROPERTIES", "CHARS 1", "STARTCHAR big", "ENCODING 65"]
-    lines += ["SWIDTH 500 0", "DWIDTH 64 0", "BBX 64 64 -50 -20", "BITMAP", *(np.packbits(row).tobytes().hex() for row in ink)]
+    lines += ["SWIDTH 500 0", "DWIDTH 64 0", "BBX 64 64 -50 -20", "BITMAP"]
+    lines += [np.packbits(row).tobytes().hex() for row in ink]
     (tmp_path / "large.bdf").write_text("\n".join([*lines, "ENDCHAR", "ENDFONT", ""]))
     path = bytes(tmp_path)
     client.send(Op.SetFontPath, "H2x", 1, tail=bytes([len(path)]) + path)
