@@ -217,7 +217,7 @@ def drawn_alone(pen, values, dashes, draw):
 
 def dashed_shapes(pen, dashes, draw):
     """The even and the odd dashes of a request, as a plain GC of the pen's line draws them."""
-    line = {part: pen[part] for part in (X.GCLineWidth, X.GCCapStyle, X.GCJoinStyle)}
+    line = {part: pen.state[part] for part in (X.GCLineWidth, X.GCCapStyle, X.GCJoinStyle) if part in pen.state}
     even = drawn_alone(pen, {**line, X.GCLineStyle: X.LineOnOffDash}, dashes, draw)
     both = {**line, X.GCLineStyle: X.LineDoubleDash, X.GCFunction: X.GXxor}
     return even, drawn_alone(pen, both, dashes, draw) ^ even

@@ -67,7 +67,8 @@ void winDrawArc(win16::HDC hdc, const wire::Arc& arc, ArcCall* draw) {
   draw(hdc, {arc.x, arc.y, arc.x + arc.width, arc.y + arc.height}, start, end);
 }
 
-// `select` puts the pen and brush for `draw` into the record.
+// `select` puts the pen and brush for `draw` into the record. A thin arc at most a pixel across is that pixel; such an
+// ellipse holds no pixel's centre, so it fills nothing.
 template <class Select>
 void winArcs(DrawableRec& drawable, const GCRec& gc, std::span<const wire::Arc> arcs, ArcCall* draw, Select select) {
   winDCCache& record = winBeginDrawing(drawable, gc);
@@ -75,7 +76,7 @@ void winArcs(DrawableRec& drawable, const GCRec& gc, std::span<const wire::Arc> 
   for (const wire::Arc& arc : arcs) {
     if (std::max(arc.width, arc.height) != 1) {
       winDrawArc(record.hdc(), arc, draw);
-    } else if (arc.angle2 != 0) {
+    } else if (arc.angle2 != 0 && draw == win16::Arc) {
       PaintBoxes(record, gc, gc.fgPixel, std::array{PixelAt({arc.x, arc.y})});
       select(record, gc);
     }
