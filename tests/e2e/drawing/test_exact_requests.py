@@ -62,6 +62,22 @@ def test_small_flat_and_patterned_arcs_draw_what_the_protocol_says(canvases):
         pen.canvas.check(f"{way} {arc} with {pen}")
 
 
+def test_a_thin_arc_with_cap_not_last_leaves_out_the_pixel_at_its_end(any_display):
+    client = any_display.client()
+    canvas = Canvas.pixmap(client, client.depth)
+    gc = client.create_gc(canvas.id, {X.GCFunction: X.GXxor, X.GCForeground: 1, X.GCGraphicsExposures: 0})
+    # By arc, the last pixel; a whole ellipse has none. The end of the third is nearest (24, 3), past its end radial.
+    cases = [((5, 5, 40, 30, 0, 90 * 64), (25, 5)), ((5, 5, 40, 30, 45 * 64, -135 * 64), (25, 35))]
+    cases += [((10, 3, 31, 40, 1000, 5000), (25, 3)), ((0, 0, 50, 40, 0, -360 * 64), None)]
+    for arc, last in cases:
+        for cap in (X.CapButt, X.CapNotLast):
+            client.change_gc(gc, {X.GCCapStyle: cap})
+            client.send(Op.PolyArc, "IIhhHHhh", canvas.id, gc, *arc)
+        changed = np.argwhere(canvas.read() != canvas.pixels)[:, ::-1].tolist()
+        assert changed == ([list(last)] if last else []), arc
+        canvas.pixels = canvas.read()
+
+
 def colour_table(client):
     """Gives every free cell a colour of its own, and answers what each pixel should look like."""
     if client.depth == 8:
