@@ -26,8 +26,8 @@ WAYS = ["chord", "pie slice", "butt", "round", "projecting", "on-off", "double"]
 
 
 def test_small_flat_and_patterned_arcs_draw_what_the_protocol_says(canvases):
-    """Filled arcs and wide ones of circles against the model; the rest as a plain GC draws them, the line's
-    width and style and the arc mode aside, since the server picks the pixels of thin and of flat arcs."""
+    """Filled arcs, and wide arcs of circles, against the model. The server picks the pixels of thin and of flat
+    arcs, so those are held to what they draw through a plain GC with the same line."""
     for step, pen in enumerate(shuffled_pens(canvases, len(ARCS) * len(WAYS), seed=5)):
         arc, way = ARCS[step // len(WAYS)], WAYS[step % len(WAYS)]
         x, y, width, height, start, extent = arc
