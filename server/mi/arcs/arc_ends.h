@@ -4,8 +4,6 @@
 #ifndef QUORIX_SERVER_MI_ARCS_ARC_ENDS_H
 #define QUORIX_SERVER_MI_ARCS_ARC_ENDS_H
 
-#include <vector>
-
 #include "server/mi/arcs/arc_body.h"
 #include "server/mi/arcs/fractional_polygons.h"
 
