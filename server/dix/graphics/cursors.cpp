@@ -87,6 +87,10 @@ Result<CursorBits> RenderGlyphs(FontRec& sourceFont, uint16_t sourceChar, FontRe
   if (!metrics) return Failure{client.fail(BadValue, sourceChar)};
   if (maskFont) metrics = CursorMetricsFromGlyph(*maskFont, maskChar);
   if (!metrics) return Failure{client.fail(BadValue, maskChar)};
+  // Of a glyph larger than a cursor, the part that holds its origin shows, as of a larger bitmap.
+  const int left = std::max(0, std::min(metrics->xhot - winCursorWidth + 1, metrics->width - winCursorWidth));
+  const int top = std::max(0, std::min(metrics->yhot - winCursorHeight + 1, metrics->height - winCursorHeight));
+  *metrics = {metrics->width - left, metrics->height - top, metrics->xhot - left, metrics->yhot - top};
 
   const auto mask = maskFont ? ServerBitsFromGlyph(*maskFont, maskChar, *metrics)
                              : CursorPlane(PlaneRowBytes() * winCursorHeight, 0xFF);
@@ -128,8 +132,10 @@ std::shared_ptr<CursorRec> AllocBitmapCursor(PixmapRec& source, PixmapRec* mask,
                                              wire::Rgb back) {
   const int width = std::min<int>(source.width, winCursorWidth);
   const int height = std::min<int>(source.height, winCursorHeight);
-  const int left = std::max(xhot - width, 0);
-  const int top = std::max(yhot - height, 0);
+  // The part shown is the top left corner of the source, or where the hot spot lies beyond that, the part that ends
+  // on its column or row.
+  const int left = std::clamp(xhot - width + 1, 0, source.width - width);
+  const int top = std::clamp(yhot - height + 1, 0, source.height - height);
   const BoxRec cut = ClampedBox(left, top, left + width, top + height);
   return AllocCursor(CutPlane(&source, cut), CutPlane(mask, cut), xhot - left, yhot - top, fore, back);
 }

@@ -112,7 +112,6 @@ class ChainPainter {
       const EndPieces pieces = gc_.lineStyle == LineSolid ? drawSolid(arc) : drawDashes(arc, !chain && !runsOn);
       if (chain) link(chain->last, pieces.first);
       chain = {chain ? chain->first : pieces.first, pieces.last};
-      caps_.finish();
       if (runsOn) continue;
       capChain(*chain, IsFullTurn(arc));
       endChain();
@@ -238,7 +237,6 @@ class ChainPainter {
 
   // Chains are drawn apart only where that shows. Otherwise each skips what those before it cover.
   void endChain() {
-    caps_.finish();
     ends_.absorb(bodies_);
     if (ShowsDoubleDrawing(gc_.alu)) ends_.fill(drawable_, gc_);
   }

@@ -10,8 +10,6 @@ namespace {
 
 // Between the two faces. A sharper turn is bevelled.
 constexpr double kMiterLimitDegrees = 169.0;
-// A wider round cap has too many corners to be drawn as a polygon every time.
-constexpr int kWidestPlainCap = 32;
 
 SppOrigin CentreOf(const wire::Arc& arc) { return {arc.x, arc.y, {arc.width * 0.5, arc.height * 0.5}}; }
 
@@ -59,7 +57,7 @@ SppPointRec Outward(const ArcFaceRec& face, int lineWidth) {
   return {half.y * 2 / lineWidth, -half.x * 2 / lineWidth};
 }
 
-HalfDisc IdealRoundCap(const ArcFaceRec& face, int lineWidth, const SppOrigin& origin) {
+HalfDisc RoundCap(const ArcFaceRec& face, int lineWidth, const SppOrigin& origin) {
   return {InDrawable(face.centre, origin), Outward(face, lineWidth), lineWidth};
 }
 
@@ -67,15 +65,6 @@ HalfDisc IdealRoundCap(const ArcFaceRec& face, int lineWidth, const SppOrigin& o
 bool IsDiscInSight(const SpanSink& out, SppPointRec centre, int diameter, const SppOrigin& origin) {
   const auto [x, y] = InDrawable(centre, origin);
   return DiscReaches(out.bounds(), x, y, diameter * 0.5);
-}
-
-void miRoundCap(SpanSink& out, const ArcFaceRec& face, int lineWidth, const SppOrigin& origin) {
-  if (!IsDiscInSight(out, face.centre, lineWidth, origin)) return;
-  const double start = Bearing(face.centre, face.clock);
-  const double extent = Bearing(face.centre, face.counterClock) - start;
-  std::vector<SppPointRec> points;
-  miGetArcPts(points, face.centre, lineWidth, start, extent < 0 ? extent + 360.0 : extent);
-  miFillSppPoly(out, points, origin);
 }
 
 void ProjectingCap(SpanGroup& out, const ArcFaceRec& face, int lineWidth, const SppOrigin& origin) {
@@ -135,15 +124,7 @@ void ArcCaps::miArcCap(const ArcFaceRec& face, const wire::Arc& arc) {
   if (capStyle_ != CapRound && capStyle_ != CapProjecting) return;
   const SppOrigin origin = CentreOf(arc);
   if (capStyle_ == CapProjecting) return ProjectingCap(out_, face, lineWidth_, origin);
-  if (lineWidth_ <= kWidestPlainCap) return miRoundCap(out_, face, lineWidth_, origin);
-  if (IdealRoundCap(face, lineWidth_, origin).addInterior(out_)) unfinished_.push_back({face, origin});
-}
-
-void ArcCaps::finish() {
-  for (const auto& [face, origin] : unfinished_) {
-    if (IdealRoundCap(face, lineWidth_, origin).mayAddTo(out_)) miRoundCap(out_, face, lineWidth_, origin);
-  }
-  unfinished_.clear();
+  RoundCap(face, lineWidth_, origin).addTo(out_);
 }
 
 void miArcJoin(SpanSink& out, const wire::Arc& first, const wire::Arc& second, int lineWidth, uint8_t joinStyle) {

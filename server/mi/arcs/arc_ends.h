@@ -1,9 +1,8 @@
-// The caps and joins of wide arcs: convex polygons with fractional corners, rounded as the arcs' own rows are.
+// The caps and joins of wide arcs: half discs, and convex polygons with fractional corners, rounded as the arcs' own
+// rows are.
 
 #ifndef QUORIX_SERVER_MI_ARCS_ARC_ENDS_H
 #define QUORIX_SERVER_MI_ARCS_ARC_ENDS_H
-
-#include <vector>
 
 #include "server/mi/arcs/arc_body.h"
 #include "server/mi/arcs/fractional_polygons.h"
@@ -17,19 +16,11 @@ class ArcCaps {
   void miArcCap(const wire::Arc& arc, ArcEnd end);
   // A face relative to the centre of an arc at `arc`.
   void miArcCap(const ArcFaceRec& face, const wire::Arc& arc);
-  // The outlines of wide round caps wait for this, as other caps may cover them meanwhile.
-  void finish();
 
  private:
-  struct PlacedFace {
-    ArcFaceRec face;
-    SppOrigin origin;
-  };
-
   SpanGroup& out_;
   int lineWidth_;
   uint8_t capStyle_;
-  std::vector<PlacedFace> unfinished_;
 };
 
 // Joins the end of `first` to the start of `second`.

@@ -1,5 +1,5 @@
-// The ideal shape of an arc's round cap. The cap itself is a polygon with a corner for each pixel of its outline, seen
-// or not; but it differs from this so little that only the pixels right on the outline need the polygon.
+// The round cap of a wide arc: the half of a disc of the line's width that lies ahead of a face. A pixel right on the
+// outline belongs to it when the inside lies to its right, or below it at the top of the disc.
 
 #ifndef QUORIX_SERVER_MI_ARCS_HALF_DISC_H
 #define QUORIX_SERVER_MI_ARCS_HALF_DISC_H
@@ -14,10 +14,7 @@ class HalfDisc {
   // `outward` is of length 1 and points from the straight side into the half disc.
   HalfDisc(SppPointRec centre, SppPointRec outward, int diameter);
 
-  // Adds the pixels that the polygon is sure to cover. False when that leaves the polygon nothing to add.
-  bool addInterior(SpanGroup& out) const;
-  // Whether the polygon could cover a pixel that the group lacks.
-  bool mayAddTo(SpanGroup& out) const;
+  void addTo(SpanGroup& out) const;
 
  private:
   struct Columns {
@@ -25,12 +22,10 @@ class HalfDisc {
   };
 
   BoxRec gapsInReach(SpanGroup& out) const;
-  // With the outline moved outward by `margin`.
-  Columns row(int y, double margin) const;
+  Columns row(int y) const;
 
   SppPointRec centre_, outward_;
   double radius_;
-  double doubt_;  // How far the polygon may stray from the outline.
 };
 
 }  // namespace quorix

@@ -4,7 +4,7 @@ import numpy as np
 from Xlib import X
 
 from drawing import model
-from drawing.model import box, pack_bits, placed
+from drawing.model import HEIGHT, WIDTH, box, pack_bits, placed
 from harness import Op
 
 COMPASS = [(dx, dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1) if dx or dy]
@@ -84,7 +84,12 @@ def set_dashes(pen):
     offset = pen.number(0, 80)
     pen.client.send(Op.SetDashes, "IHH", pen.id, offset, len(dashes), tail=bytes(dashes))
     cycle = [nth % 2 == 0 for nth, length in enumerate(dashes * 2) for _ in range(length)]
-    return lambda place: cycle[(place + offset) % len(cycle)]
+
+    def in_dash(place):
+        return cycle[(place + offset) % len(cycle)]
+
+    in_dash.dashes = dashes, offset
+    return in_dash
 
 
 def thin_dashes(pen, _):
@@ -195,6 +200,59 @@ def planar_image(pen, _):
     pen.set({X.GCPlaneMask: kept})
 
 
+def drawn_alone(pen, values, dashes, draw):
+    """What `draw(bitmap, gc)` sets on a clear bitmap of its own, through a plain GC that has `values`."""
+    client = pen.client
+    if not hasattr(client, "scratch"):
+        bitmap = client.create_pixmap(WIDTH, HEIGHT, 1)
+        client.scratch = bitmap, client.create_gc(bitmap, {X.GCForeground: 0})
+    bitmap, clear = client.scratch
+    client.fill(bitmap, clear, (0, 0, WIDTH, HEIGHT))
+    gc = client.create_gc(bitmap, {X.GCForeground: 1, X.GCBackground: 1, X.GCGraphicsExposures: 0, **values})
+    client.send(Op.SetDashes, "IHH", gc, dashes[1], len(dashes[0]), tail=bytes(dashes[0]))
+    draw(bitmap, gc)
+    client.send(Op.FreeGC, "I", gc)
+    return client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0
+
+
+def dashed_shapes(pen, dashes, draw):
+    """The even and the odd dashes of a request, as a plain GC of the pen's line draws them."""
+    line = {part: pen.state[part] for part in (X.GCLineWidth, X.GCCapStyle, X.GCJoinStyle) if part in pen.state}
+    even = drawn_alone(pen, {**line, X.GCLineStyle: X.LineOnOffDash}, dashes, draw)
+    both = {**line, X.GCLineStyle: X.LineDoubleDash, X.GCFunction: X.GXxor}
+    return even, drawn_alone(pen, both, dashes, draw) ^ even
+
+
+def some_angles(pen):
+    """Angles at an odd 45 degrees are left out, as no two ways of working out such a radial need agree."""
+    angles = [pen.choose([pen.number(-5, 5) * 90 * 64, pen.number(-30000, 30000)]) for _ in "12"]
+    return [angle + (angle % 5760 == 2880) for angle in angles]
+
+
+def thin_dashed_arcs(pen, _):
+    """Their pixels are the server's to choose, so the reference is what it draws through a plain GC; every other
+    part of the GC must leave those pixels as they are. An arc draws none of its pixels twice, but where two arcs of
+    one request cross each draws its own, so each request has one."""
+    style = pen.choose([X.LineOnOffDash, X.LineDoubleDash])
+    set_line(pen, 0, pen.choose([X.CapButt, X.CapNotLast]), style=style)
+    dashes, arc = set_dashes(pen).dashes, (*pen.rectangle(smallest=1), *some_angles(pen))
+    even, odd = dashed_shapes(pen, dashes, lambda bitmap, gc: pen.client.send(Op.PolyArc, "IIhhHHhh", bitmap, gc, *arc))
+    pen.send(Op.PolyArc, "hhHHhh", *arc)
+    if style == X.LineDoubleDash:
+        pen.fill_odd_dash(odd)
+    pen.fill(even)
+
+
+def wide_circle(pen, _):
+    """A circle's outlines are circles too, and the radials of its ends are straight, so the model can be exact."""
+    x, y, size, _ = pen.rectangle(smallest=1)
+    start, extent = pen.choose([(0, 360 * 64), some_angles(pen)])
+    cap, width = pen.choose([X.CapButt, X.CapRound, X.CapProjecting]), pen.number(1, 9)
+    set_line(pen, width, cap)
+    pen.send(Op.PolyArc, "hhHHhh", x, y, size, size, start, extent)
+    pen.fill(model.circle_arc(x, y, size, start, extent, width, cap))
+
+
 REQUESTS = [rectangles, points, polygon, ellipse, thin_lines, thin_dashes, dashed_outline, wide_dashes, outline]
-REQUESTS += [round_lines]
+REQUESTS += [round_lines, thin_dashed_arcs, wide_circle]
 REQUESTS += [copy_area, copy_plane, z_image, bitmap_image, planar_image]

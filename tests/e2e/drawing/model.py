@@ -39,6 +39,49 @@ def round_stroke(points, width):
     return shape
 
 
+def filled_arc(x, y, width, height, start, extent, mode):
+    """The part of an ellipse that a pie slice or a chord cuts off. Its angles are those of the circle that the ellipse
+    is a squashed copy of."""
+    shape = ellipse(x, y, width, height) if width and height else box(0, 0, 0, 0)
+    if abs(extent) >= 360 * 64 or not shape.any():
+        return shape
+    first, last = (np.radians(angle / 64) for angle in sorted([start, start + extent]))
+    # Upward from the centre, as the angles are.
+    across, up = SAMPLE_X - x - width / 2, y + height / 2 - SAMPLE_Y
+
+    if mode == X.ArcPieSlice:
+        return shape & ((np.arctan2(up / height, across / width) - first) % (2 * np.pi) <= last - first)
+    (x1, y1), (x2, y2) = ((width / 2 * np.cos(angle), height / 2 * np.sin(angle)) for angle in (first, last))
+    return shape & ((x2 - x1) * (up - y1) - (y2 - y1) * (across - x1) < 0)
+
+
+def circle_arc(x, y, size, start, extent, width, cap):
+    """A wide arc of a circle: what lies within half the width of its path, between the radials of its ends, and
+    its caps. Angles are in 64ths of a degree, counterclockwise."""
+    centre_x, centre_y, radius, half = x + size / 2, y + size / 2, size / 2, width / 2
+    across, down = SAMPLE_X - centre_x, SAMPLE_Y - centre_y
+    distance, bearing = np.hypot(across, down), np.degrees(np.arctan2(-down, across))
+    # A circle of no size is a path of no length, which only caps show.
+    shape = (np.abs(distance - radius) < half) & (size > 0)
+    if abs(extent) >= 360 * 64:
+        return shape
+    # The line across the path at each angle reaches past the centre where it is wider than the circle.
+    first = min(start, start + extent) / 64
+    shape &= (bearing - first) % 360 <= abs(extent) / 64
+    shape |= ((bearing + 180 - first) % 360 <= abs(extent) / 64) & (distance < half - radius) & (size > 0)
+    for end, outward in (first, -1), (first + abs(extent) / 64, 1):
+        along_x, along_y = np.cos(np.radians(end)), -np.sin(np.radians(end))
+        at_x, at_y = across - radius * along_x, down - radius * along_y
+        ahead = outward * (at_x * along_y - at_y * along_x)
+        if cap == X.CapRound:
+            shape |= np.hypot(at_x, at_y) < half
+        elif cap == X.CapProjecting and size == 0:  # Level and upright, as at a line's coincident ends.
+            shape |= (-half <= at_x) & (at_x < half) & (-half <= at_y) & (at_y < half)
+        elif cap == X.CapProjecting:
+            shape |= (0 <= ahead) & (ahead < half) & (np.abs(at_x * along_x + at_y * along_y) < half)
+    return shape
+
+
 def placed(array, x, y):
     """The array with its corner at (x, y), and zero around it."""
     return repeated(array, x, y) * box(x, y, *array.shape[::-1])

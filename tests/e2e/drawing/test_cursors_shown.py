@@ -62,6 +62,22 @@ def test_each_window_shows_its_own_cursor_which_is_never_part_of_the_picture(any
     assert viewer.cursor["hot"] == hot, "freeing another cursor leaves this one"
 
 
+def test_a_larger_cursor_shows_the_part_that_holds_its_hot_spot(server):
+    client, viewer, random = server.client(), server.viewer(), np.random.default_rng(3)
+    source, mask = random.integers(0, 2, (2, 64, 64))
+    window = client.create_window(0, 0, 99, 99)
+    viewer.move(50, 50)
+    # By hot spot, the corner of the part shown.
+    for hot, corner in [((3, 31), (0, 0)), ((50, 40), (19, 9)), ((63, 2), (32, 0)), ((64, 64), (32, 32))]:
+        cursor = create_cursor(client, source, mask, hot)
+        client.change_window(window, {X.CWCursor: cursor})
+        client.send(Op.FreeCursor, "I", cursor)
+        client.sync()
+        (x, y), part = corner, np.s_[corner[1] : corner[1] + SIZE, corner[0] : corner[0] + SIZE]
+        shown = min(hot[0] - x, SIZE - 1), min(hot[1] - y, SIZE - 1)
+        await_cursor(viewer, shown, source[part] != 0, mask[part] != 0)
+
+
 def test_a_glyph_cursor_has_its_hot_spot_at_the_glyphs_origin(server, tmp_path):
     client, viewer = server.client(), server.viewer()
     font, window = open_font(client, tmp_path, default=0x41), client.create_window(0, 0, 99, 99)
@@ -78,6 +94,26 @@ def test_a_glyph_cursor_has_its_hot_spot_at_the_glyphs_origin(server, tmp_path):
         client.change_window(window, {X.CWCursor: cursor})
         client.sync()
         await_cursor(viewer, hot, plane(source), plane(mask), colours)
+
+
+def test_a_larger_glyph_cursor_shows_the_part_that_holds_its_origin(server, tmp_path):
+    """A glyph of 64 by 64 whose origin is 50 from its left edge and 44 from its top."""
+    client, viewer = server.client(), server.viewer()
+    ink = np.random.default_rng(4).integers(0, 2, (64, 64)) != 0
+    lines = ["STARTFONT 2.1", "FONT large", "SIZE 64 75 75", "FONTBOUNDINGBOX 64 64 -50 -20", "STARTPROPERTIES 2"]
+    lines += ["FONT_ASCENT 44", "FONT_DESCENT 20", "ENDPROPERTIES", "CHARS 1", "STARTCHAR big", "ENCODING 65"]
+    lines += ["SWIDTH 500 0", "DWIDTH 64 0", "BBX 64 64 -50 -20", "BITMAP"]
+    lines += [np.packbits(row).tobytes().hex() for row in ink]
+    (tmp_path / "large.bdf").write_text("\n".join([*lines, "ENDCHAR", "ENDFONT", ""]))
+    path = bytes(tmp_path)
+    client.send(Op.SetFontPath, "H2x", 1, tail=bytes([len(path)]) + path)
+    font, cursor = client.open_font("large"), client.new_id()
+    client.send(Op.CreateGlyphCursor, "IIIHH6H", cursor, font, font, 65, 65, *BLACK_ON_WHITE)
+    client.create_window(0, 0, 99, 99, {X.CWCursor: cursor})
+    client.sync()
+    viewer.move(50, 50)
+    part = ink[13 : 13 + SIZE, 19 : 19 + SIZE]
+    await_cursor(viewer, (31, 31), part, part)
 
 
 def test_a_cursor_shows_its_colours_and_new_ones_at_once(any_display):

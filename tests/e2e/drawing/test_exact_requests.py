@@ -3,7 +3,8 @@
 import numpy as np
 from Xlib import X
 
-from drawing.exact_requests import REQUESTS
+from drawing import model
+from drawing.exact_requests import REQUESTS, dashed_shapes, drawn_alone
 from drawing.model import HEIGHT, WIDTH, Canvas, picture, shuffled_pens
 from harness import Op
 
@@ -15,6 +16,66 @@ def test_a_mix_of_requests_draws_what_the_protocol_says(canvases):
         pen.canvas.check(f"step {step}, {request.__name__} with {pen}")
     for canvas in canvases:
         canvas.check("drawing on the others")
+
+
+# Arcs at most a pixel across, flat ones, and larger ones to fill with every pattern, each drawn in these ways.
+SMALL_ARCS = [(0, 0), (1, 1), (0, 7), (7, 0), (1, 8), (8, 1), (2, 2), (3, 1)]
+ARCS = [(4, 5, *size, 30 * 64, angle) for size in SMALL_ARCS for angle in (360 * 64, 200 * 64, -100 * 64)]
+ARCS += [(3, 2, 40, 40, 10 * 64, 250 * 64), (-5, 6, 52, 31, 100 * 64, -300 * 64), (9, 9, 33, 33, 0, 360 * 64)]
+WAYS = ["chord", "pie slice", "butt", "round", "projecting", "on-off", "double"]
+
+
+def test_small_flat_and_patterned_arcs_draw_what_the_protocol_says(canvases):
+    """Filled arcs, and wide arcs of circles, against the model. The server picks the pixels of thin and of flat
+    arcs, so those are held to what they draw through a plain GC with the same line."""
+    for step, pen in enumerate(shuffled_pens(canvases, len(ARCS) * len(WAYS), seed=5)):
+        arc, way = ARCS[step // len(WAYS)], WAYS[step % len(WAYS)]
+        x, y, width, height, start, extent = arc
+        pen.set({X.GCFillStyle: step // 3 % 4})
+
+        def draw(drawable, gc):
+            opcode = Op.PolyFillArc if way in WAYS[:2] else Op.PolyArc
+            pen.client.send(opcode, "IIhhHHhh", drawable, gc, *arc)
+
+        if way in WAYS[:2]:
+            pen.set({X.GCArcMode: X.ArcChord if way == "chord" else X.ArcPieSlice})
+            shape = model.filled_arc(*arc, pen[X.GCArcMode])
+            assert np.array_equal(drawn_alone(pen, {X.GCArcMode: pen[X.GCArcMode]}, ([4], 0), draw), shape), arc
+        elif way in WAYS[2:5]:
+            cap = [X.CapButt, X.CapRound, X.CapProjecting][WAYS.index(way) - 2]
+            pen.set({X.GCLineWidth: 1 + step % 6, X.GCLineStyle: X.LineSolid, X.GCCapStyle: cap})
+            line = {part: pen[part] for part in (X.GCLineWidth, X.GCCapStyle)}
+            shape = drawn_alone(pen, line, ([4], 0), draw)
+            if width == height:
+                assert np.array_equal(shape, model.circle_arc(x, y, width, start, extent, *line.values())), arc
+        else:
+            style = X.LineOnOffDash if way == "on-off" else X.LineDoubleDash
+            pen.set({X.GCLineWidth: step % 3, X.GCLineStyle: style, X.GCCapStyle: X.CapButt})
+            dashes = [1 + step % 4, 2], step % 5
+            pen.client.send(Op.SetDashes, "IHH", pen.id, dashes[1], 2, tail=bytes(dashes[0]))
+            even, odd = dashed_shapes(pen, dashes, draw)
+            if style == X.LineDoubleDash:
+                pen.fill_odd_dash(odd)
+            shape = even
+        draw(pen.canvas.id, pen.id)
+        pen.fill(shape)
+        pen.canvas.check(f"{way} {arc} with {pen}")
+
+
+def test_a_thin_arc_with_cap_not_last_leaves_out_the_pixel_at_its_end(any_display):
+    client = any_display.client()
+    canvas = Canvas.pixmap(client, client.depth)
+    gc = client.create_gc(canvas.id, {X.GCFunction: X.GXxor, X.GCForeground: 1, X.GCGraphicsExposures: 0})
+    # By arc, the last pixel; a whole ellipse has none. The end of the third is nearest (24, 3), past its end radial.
+    cases = [((5, 5, 40, 30, 0, 90 * 64), (25, 5)), ((5, 5, 40, 30, 45 * 64, -135 * 64), (25, 35))]
+    cases += [((10, 3, 31, 40, 1000, 5000), (25, 3)), ((0, 0, 50, 40, 0, -360 * 64), None)]
+    for arc, last in cases:
+        for cap in (X.CapButt, X.CapNotLast):
+            client.change_gc(gc, {X.GCCapStyle: cap})
+            client.send(Op.PolyArc, "IIhhHHhh", canvas.id, gc, *arc)
+        changed = np.argwhere(canvas.read() != canvas.pixels)[:, ::-1].tolist()
+        assert changed == ([list(last)] if last else []), arc
+        canvas.pixels = canvas.read()
 
 
 def colour_table(client):

@@ -135,7 +135,8 @@ def test_a_large_cursor_is_cut_around_its_hot_spot(server, order):
     client.send(Op.FreeCursor, "I", cursor)
     client.sync()
     viewer.move(50, 50)
+    # The part shown ends on the hot spot's column and row, so the hot spot is where the pointer is.
     viewer.wait_until(lambda _: viewer.cursor and viewer.cursor["hot"] == (31, 31), "the cursor")
-    shown = mask[4:36, 4:36] == 1
+    shown = mask[5:37, 5:37] == 1
     assert (viewer.cursor["mask"] == shown).all()
-    assert (viewer.cursor["pixels"] == np.where(source[4:36, 4:36], 0, 0xFFFFFF))[shown].all()
+    assert (viewer.cursor["pixels"] == np.where(source[5:37, 5:37], 0, 0xFFFFFF))[shown].all()

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "server/ddx/win/drawing/fills.h"
 #include "server/ddx/win/drawing/gc_state.h"
@@ -67,15 +68,46 @@ void winDrawArc(win16::HDC hdc, const wire::Arc& arc, ArcCall* draw) {
   draw(hdc, {arc.x, arc.y, arc.x + arc.width, arc.y + arc.height}, start, end);
 }
 
-// `select` puts the pen and brush for `draw` into the record.
+// The pixel that a thin arc with CapNotLast leaves out: of those on the near side of the radial through its end, the
+// one nearest the end of the curve. A whole ellipse has no end.
+std::optional<POINT> LastPixel(const GCRec& gc, const wire::Arc& arc) {
+  if (gc.lineWidth != 0 || gc.capStyle != CapNotLast || std::abs(ExtentOf(arc)) == kFullTurn) return std::nullopt;
+  const int end = arc.angle1 + ExtentOf(arc);
+  const double angle = end * std::numbers::pi / kHalfTurn;
+  const double x = arc.x + arc.width * 0.5 * (1 + std::cos(angle)),
+               y = arc.y + arc.height * 0.5 * (1 - std::sin(angle));
+  const POINT radial = RadialPoint(arc, end),
+              nearest{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
+  std::optional<POINT> last;
+  double closest = 2;
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      const POINT pixel{nearest.x + dx, nearest.y + dy};
+      const int64_t turn = ExtentOf(arc) > 0 ? Turn(arc, pixel, radial) : Turn(arc, radial, pixel);
+      if (const double distance = std::hypot(pixel.x - x, pixel.y - y); turn >= 0 && distance < closest) {
+        last = pixel;
+        closest = distance;
+      }
+    }
+  }
+  return last;
+}
+
+// `select` puts the pen and brush for `draw` into the record. A thin arc at most a pixel across is that pixel; such an
+// ellipse holds no pixel's centre, so it fills nothing.
 template <class Select>
 void winArcs(DrawableRec& drawable, const GCRec& gc, std::span<const wire::Arc> arcs, ArcCall* draw, Select select) {
   winDCCache& record = winBeginDrawing(drawable, gc);
   select(record, gc);
   for (const wire::Arc& arc : arcs) {
-    if (std::max(arc.width, arc.height) != 1) {
+    const std::optional<POINT> last = draw == win16::Arc ? LastPixel(gc, arc) : std::nullopt;
+    if (std::max(arc.width, arc.height) != 1 && last) {
+      const win16::SavedDC saved(record.hdc());
+      ExcludeClipRect(record.hdc(), {last->x, last->y, last->x + 1, last->y + 1});
       winDrawArc(record.hdc(), arc, draw);
-    } else if (arc.angle2 != 0) {
+    } else if (std::max(arc.width, arc.height) != 1) {
+      winDrawArc(record.hdc(), arc, draw);
+    } else if (arc.angle2 != 0 && draw == win16::Arc) {
       PaintBoxes(record, gc, gc.fgPixel, std::array{PixelAt({arc.x, arc.y})});
       select(record, gc);
     }
