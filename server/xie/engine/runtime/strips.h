@@ -16,7 +16,7 @@ namespace quorix::xie {
 
 constexpr size_t kStandardStripSize = 8192;
 
-// Zeroed bytes. Those of the standard size are recycled through a cache.
+// Zeroed bytes. Freed buffers are recycled through a bounded cache.
 class StripBuffer {
  public:
   explicit StripBuffer(size_t size);
