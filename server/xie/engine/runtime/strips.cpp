@@ -44,6 +44,15 @@ struct StripCache {
 };
 
 StripCache cache;
+// Set when nobody uses the extension any more: the memory goes back once the last strip has.
+bool returnWhenUnused = false;
+
+void ReturnStripMemory() {
+  returnWhenUnused = false;
+  xieCounters.mostStripBytes = 0;
+  FreeStripCache();
+  ReturnFreeMemory();
+}
 
 }  // namespace
 
@@ -68,10 +77,9 @@ StripBuffer::~StripBuffer() {
   --xieCounters.strips;
   xieCounters.stripBytes -= bytes_.size();
   cache.keep(std::move(bytes_));
-  if (xieCounters.strips > 0 || xieCounters.mostStripBytes < kLargeRunBytes) return;
-  xieCounters.mostStripBytes = 0;
-  FreeStripCache();
-  ReturnFreeMemory();
+  if (xieCounters.strips == 0 && (returnWhenUnused || xieCounters.mostStripBytes >= kLargeRunBytes)) {
+    ReturnStripMemory();
+  }
 }
 
 void StripRec::dropLines(size_t count, size_t pitchBytes) {
@@ -95,5 +103,10 @@ StripRec CopyToStrip(Bytes bytes) {
 void CheckContiguousSize(uint64_t size) { CheckBlockSize(RoundUp(size, kStandardStripSize)); }
 
 void FreeStripCache() { cache = {}; }
+
+void ReturnStripMemoryOnceUnused() {
+  returnWhenUnused = true;
+  if (xieCounters.strips == 0) ReturnStripMemory();
+}
 
 }  // namespace quorix::xie

@@ -59,6 +59,9 @@ StripRec CopyToStrip(Bytes bytes);
 void CheckContiguousSize(uint64_t size);
 
 void FreeStripCache();
+// For when the last client of the extension has gone: the memory kept for strips goes back to the system as soon as
+// no strip is left.
+void ReturnStripMemoryOnceUnused();
 
 }  // namespace quorix::xie
 
