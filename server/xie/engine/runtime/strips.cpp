@@ -43,7 +43,8 @@ struct StripCache {
   }
 };
 
-StripCache cache;
+// Strips of objects with static storage may go at exit after this file's own objects, so the cache is never destroyed.
+StripCache& cache = *new StripCache;
 // Set when nobody uses the extension any more: the memory goes back once the last strip has.
 bool returnWhenUnused = false;
 
