@@ -2,9 +2,10 @@
 
 import numpy as np
 
+from harness import wait_for
 from xie import builder as b
 from xie.builder import Flo
-from xie.connection import ACTIVE, MORE, Code
+from xie.connection import ACTIVE, MORE, Code, Xie
 from xie.images import check
 
 WIDEST = 65532
@@ -100,3 +101,19 @@ def test_a_reader_that_takes_the_bands_one_after_another_gets_each_whole_whateve
     source = flo.import_client_photo([width] * 3, [height] * 3, [256] * 3, interleaved, 3, data=[pixels.tobytes()])
     tag = flo.export_client_photo(source, b.encode_triple(), 3)
     assert xie.run(flo)[tag] == [pixels[:, :, band].tobytes() for band in range(3)]
+
+
+def test_memory_kept_for_the_next_flos_goes_back_when_the_last_client_of_the_extension_leaves(new_server):
+    """Freed strips are kept for the flos that follow, up to a bound, but not once nobody is left to run one. Under the
+    sanitizers freed memory is held back for a while, unless told otherwise."""
+    server = new_server(asan_options="quarantine_size_mb=0:allocator_release_to_os_interval_ms=0").start()
+    xie = Xie(server.client())
+    xie.sync()
+    before = resident_bytes(server)
+    pixels = np.random.default_rng(5).integers(0, 256, (3000, 3000), np.uint8)
+    for _ in range(2):
+        flo = Flo()
+        tag = flo.export_client_photo(flo.image(pixels), b.encode_single(8))
+        assert xie.run(flo)[tag] == [pixels.tobytes()]
+    xie.client.leave()
+    wait_for(lambda: resident_bytes(server) - before < 3 << 20, "the memory to go back")

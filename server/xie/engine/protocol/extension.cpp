@@ -1,5 +1,7 @@
 // The start and end of the extension in each server generation, its dispatcher, and the requests that describe it.
 
+#include <algorithm>
+
 #include "include/wire/xie_requests.h"
 #include "server/dix/extension_hooks.h"
 #include "server/dix/replies.h"
@@ -8,6 +10,7 @@
 #include "server/xie/engine/extension_state.h"
 #include "server/xie/engine/memory.h"
 #include "server/xie/engine/protocol/requests.h"
+#include "server/xie/engine/runtime/strips.h"
 
 namespace quorix::xie {
 namespace {
@@ -47,9 +50,17 @@ constexpr RequestProc XieRequestTable[] = {
     ProcXieAbort,
 };
 
+// When the last client of the extension has gone, the memory kept for strips is no longer worth keeping.
+void ForgetClient(XieClientRec* entry) {
+  delete entry;
+  if (std::ranges::all_of(extension.clients, [](const auto& other) { return other.expired(); })) {
+    ReturnStripMemoryOnceUnused();
+  }
+}
+
 // The entry is one of the client's resources, so every ClientRef lapses when the client goes.
 void XieInitClient(ClientRec& client) {
-  auto entry = std::make_shared<XieClientRec>(XieClientRec{&client});
+  auto entry = std::shared_ptr<XieClientRec>(new XieClientRec{&client}, ForgetClient);
   extension.clients[client.index] = entry;
   AddResource(FakeClientID(client.index), extension.types.client, std::move(entry));
 }

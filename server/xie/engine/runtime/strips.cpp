@@ -1,6 +1,7 @@
 #include "server/xie/engine/runtime/strips.h"
 
 #include <algorithm>
+#include <map>
 
 #include "server/os/memory.h"
 #include "server/xie/engine/formats.h"
@@ -14,12 +15,45 @@ constexpr size_t kMaxStripBytes = size_t{1} << 30;
 // When the strips of a run that took more than this have all gone, their memory goes back to the system.
 constexpr size_t kLargeRunBytes = size_t{16} << 20;
 
+// Freed strip memory, kept for the strips that follow. Fresh memory costs the host a page fault for every page
+// touched, which for a flo that streams megabytes through costs more than the copying itself, and the allocator
+// gives such memory back to the system as soon as the strips go.
+constexpr size_t kCachedBytes = size_t{16} << 20;
+
 struct StripCache {
-  std::array<std::vector<uint8_t>, 1024> buffers;
-  size_t count = 0;
+  std::multimap<size_t, std::vector<uint8_t>> buffers;  // By capacity.
+  size_t bytes = 0;
+
+  // A buffer with room for `size` bytes that wastes no more than a quarter of its room, or an empty one.
+  std::vector<uint8_t> take(size_t size) {
+    const auto found = buffers.lower_bound(size);
+    if (found == buffers.end() || found->first - size > found->first / 4) return {};
+    bytes -= found->first;
+    return std::move(buffers.extract(found).mapped());
+  }
+
+  void keep(std::vector<uint8_t> buffer) {
+    const size_t capacity = buffer.capacity();
+    if (capacity == 0 || capacity > kCachedBytes - bytes) return;
+    try {
+      buffers.emplace(capacity, std::move(buffer));
+      bytes += capacity;
+    } catch (const std::bad_alloc&) {
+    }
+  }
 };
 
-StripCache cache;
+// Strips of objects with static storage may go at exit after this file's own objects, so the cache is never destroyed.
+StripCache& cache = *new StripCache;
+// Set when nobody uses the extension any more: the memory goes back once the last strip has.
+bool returnWhenUnused = false;
+
+void ReturnStripMemory() {
+  returnWhenUnused = false;
+  xieCounters.mostStripBytes = 0;
+  FreeStripCache();
+  ReturnFreeMemory();
+}
 
 }  // namespace
 
@@ -29,7 +63,7 @@ StripBuffer::StripBuffer(Bytes bytes) : StripBuffer(bytes.size(), bytes) {}
 
 StripBuffer::StripBuffer(size_t size, Bytes content) {
   if (size > kMaxStripBytes - xieCounters.stripBytes) throw std::bad_alloc();
-  if (size == kStandardStripSize && cache.count > 0) bytes_ = std::move(cache.buffers[--cache.count]);
+  bytes_ = cache.take(size);
   if (content.empty()) {
     bytes_.assign(size, 0);
   } else {
@@ -43,13 +77,10 @@ StripBuffer::StripBuffer(size_t size, Bytes content) {
 StripBuffer::~StripBuffer() {
   --xieCounters.strips;
   xieCounters.stripBytes -= bytes_.size();
-  if (bytes_.size() == kStandardStripSize && cache.count < cache.buffers.size()) {
-    cache.buffers[cache.count++] = std::move(bytes_);
+  cache.keep(std::move(bytes_));
+  if (xieCounters.strips == 0 && (returnWhenUnused || xieCounters.mostStripBytes >= kLargeRunBytes)) {
+    ReturnStripMemory();
   }
-  if (xieCounters.strips > 0 || xieCounters.mostStripBytes < kLargeRunBytes) return;
-  xieCounters.mostStripBytes = 0;
-  FreeStripCache();
-  ReturnFreeMemory();
 }
 
 void StripRec::dropLines(size_t count, size_t pitchBytes) {
@@ -73,5 +104,10 @@ StripRec CopyToStrip(Bytes bytes) {
 void CheckContiguousSize(uint64_t size) { CheckBlockSize(RoundUp(size, kStandardStripSize)); }
 
 void FreeStripCache() { cache = {}; }
+
+void ReturnStripMemoryOnceUnused() {
+  returnWhenUnused = true;
+  if (xieCounters.strips == 0) ReturnStripMemory();
+}
 
 }  // namespace quorix::xie

@@ -16,7 +16,7 @@ namespace quorix::xie {
 
 constexpr size_t kStandardStripSize = 8192;
 
-// Zeroed bytes. Those of the standard size are recycled through a cache.
+// Zeroed bytes. Freed buffers are recycled through a bounded cache.
 class StripBuffer {
  public:
   explicit StripBuffer(size_t size);
@@ -59,6 +59,9 @@ StripRec CopyToStrip(Bytes bytes);
 void CheckContiguousSize(uint64_t size);
 
 void FreeStripCache();
+// For when the last client of the extension has gone: the memory kept for strips goes back to the system as soon as
+// no strip is left.
+void ReturnStripMemoryOnceUnused();
 
 }  // namespace quorix::xie
 
