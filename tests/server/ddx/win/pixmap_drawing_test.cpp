@@ -209,7 +209,8 @@ TEST_P(PixmapDrawing, a_bitmap_takes_the_lowest_bit_of_every_colour) {
   const auto bits = randomBytes(4 * 6);
   Picture plane = randomPicture(30, 30, 1), stipple = randomPicture(5, 3, 1);
   const CopyGeometry copy{0, 0, 30, 30, 4, 7};
-  for (const auto& [fg, bg] : {std::pair<Pixel, Pixel>{2, 1}, {3, 6}, {0xFF01, 0x100}}) {
+  for (const std::pair<Pixel, Pixel>& colours : {std::pair<Pixel, Pixel>{2, 1}, {3, 6}, {0xFF01, 0x100}}) {
+    const Pixel fg = colours.first, bg = colours.second;
     for (const int kind : {0, 1, 2}) {
       gc.stipple = stipple.pixmap;
       gc.fillStyle = kind == 2 ? FillOpaqueStippled : FillSolid;
