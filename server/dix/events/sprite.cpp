@@ -11,6 +11,7 @@
 #include "server/dix/server_time.h"
 #include "server/dix/window_manager_hooks.h"
 #include "server/dix/windows/visibility.h"
+#include "server/os/dispatch_state.h"
 
 namespace quorix {
 
@@ -78,7 +79,7 @@ void DefineInitialRootWindow(WindowRec& root) {
 }
 
 void WindowsRestructured() {
-  if (sprite.win && !ExposeInProgress) UpdateSpriteWindow();
+  if (sprite.win && !ExposeInProgress && !screenClosing) UpdateSpriteWindow();
 }
 
 void CheckCursorConfinement(WindowRec& window) {
