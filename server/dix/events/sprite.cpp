@@ -82,6 +82,12 @@ void WindowsRestructured() {
   if (sprite.win && !ExposeInProgress && !screenClosing) UpdateSpriteWindow();
 }
 
+void WindowUnmapped(const WindowRec& window) {
+  // The pointer's window changes only when it or one of its ancestors goes, which spares a search among thousands of
+  // top-level windows each time one of the others is unmapped.
+  if (std::ranges::count(sprite.trace, &window) != 0) WindowsRestructured();
+}
+
 void CheckCursorConfinement(WindowRec& window) {
   const WindowRec* confining = ConfiningWindow();
   if (!confining) return;

@@ -154,7 +154,7 @@ void UnmapWindow(WindowRec& window, bool fromConfigure) {
     if (CheckSaveUnder(window, window.nextSib)) DoChangeSaveUnder(*window.parent, window.nextSib);
     window.DIXsaveUnder = false;
   }
-  if (wasRealized && !fromConfigure) WindowsRestructured();
+  if (wasRealized && !fromConfigure) WindowUnmapped(window);
   WMUnmapHook(window);
 }
 
