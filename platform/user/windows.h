@@ -174,7 +174,7 @@ struct PAINTSTRUCT {
 PAINTSTRUCT BeginPaint(HWND window);
 void EndPaint(HWND window, const PAINTSTRUCT& paint);
 
-// No rectangle stands for the whole client area.
+// No rectangle stands for the whole client area. On the desktop window, every window in the area is repainted.
 void InvalidateRect(HWND window, std::optional<RECT> area = std::nullopt, bool erase = true);
 void ValidateRect(HWND window, std::optional<RECT> area = std::nullopt);
 // Sends the WM_PAINT that the window and its descendants are due.

@@ -106,6 +106,7 @@ void Dispatch() {
     WaitForSomething(ready);
     ServeReadyClients(ready);
   }
+  screenClosing = true;
   KillAllClients();
   dispatchException &= ~DE_RESET;
 }

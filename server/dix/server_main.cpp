@@ -100,6 +100,7 @@ void EndGeneration() {
   FreeDefaultStipple();
   TheScreen().CloseScreen(TheScreen());
   screenInfo = {};
+  screenClosing = false;
 }
 
 }  // namespace

@@ -17,6 +17,10 @@ inline bool isItTimeToYield = false;
 // Holds the server grab, and is then the only client served. Null when there is none.
 inline ClientRec* grabClient = nullptr;
 
+// Set from the end of the dispatcher until the screen is closed, while every window goes: nobody sees them go, so
+// nothing is exposed or repainted on the way.
+inline bool screenClosing = false;
+
 // 1 until the first reset.
 inline int serverGeneration = 0;
 

@@ -129,7 +129,8 @@ void EndPaint(HWND window, const PAINTSTRUCT& paint) {
 
 void InvalidateRect(HWND handle, std::optional<RECT> area, bool erase) {
   Window* window = FindWindowRecord(handle);
-  if (!window || !window->parent || IsDrawnAsClassIcon(*window)) return;
+  if (window && !window->parent) return ExposeArea(*window, Intersection(area.value_or(window->rect), window->rect));
+  if (!window || IsDrawnAsClassIcon(*window)) return;
   const RECT client = GetClientRect(handle);
   window->update |= Intersection(area.value_or(client), client);
   window->eraseDue |= erase;

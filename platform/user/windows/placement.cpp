@@ -57,6 +57,8 @@ bool Apply(Window& window, WINDOWPOS& request) {
 }
 
 bool ApplyAndRepaint(Window& window, WINDOWPOS& request) {
+  // Whoever asks for no redrawing repaints what needs it, so what the window covers need not be worked out.
+  if (request.flags & SWP_NOREDRAW) return Apply(window, request);
   const Footprint before(window);
   if (!Apply(window, request)) return false;
   const Footprint after(window);

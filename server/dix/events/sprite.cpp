@@ -11,6 +11,7 @@
 #include "server/dix/server_time.h"
 #include "server/dix/window_manager_hooks.h"
 #include "server/dix/windows/visibility.h"
+#include "server/os/dispatch_state.h"
 
 namespace quorix {
 
@@ -78,7 +79,13 @@ void DefineInitialRootWindow(WindowRec& root) {
 }
 
 void WindowsRestructured() {
-  if (sprite.win && !ExposeInProgress) UpdateSpriteWindow();
+  if (sprite.win && !ExposeInProgress && !screenClosing) UpdateSpriteWindow();
+}
+
+void WindowUnmapped(const WindowRec& window) {
+  // The pointer's window changes only when it or one of its ancestors goes, which spares a search among thousands of
+  // top-level windows each time one of the others is unmapped.
+  if (std::ranges::count(sprite.trace, &window) != 0) WindowsRestructured();
 }
 
 void CheckCursorConfinement(WindowRec& window) {

@@ -26,6 +26,8 @@ void DefineInitialRootWindow(WindowRec& root);
 
 // After any change of the tree that may put another window under the pointer.
 void WindowsRestructured();
+// The same after the window was unmapped.
+void WindowUnmapped(const WindowRec& window);
 
 // After the window's geometry changed.
 void CheckCursorConfinement(WindowRec& window);

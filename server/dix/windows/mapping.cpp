@@ -12,6 +12,7 @@
 #include "server/dix/windows/layout/validation.h"
 #include "server/dix/windows/visibility.h"
 #include "server/dix/windows/window_tree.h"
+#include "server/os/dispatch_state.h"
 
 // Showing or hiding a Windows window runs window procedures, which may configure other windows. So windows are
 // marked only after that, with nothing between the marking and the validation.
@@ -149,11 +150,11 @@ void UnmapWindow(WindowRec& window, bool fromConfigure) {
     SetUnmapped(window, fromConfigure);
   }
   if (wasViewable && !window.viewable) {
-    if (!fromConfigure) ValidateUnmapped(window);
+    if (!fromConfigure && !screenClosing) ValidateUnmapped(window);
     if (CheckSaveUnder(window, window.nextSib)) DoChangeSaveUnder(*window.parent, window.nextSib);
     window.DIXsaveUnder = false;
   }
-  if (wasRealized && !fromConfigure) WindowsRestructured();
+  if (wasRealized && !fromConfigure) WindowUnmapped(window);
   WMUnmapHook(window);
 }
 

@@ -2,15 +2,18 @@
 must still be served."""
 
 import contextlib
+import os
+import signal
 import socket
 import struct
 import threading
 import time
+from pathlib import Path
 
 import pytest
 from Xlib import X
 
-from harness import Op, wait_for
+from harness import SANITIZED, Op, wait_for
 from harness.waiting import TIMEOUT
 
 LOCAL_MANAGER = {"WinMgt": {"ManageMode": 2}}
@@ -123,6 +126,29 @@ def test_the_server_ends_at_once_among_thousands_of_windows(new_server):
     asked = time.monotonic()
     server.stop()
     assert time.monotonic() - asked < 3
+
+
+def processor_seconds(pid):
+    """What the process and its threads have run on a processor so far, from its kernel record."""
+    fields = Path(f"/proc/{pid}/stat").read_text().rpartition(")")[2].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+@pytest.mark.skipif(SANITIZED, reason="making the windows takes minutes under the sanitizers")
+@pytest.mark.parametrize("place", [lambda n: (n % 700, n % 500), lambda n: (n % 128 * 10, n // 128 * 10)],
+                         ids=["overlapping", "on a grid"])
+def test_the_server_spends_little_on_ending_among_ten_thousand_managed_windows(new_server, place):
+    server = new_server(screen="1280x800x24", settings=LOCAL_MANAGER).start()
+    maker = server.client()
+    maker.send_bytes(window_batch(maker, 10000, place), 20000)
+    maker.sync()
+    process = server.process
+    before = processor_seconds(process.pid)
+    process.send_signal(signal.SIGTERM)
+    _, status, usage = os.wait4(process.pid, 0)
+    process.returncode = os.waitstatus_to_exitcode(status)
+    # Nobody sees the windows go, so none of them is unmapped into view of the others: that took a second and more.
+    assert usage.ru_utime + usage.ru_stime - before < 0.5
 
 
 def accept_backlog(port):

@@ -101,6 +101,23 @@ def test_the_last_client_leaving_resets_everything(new_server):
         assert unfinished.read_to_end() == b""
 
 
+@pytest.mark.parametrize("root", [0, 1], ids=["opaque root", "transparent root"])
+def test_windows_that_go_with_a_reset_leave_the_screen_as_it_was(new_server, root):
+    server = new_server(hold=False, screen="640x480x24", settings={"WinMgt": {"ManageMode": 1, "RootWinMode": root}})
+    viewer = server.start().viewer()
+    before = viewer.screen()
+    retaining = server.client()
+    retaining.send(Op.SetCloseDownMode, data=X.RetainTemporary)
+    for n in range(40):
+        retaining.create_window(20 + 9 * n, 20 + 5 * n, 200, 150, {X.CWBackPixel: 0xFF0000})
+    retaining.sync()
+    assert (viewer.screen() != before).any()
+    retaining.leave()
+    server.client().leave()
+    wait_for(lambda: "Quorix Server reset" in server.log)
+    viewer.wait_until(lambda screen: (screen == before).all(), "the screen to show what it did at the start")
+
+
 def test_a_retaining_client_or_one_that_never_got_in_does_not_reset(new_server):
     server = new_server(hold=False).start()
     window = leave_behind(server, X.RetainTemporary)

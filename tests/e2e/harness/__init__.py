@@ -3,13 +3,14 @@
 from .display_manager import DisplayManager, Xdmcp
 from .opcodes import Op
 from .protocol import Client, Refused, XError
-from .server import BUILD, ROOT, Server
+from .server import BUILD, ROOT, SANITIZED, Server
 from .viewer import Viewer
 from .waiting import wait_for
 
 __all__ = [
     "BUILD",
     "ROOT",
+    "SANITIZED",
     "Client",
     "DisplayManager",
     "Op",

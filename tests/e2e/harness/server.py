@@ -19,6 +19,9 @@ from .waiting import TIMEOUT, wait_for
 
 ROOT = Path(__file__).resolve().parents[3]
 BUILD = Path(os.environ.get("QUORIX_BUILD", ROOT / "build/sanitize"))
+# Whether the program under test was built with the sanitizers, which slow it many times over.
+CACHE = BUILD / "CMakeCache.txt"
+SANITIZED = CACHE.is_file() and "QUORIX_SANITIZE:BOOL=ON" in CACHE.read_text(errors="replace")
 
 X_PORT, MONITOR_PORT, BROWSER_PORT = 6000, 5900, 5800
 

@@ -95,6 +95,18 @@ TEST_F(Windows, a_move_carries_pixels_and_invalidates_only_what_it_uncovers) {
   EXPECT_EQ(BeginPaint(below).rcPaint, (RECT{10, 10, 30, 60}));
 }
 
+TEST_F(Windows, hiding_without_redrawing_leaves_the_repainting_to_whoever_asks_for_the_desktop_again) {
+  const HWND below = Popup({0, 0, 200, 200}), above = Popup({10, 10, 60, 60});
+  Settle();
+  Fill(GetDC(above), kRed);
+  SetWindowPos(above, {}, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOREDRAW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_FALSE(IsWindowVisible(above));
+  EXPECT_EQ(ScreenColor({30, 30}), kRed);
+  EXPECT_TRUE(BeginPaint(below).rcPaint.empty());
+  InvalidateRect(GetDesktopWindow(), RECT{0, 0, 100, 300});
+  EXPECT_EQ(BeginPaint(below).rcPaint, (RECT{0, 0, 100, 200}));
+}
+
 TEST_F(Windows, validating_cancels_a_paint_and_ignoring_one_does_not_jam_the_queue) {
   const HWND window = Popup({0, 0, 50, 50});
   ValidateRect(window, RECT{0, 0, 50, 50});

@@ -140,6 +140,8 @@ void InitOutput(ScreenInfo& info) {
 
 void winServerReset() {
   winFreeGDIObjects();
+  // The windows of the last generation went without repainting what they covered.
+  win16::InvalidateRect(win16::GetDesktopWindow());
   LogNoteF("Quorix Server reset %s\n\n", win16::LocalTimeText().c_str());
 }
 

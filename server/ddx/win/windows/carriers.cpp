@@ -15,6 +15,7 @@
 #include "server/dix/display_hooks.h"
 #include "server/dix/window_manager_hooks.h"
 #include "server/mi/windows/exposures.h"
+#include "server/os/dispatch_state.h"
 #include "server/os/log.h"
 
 namespace quorix {
@@ -102,7 +103,12 @@ void winRealizeWindow(WindowRec& window) {
 void winUnrealizeWindow(WindowRec& window) {
   if (IsEverShown(window)) {
     EnableWindowsBehind(window.hwnd, true);
-    ShowWindow(window.hwnd, SW_HIDE);
+    if (screenClosing) {
+      SetWindowPos(window.hwnd, {}, 0, 0, 0, 0,
+                   SWP_HIDEWINDOW | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+    } else {
+      ShowWindow(window.hwnd, SW_HIDE);
+    }
     UpdatePannerMini(window, false);
   } else if (!window.hwnd && !LocalWMRunning && PannerHwnd()) {
     WindowRec& top = winTopWindowOf(window);
