@@ -78,6 +78,33 @@ def test_a_thin_arc_with_cap_not_last_leaves_out_the_pixel_at_its_end(any_displa
         canvas.pixels = canvas.read()
 
 
+# Chains of circle arcs that meet at a cusp, at a right angle and in an S, about centres on whole pixels and on
+# half pixels. The last runs back over the first, so that the chain closes on itself.
+JOINED_ARCS = [
+    [(5, 10, 20, 90 * 64, -90 * 64), (25, 10, 20, 180 * 64, -150 * 64)],
+    [(5, 10, 20, 90 * 64, -90 * 64), (25, 12, 16, 180 * 64, 120 * 64)],
+    [(4, 4, 24, 180 * 64, -180 * 64), (20, 16, 16, 90 * 64, 200 * 64)],
+    [(3, 8, 21, 30 * 64, -30 * 64), (24, 12, 13, 180 * 64, -200 * 64)],
+    [(9, 7, 35, 180 * 64, -180 * 64), (9, 7, 35, 0, 180 * 64)],
+]
+
+
+def test_wide_arcs_that_meet_are_joined_by_a_disc_with_join_round(server):
+    client = server.client()
+    canvas = Canvas.pixmap(client, client.depth)
+    gc = client.create_gc(canvas.id, {X.GCFunction: X.GXxor, X.GCForeground: 1, X.GCGraphicsExposures: 0})
+    for arcs in JOINED_ARCS:
+        for width in (3, 4, 7, 10, 15):
+            for cap in (X.CapButt, X.CapRound):
+                client.change_gc(gc, {X.GCLineWidth: width, X.GCCapStyle: cap, X.GCJoinStyle: X.JoinRound})
+                tail = b"".join(client.pack("hhHHhh", x, y, size, size, *angles) for x, y, size, *angles in arcs)
+                client.send(Op.PolyArc, "II", canvas.id, gc, tail=tail)
+                drawn = canvas.read() != canvas.pixels
+                expected = model.joined_circle_arcs(arcs, width, cap)
+                assert np.array_equal(drawn, expected), f"{arcs} {width} {cap}\n{picture(drawn ^ expected)}"
+                client.send(Op.PolyArc, "II", canvas.id, gc, tail=tail)
+
+
 def colour_table(client):
     """Gives every free cell a colour of its own, and answers what each pixel should look like."""
     if client.depth == 8:
