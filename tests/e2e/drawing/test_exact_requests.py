@@ -1,6 +1,7 @@
 """Every request whose pixels the protocol fixes, against the model, and the screen against GetImage."""
 
 import numpy as np
+import pytest
 from Xlib import X
 
 from drawing import model
@@ -62,10 +63,15 @@ def test_small_flat_and_patterned_arcs_draw_what_the_protocol_says(canvases):
         pen.canvas.check(f"{way} {arc} with {pen}")
 
 
-def test_a_thin_arc_with_cap_not_last_leaves_out_the_pixel_at_its_end(any_display):
+@pytest.mark.parametrize("style", [X.LineSolid, X.LineOnOffDash, X.LineDoubleDash])
+def test_a_thin_arc_with_cap_not_last_leaves_out_the_pixel_at_its_end(any_display, style):
+    """Only the end of the whole arc, not that of each dash. A single dash is on along all of these arcs."""
     client = any_display.client()
     canvas = Canvas.pixmap(client, client.depth)
-    gc = client.create_gc(canvas.id, {X.GCFunction: X.GXxor, X.GCForeground: 1, X.GCGraphicsExposures: 0})
+    values = {X.GCFunction: X.GXxor, X.GCForeground: 1, X.GCBackground: 1, X.GCLineStyle: style}
+    gc = client.create_gc(canvas.id, {**values, X.GCGraphicsExposures: 0})
+    dashes = [3, 2] if style == X.LineDoubleDash else [255]
+    client.send(Op.SetDashes, "IHH", gc, 1, len(dashes), tail=bytes(dashes))
     # By arc, the last pixel; a whole ellipse has none. The end of the third is nearest (24, 3), past its end radial.
     cases = [((5, 5, 40, 30, 0, 90 * 64), (25, 5)), ((5, 5, 40, 30, 45 * 64, -135 * 64), (25, 35))]
     cases += [((10, 3, 31, 40, 1000, 5000), (25, 3)), ((0, 0, 50, 40, 0, -360 * 64), None)]
