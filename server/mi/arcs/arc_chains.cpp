@@ -1,6 +1,7 @@
 #include "server/mi/arcs/arc_chains.h"
 
 #include <bitset>
+#include <cmath>
 #include <optional>
 
 #include "server/mi/arcs/arc_ends.h"
@@ -74,6 +75,61 @@ double DistanceToSight(const std::vector<Interval>& inSight, double from, double
   return length - from - 1;
 }
 
+// With CapNotLast a thin arc leaves out the pixel at its end: the one nearest the end, of those that the arc adds on
+// the near side of the radial through it. A pixel that was there before stays, as does one that a join puts back.
+class LastPixel {
+ public:
+  LastPixel(SpanGroup& out, const wire::Arc& arc) : out_(out) {
+    const double degrees = (arc.angle1 + ExtentOf(arc)) * kDegreesPerUnit;
+    const double halfWidth = arc.width * 0.5, halfHeight = arc.height * 0.5;
+    centre_ = {arc.x + halfWidth, arc.y + halfHeight};
+    radial_ = {halfWidth * miDcos(degrees), -halfHeight * miDsin(degrees)};
+    end_ = centre_ + radial_;
+    // The side of the radial that the arc runs on to at its end.
+    const SppPointRec ahead{-halfWidth * miDsin(degrees), -halfHeight * miDcos(degrees)};
+    aheadSide_ = (ExtentOf(arc) > 0 ? 1 : -1) * Cross(radial_, ahead);
+    out_.gaps();
+    for (size_t nth = 0; nth < kCandidates; ++nth) {
+      const auto [x, y] = candidate(nth);
+      held_[nth] = out_.holds(y, x, x + 1);
+    }
+  }
+
+  void leaveOut() {
+    out_.gaps();
+    std::optional<size_t> last;
+    double closest = 2;
+    for (size_t nth = 0; nth < kCandidates; ++nth) {
+      const auto [x, y] = candidate(nth);
+      const bool behind = Cross(radial_, SppPointRec{x - centre_.x, y - centre_.y}) * aheadSide_ <= 0;
+      if (const double distance = std::hypot(x - end_.x, y - end_.y);
+          !held_[nth] && behind && out_.holds(y, x, x + 1) && distance < closest) {
+        last = nth;
+        closest = distance;
+      }
+    }
+    if (last) out_.removePixel(candidate(*last).x, candidate(*last).y);
+  }
+
+ private:
+  static constexpr size_t kCandidates = 9;
+
+  static double Cross(SppPointRec a, SppPointRec b) { return a.x * b.y - a.y * b.x; }
+
+  struct Pixel {
+    int x, y;
+  };
+  Pixel candidate(size_t nth) const {
+    return {static_cast<int>(std::lround(end_.x)) + static_cast<int>(nth % 3) - 1,
+            static_cast<int>(std::lround(end_.y)) + static_cast<int>(nth / 3) - 1};
+  }
+
+  SpanGroup& out_;
+  SppPointRec centre_, end_, radial_;
+  double aheadSide_;
+  std::bitset<kCandidates> held_;
+};
+
 // An arc, or one dash or gap of it.
 struct Piece {
   wire::Arc arc;
@@ -109,7 +165,10 @@ class ChainPainter {
       const bool runsOn = RunsOn(arcs, index);
       if (!chain) dash_ = dashStart_;
 
+      std::optional<LastPixel> last;
+      if (leavesOutLast(arc)) last.emplace(IsFlat(arc) ? ends_ : bodies_, arc);
       const EndPieces pieces = gc_.lineStyle == LineSolid ? drawSolid(arc) : drawDashes(arc, !chain && !runsOn);
+      if (last && isInked(pieces.last) && pieces.last.phase == phase_) last->leaveOut();
       if (chain) link(chain->last, pieces.first);
       chain = {chain ? chain->first : pieces.first, pieces.last};
       if (runsOn) continue;
@@ -126,6 +185,9 @@ class ChainPainter {
   DashPhase dashPhase() const { return dash_.inGap() ? DashPhase::Odd : DashPhase::Even; }
   bool isFinished() const { return ends_.full() && !ShowsDoubleDrawing(gc_.alu); }
   bool isInked(const Piece& piece) const { return doubled_ || piece.phase == DashPhase::Even; }
+  bool leavesOutLast(const wire::Arc& arc) const {
+    return gc_.lineWidth == 0 && gc_.capStyle == CapNotLast && arc.angle2 != 0 && !IsFullTurn(arc);
+  }
   bool adds(DashPhase phase) const { return phase == phase_ && !bodies_.full() && !ends_.full(); }
 
   EndPieces drawSolid(const wire::Arc& arc) {

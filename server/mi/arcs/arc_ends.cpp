@@ -15,36 +15,12 @@ SppOrigin CentreOf(const wire::Arc& arc) { return {arc.x, arc.y, {arc.width * 0.
 
 double SquaredLength(SppPointRec vector) { return vector.x * vector.x + vector.y * vector.y; }
 
-// Counterclockwise on the screen.
-double Bearing(SppPointRec centre, SppPointRec point) { return -miDatan2(point.y - centre.y, point.x - centre.x); }
-
 // From the first point to the second, counterclockwise on the screen, in (-180, 180].
 double angleBetween(SppPointRec centre, SppPointRec first, SppPointRec second) {
   const auto direction = [centre](SppPointRec point) { return miDatan2(-(point.y - centre.y), point.x - centre.x); };
   const double angle = direction(second) - direction(first);
   if (angle <= -180) return angle + 360;
   return angle > 180 ? angle - 360 : angle;
-}
-
-// Adds points about a pixel apart along a circle, counterclockwise from the bearing `start`.
-void miGetArcPts(std::vector<SppPointRec>& points, SppPointRec centre, double diameter, double start, double extent) {
-  const double radius = diameter * 0.5;
-  // By way of the circle's corner, as an arc's own points are reckoned.
-  const SppPointRec middle{radius + (-radius + centre.x), radius + (-radius + centre.y)};
-  const auto at = [radius](double degrees) { return SppPointRec{radius * miDcos(degrees), radius * miDsin(degrees)}; };
-  const int steps = std::abs(Saturate<int>(-extent / miDasin(1 / std::max(radius, 1.0)))) + 1;
-  const double turn = -extent / steps;
-
-  // Each point follows from the two before it.
-  const double k = 2 * miDcos(turn);
-  SppPointRec point = at(-start), next = at(-start + turn);
-  for (int step = 0; step < steps; ++step) {
-    points.push_back(point + middle);
-    const SppPointRec after{k * next.x - point.x, k * next.y - point.y};
-    point = next;
-    next = after;
-  }
-  points.push_back(std::abs(extent) >= 360.0 ? points.front() : at(-start - extent) + middle);
 }
 
 SppPointRec InDrawable(SppPointRec point, const SppOrigin& origin) {
@@ -59,12 +35,6 @@ SppPointRec Outward(const ArcFaceRec& face, int lineWidth) {
 
 HalfDisc RoundCap(const ArcFaceRec& face, int lineWidth, const SppOrigin& origin) {
   return {InDrawable(face.centre, origin), Outward(face, lineWidth), lineWidth};
-}
-
-// A circle's points cost time whether they are seen or not.
-bool IsDiscInSight(const SpanSink& out, SppPointRec centre, int diameter, const SppOrigin& origin) {
-  const auto [x, y] = InDrawable(centre, origin);
-  return DiscReaches(out.bounds(), x, y, diameter * 0.5);
 }
 
 void ProjectingCap(SpanGroup& out, const ArcFaceRec& face, int lineWidth, const SppOrigin& origin) {
@@ -127,8 +97,13 @@ void ArcCaps::miArcCap(const ArcFaceRec& face, const wire::Arc& arc) {
   RoundCap(face, lineWidth_, origin).addTo(out_);
 }
 
-void miArcJoin(SpanSink& out, const wire::Arc& first, const wire::Arc& second, int lineWidth, uint8_t joinStyle) {
+void miArcJoin(SpanGroup& out, const wire::Arc& first, const wire::Arc& second, int lineWidth, uint8_t joinStyle) {
   const SppOrigin a = CentreOf(first), b = CentreOf(second);
+  // A disc on the point where the arcs meet, of which the arcs themselves cover what lies inside the turn.
+  if (joinStyle == JoinRound) {
+    const SppPointRec meeting = InDrawable(FaceOf(first, lineWidth, ArcEnd::End).centre, a);
+    return HalfDisc::Whole(meeting, lineWidth).addTo(out);
+  }
   const SppOrigin origin{
       (a.x + b.x) / 2, (a.y + b.y) / 2, {(a.shift.x + b.shift.x) * 0.5, (a.shift.y + b.shift.y) * 0.5}};
   const ArcFaceRec end = translateBounds(FaceOf(first, lineWidth, ArcEnd::End), a, origin);
@@ -137,11 +112,7 @@ void miArcJoin(SpanSink& out, const wire::Arc& first, const wire::Arc& second, i
 
   const Wedge wedge = WedgeBetween(end, start);
   std::vector<SppPointRec> points;
-  if (joinStyle == JoinRound) {
-    if (!IsDiscInSight(out, wedge.centre, lineWidth, origin)) return;
-    points = {wedge.other, wedge.centre, wedge.corner};
-    miGetArcPts(points, wedge.centre, lineWidth, Bearing(wedge.centre, wedge.corner), wedge.angle);
-  } else if (joinStyle == JoinMiter && wedge.angle < kMiterLimitDegrees) {
+  if (joinStyle == JoinMiter && wedge.angle < kMiterLimitDegrees) {
     points = {wedge.corner, wedge.centre, wedge.other, MiterPoint(wedge), wedge.corner};
   } else {
     points = {wedge.corner, wedge.centre, wedge.other, wedge.corner};

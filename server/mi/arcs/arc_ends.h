@@ -24,7 +24,7 @@ class ArcCaps {
 };
 
 // Joins the end of `first` to the start of `second`.
-void miArcJoin(SpanSink& out, const wire::Arc& first, const wire::Arc& second, int lineWidth, uint8_t joinStyle);
+void miArcJoin(SpanGroup& out, const wire::Arc& first, const wire::Arc& second, int lineWidth, uint8_t joinStyle);
 
 }  // namespace quorix
 

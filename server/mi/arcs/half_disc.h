@@ -1,5 +1,6 @@
-// The round cap of a wide arc: the half of a disc of the line's width that lies ahead of a face. A pixel right on the
-// outline belongs to it when the inside lies to its right, or below it at the top of the disc.
+// The round cap of a wide arc: the half of a disc of the line's width that lies ahead of a face; or, for a round join,
+// the whole disc. A pixel right on the outline belongs to it when the inside lies to its right, or below it at the top
+// of the disc.
 
 #ifndef QUORIX_SERVER_MI_ARCS_HALF_DISC_H
 #define QUORIX_SERVER_MI_ARCS_HALF_DISC_H
@@ -13,6 +14,7 @@ class HalfDisc {
  public:
   // `outward` is of length 1 and points from the straight side into the half disc.
   HalfDisc(SppPointRec centre, SppPointRec outward, int diameter);
+  static HalfDisc Whole(SppPointRec centre, int diameter) { return {centre, {0, 0}, diameter}; }
 
   void addTo(SpanGroup& out) const;
 

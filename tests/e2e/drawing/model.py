@@ -82,6 +82,24 @@ def circle_arc(x, y, size, start, extent, width, cap):
     return shape
 
 
+def circle_point(x, y, size, angle):
+    radians = np.radians(angle / 64)
+    return x + size / 2 * (1 + np.cos(radians)), y + size / 2 * (1 - np.sin(radians))
+
+
+def joined_circle_arcs(arcs, width, cap):
+    """Wide arcs of circles that each start where the one before ends, the last perhaps where the first starts, with
+    round joins: a disc on each point where two meet."""
+    shape = box(0, 0, 0, 0)
+    for arc, after in zip(arcs, arcs[1:] + arcs[:1]):
+        x, y, size, start, extent = arc
+        shape |= circle_arc(*arc, width, cap)
+        end = circle_point(x, y, size, start + extent)
+        if len(arcs) > 1 and np.allclose(end, circle_point(*after[:4]), rtol=0, atol=1e-6):
+            shape |= np.hypot(SAMPLE_X - end[0], SAMPLE_Y - end[1]) < width / 2
+    return shape
+
+
 def placed(array, x, y):
     """The array with its corner at (x, y), and zero around it."""
     return repeated(array, x, y) * box(x, y, *array.shape[::-1])

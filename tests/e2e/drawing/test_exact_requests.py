@@ -1,6 +1,7 @@
 """Every request whose pixels the protocol fixes, against the model, and the screen against GetImage."""
 
 import numpy as np
+import pytest
 from Xlib import X
 
 from drawing import model
@@ -62,10 +63,15 @@ def test_small_flat_and_patterned_arcs_draw_what_the_protocol_says(canvases):
         pen.canvas.check(f"{way} {arc} with {pen}")
 
 
-def test_a_thin_arc_with_cap_not_last_leaves_out_the_pixel_at_its_end(any_display):
+@pytest.mark.parametrize("style", [X.LineSolid, X.LineOnOffDash, X.LineDoubleDash])
+def test_a_thin_arc_with_cap_not_last_leaves_out_the_pixel_at_its_end(any_display, style):
+    """Only the end of the whole arc, not that of each dash. A single dash is on along all of these arcs."""
     client = any_display.client()
     canvas = Canvas.pixmap(client, client.depth)
-    gc = client.create_gc(canvas.id, {X.GCFunction: X.GXxor, X.GCForeground: 1, X.GCGraphicsExposures: 0})
+    values = {X.GCFunction: X.GXxor, X.GCForeground: 1, X.GCBackground: 1, X.GCLineStyle: style}
+    gc = client.create_gc(canvas.id, {**values, X.GCGraphicsExposures: 0})
+    dashes = [3, 2] if style == X.LineDoubleDash else [255]
+    client.send(Op.SetDashes, "IHH", gc, 1, len(dashes), tail=bytes(dashes))
     # By arc, the last pixel; a whole ellipse has none. The end of the third is nearest (24, 3), past its end radial.
     cases = [((5, 5, 40, 30, 0, 90 * 64), (25, 5)), ((5, 5, 40, 30, 45 * 64, -135 * 64), (25, 35))]
     cases += [((10, 3, 31, 40, 1000, 5000), (25, 3)), ((0, 0, 50, 40, 0, -360 * 64), None)]
@@ -76,6 +82,33 @@ def test_a_thin_arc_with_cap_not_last_leaves_out_the_pixel_at_its_end(any_displa
         changed = np.argwhere(canvas.read() != canvas.pixels)[:, ::-1].tolist()
         assert changed == ([list(last)] if last else []), arc
         canvas.pixels = canvas.read()
+
+
+# Chains of circle arcs that meet at a cusp, at a right angle and in an S, about centres on whole pixels and on
+# half pixels. The last runs back over the first, so that the chain closes on itself.
+JOINED_ARCS = [
+    [(5, 10, 20, 90 * 64, -90 * 64), (25, 10, 20, 180 * 64, -150 * 64)],
+    [(5, 10, 20, 90 * 64, -90 * 64), (25, 12, 16, 180 * 64, 120 * 64)],
+    [(4, 4, 24, 180 * 64, -180 * 64), (20, 16, 16, 90 * 64, 200 * 64)],
+    [(3, 8, 21, 30 * 64, -30 * 64), (24, 12, 13, 180 * 64, -200 * 64)],
+    [(9, 7, 35, 180 * 64, -180 * 64), (9, 7, 35, 0, 180 * 64)],
+]
+
+
+def test_wide_arcs_that_meet_are_joined_by_a_disc_with_join_round(server):
+    client = server.client()
+    canvas = Canvas.pixmap(client, client.depth)
+    gc = client.create_gc(canvas.id, {X.GCFunction: X.GXxor, X.GCForeground: 1, X.GCGraphicsExposures: 0})
+    for arcs in JOINED_ARCS:
+        for width in (3, 4, 7, 10, 15):
+            for cap in (X.CapButt, X.CapRound):
+                client.change_gc(gc, {X.GCLineWidth: width, X.GCCapStyle: cap, X.GCJoinStyle: X.JoinRound})
+                tail = b"".join(client.pack("hhHHhh", x, y, size, size, *angles) for x, y, size, *angles in arcs)
+                client.send(Op.PolyArc, "II", canvas.id, gc, tail=tail)
+                drawn = canvas.read() != canvas.pixels
+                expected = model.joined_circle_arcs(arcs, width, cap)
+                assert np.array_equal(drawn, expected), f"{arcs} {width} {cap}\n{picture(drawn ^ expected)}"
+                client.send(Op.PolyArc, "II", canvas.id, gc, tail=tail)
 
 
 def colour_table(client):
