@@ -93,17 +93,21 @@ void OtherClientGone(WindowRec& window, XID id) {
 void DeleteWindowFromAnyEvents(WindowRec& window, bool freeResources) {
   PointerDevice& pointer = inputInfo.pointer;
   KeyboardDevice& keyboard = inputInfo.keyboard;
-  if (pointer.grab && (pointer.grab->window == &window || pointer.grab->confineTo == window.id)) {
+  if (freeResources) {
+    // Ending a grab below plays the events it held, which must neither fire a grab of the window's nor find the
+    // pointer in it.
+    while (!window.passiveGrabs.empty()) FreeResource(window.passiveGrabs.front()->resource);
+    DeleteWindowFromSprite(window);
+  }
+  while (pointer.grab && (pointer.grab->window == &window || pointer.grab->confineTo == window.id)) {
     DeactivateGrab(pointer);
   }
-  if (keyboard.grab && keyboard.grab->window == &window) DeactivateGrab(keyboard);
+  while (keyboard.grab && keyboard.grab->window == &window) DeactivateGrab(keyboard);
   if (keyboard.focus.win.window == &window && window.parent) RevertFocus();
   if (pointer.motionHintWindow == &window) pointer.motionHintWindow = nullptr;
   if (!freeResources) return;
 
   while (!window.otherClients.empty()) FreeResource(window.otherClients.front().resource);
-  while (!window.passiveGrabs.empty()) FreeResource(window.passiveGrabs.front()->resource);
-  DeleteWindowFromSprite(window);
 }
 
 }  // namespace quorix

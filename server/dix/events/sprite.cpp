@@ -155,7 +155,10 @@ void WarpSprite(int x, int y) {
 // Unmapping has normally moved the pointer out already, but not while restructuring goes unnoticed.
 void DeleteWindowFromSprite(WindowRec& window) {
   sprite.trace.erase(std::ranges::find(sprite.trace, &window), sprite.trace.end());
-  if (sprite.win == &window || sprite.trace.empty()) sprite.win = sprite.trace.empty() ? nullptr : sprite.trace.back();
+  // The pointer's window may lie below the one that goes, when the server ends without following the pointer.
+  if (std::ranges::count(sprite.trace, sprite.win) == 0) {
+    sprite.win = sprite.trace.empty() ? nullptr : sprite.trace.back();
+  }
 }
 
 }  // namespace quorix
