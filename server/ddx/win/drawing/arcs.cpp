@@ -1,14 +1,18 @@
 #include "server/ddx/win/drawing/arcs.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <optional>
+#include <vector>
 
 #include "server/ddx/win/drawing/fills.h"
 #include "server/ddx/win/drawing/gc_state.h"
 #include "server/ddx/win/drawing/gdi_lists.h"
 #include "server/ddx/win/drawing/lines.h"
+#include "server/mi/arcs/arc_body.h"
 #include "server/mi/drawing.h"
 #include "server/mi/spans/geometry.h"
 
@@ -114,6 +118,18 @@ void winArcs(DrawableRec& drawable, const GCRec& gc, std::span<const wire::Arc> 
   }
 }
 
+// The arcs that `byMi` picks go to the machine-independent code, the others to `gdi`. The list is only copied when
+// it holds both kinds.
+template <class Gdi>
+void winSplitArcs(DrawableRec& drawable, GCRec& gc, std::span<const wire::Arc> arcs, bool (*byMi)(const wire::Arc&),
+                  Gdi gdi) {
+  if (std::ranges::none_of(arcs, byMi)) return gdi(arcs);
+  std::vector<wire::Arc> picked, rest;
+  std::ranges::partition_copy(arcs, std::back_inserter(picked), std::back_inserter(rest), byMi);
+  if (!rest.empty()) gdi(std::span<const wire::Arc>(rest));
+  miPolyArc(drawable, gc, picked);
+}
+
 void SelectArcBrush(winDCCache& record, const GCRec& gc) {
   record.setFunction(gc.alu);
   SelectObject(record.hdc(), GetStockObject(win16::NULL_PEN));
@@ -127,7 +143,9 @@ void winPolyArc(DrawableRec& drawable, GCRec& gc, std::span<const wire::Arc> arc
   // A wide pen's ends are round whatever the cap style, so only thin solid arcs are drawn with one.
   const bool penServes = DisplayStateOf(gc).drawsWithPen() && gc.lineWidth == 0;
   if (!penServes) return miPolyArc(drawable, gc, arcs);
-  winArcs(drawable, gc, arcs, win16::Arc, winSelectLinePen);
+  // GDI's radial points would end a flat arc far from where its path ends.
+  winSplitArcs(drawable, gc, arcs, IsFlat,
+               [&](std::span<const wire::Arc> rest) { winArcs(drawable, gc, rest, win16::Arc, winSelectLinePen); });
 }
 
 void winPolyFillArc(DrawableRec& drawable, GCRec& gc, std::span<const wire::Arc> arcs) {
