@@ -159,3 +159,23 @@ def test_a_flat_thin_arc_covers_its_path_whichever_way_it_is_drawn(server):
         assert abs(drawn.min() - path.min()) <= 1 and abs(drawn.max() - path.max()) <= 1, (x, y, width, height)
         assert np.array_equal(pictures[0], pictures[1]) and np.array_equal(pictures[0], pictures[2]), (width, height)
 
+
+def test_slices_and_chords_hold_the_pixels_whose_centres_they_hold(server):
+    """Random slices of less than a turn, of even and odd sizes, both ways round; many have pixel centres all but on
+    their edges."""
+    client = server.client()
+    bitmap = client.create_pixmap(WIDTH, HEIGHT, 1)
+    clear = client.create_gc(bitmap, {X.GCForeground: 0})
+    gcs = {mode: client.create_gc(bitmap, {X.GCForeground: 1, X.GCArcMode: mode}) for mode in (X.ArcChord, X.ArcPieSlice)}
+    rng = np.random.default_rng(11)
+    for nth in range(600):
+        bounds = [int(v) for v in (*rng.integers(-10, 30, 2), *rng.integers(1, 50, 2))]
+        start, extent = int(rng.integers(-30000, 30000)), int(rng.integers(-23039, 23040))
+        if start % 2880 == 0 or (start + extent) % 2880 == 0 or extent == 0:
+            continue  # A pixel's centre can lie on such a radial exactly.
+        mode = (X.ArcChord, X.ArcPieSlice)[nth % 2]
+        client.fill(bitmap, clear, (0, 0, WIDTH, HEIGHT))
+        client.send(Op.PolyFillArc, "IIhhHHhh", bitmap, gcs[mode], *bounds, start, extent)
+        drawn = client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0
+        expected = model.filled_arc(*bounds, start, extent, mode)
+        assert np.array_equal(drawn, expected), (bounds, start, extent, mode, picture(drawn ^ expected))
