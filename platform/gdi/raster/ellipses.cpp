@@ -1,5 +1,7 @@
 // Arcs, chords and pie slices, filled with the brush and outlined with a thin or a wide pen.
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -60,8 +62,20 @@ std::array<HalfPlane, 2> ConvexPart(const Curve& curve, Closure closure) {
   const FinePoint first = curve.overHalf ? curve.end : curve.start, last = curve.overHalf ? curve.start : curve.end;
   if (closure == Closure::Pie)
     return {HalfPlane(curve.oval.center, first), HalfPlane(curve.oval.center, FinePoint{} - last)};
-  const FinePoint from = curve.pointAt(curve.angleOf(last)), to = curve.pointAt(curve.angleOf(first));
-  return {HalfPlane(from, to - from), HalfPlane(from, to - from)};
+  // The chord's ends are kept finer than the grid, so that a pixel whose centre lies all but on the chord still falls
+  // on its own side. The finer they are, the larger the products of the half plane; the box bounds the pixels it cuts.
+  const RECT& box = curve.box;
+  const int64_t farthest = std::max({std::abs(box.left), std::abs(box.right), std::abs(box.top), std::abs(box.bottom)});
+  const int finer = std::max(0, 20 - static_cast<int>(std::bit_width(static_cast<uint64_t>(farthest))));
+  const double scale = std::ldexp(1.0, finer);
+  const auto endOf = [&](FinePoint radial) {
+    const double angle = curve.angleOf(radial);
+    return FinePoint{std::llround((curve.oval.center.x + curve.oval.radiusX * std::cos(angle)) * scale),
+                     std::llround((curve.oval.center.y - curve.oval.radiusY * std::sin(angle)) * scale)};
+  };
+  const FinePoint from = endOf(last), to = endOf(first);
+  const HalfPlane side = HalfPlane::Finer(from, to - from, finer);
+  return {side, side};
 }
 
 void Fill(DeviceContext& dc, const Curve& curve, Closure closure) {

@@ -29,6 +29,13 @@ HalfPlane::HalfPlane(FinePoint origin, FinePoint direction, int64_t margin)
   c_ += shift.floor - (shift.exact && !ownsItsEdge);
 }
 
+HalfPlane HalfPlane::Finer(FinePoint origin, FinePoint direction, int finerBits) {
+  HalfPlane plane(origin, direction);
+  plane.a_ *= int64_t{1} << finerBits;
+  plane.b_ *= int64_t{1} << finerBits;
+  return plane;
+}
+
 Run HalfPlane::cut(Run run, int y) const {
   if (run.empty()) return run;
   const int64_t rest = b_ * y + c_;

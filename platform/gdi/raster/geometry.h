@@ -37,6 +37,8 @@ class HalfPlane {
   // What lies counterclockwise of the line through `origin` along `direction`, once that line has been moved
   // clockwise by `margin`.
   HalfPlane(FinePoint origin, FinePoint direction, int64_t margin = 0);
+  // The same without a margin, for a line whose points are given `1 << finerBits` times finer than that.
+  static HalfPlane Finer(FinePoint origin, FinePoint direction, int finerBits);
 
   Run cut(Run run, int y) const;
 

@@ -229,6 +229,18 @@ def some_angles(pen):
     return [angle + (angle % 5760 == 2880) for angle in angles]
 
 
+def slice_of_ellipse(pen, _):
+    """A pie slice or a chord holds the pixels whose centres it holds, however near its radials or its chord."""
+    bounds = pen.rectangle(smallest=2)
+    pen.set({X.GCArcMode: pen.choose([X.ArcChord, X.ArcPieSlice]), X.GCFillStyle: X.FillSolid})
+    # Radials at a multiple of 45 degrees are left out: a pixel's centre can lie on them exactly.
+    start, extent = pen.number(-30000, 30000), pen.number(-23039, 23039)
+    start += start % 2880 == 0
+    extent += extent == 0 or (start + extent) % 2880 == 0
+    pen.send(Op.PolyFillArc, "hhHHhh", *bounds, start, extent)
+    pen.fill(model.filled_arc(*bounds, start, extent, pen[X.GCArcMode]))
+
+
 def thin_dashed_arcs(pen, _):
     """Their pixels are the server's to choose, so the reference is what it draws through a plain GC; every other
     part of the GC must leave those pixels as they are. An arc draws none of its pixels twice, but where two arcs of
@@ -254,5 +266,5 @@ def wide_circle(pen, _):
 
 
 REQUESTS = [rectangles, points, polygon, ellipse, thin_lines, thin_dashes, dashed_outline, wide_dashes, outline]
-REQUESTS += [round_lines, thin_dashed_arcs, wide_circle]
+REQUESTS += [round_lines, thin_dashed_arcs, wide_circle, slice_of_ellipse]
 REQUESTS += [copy_area, copy_plane, z_image, bitmap_image, planar_image]

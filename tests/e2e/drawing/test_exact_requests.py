@@ -166,3 +166,49 @@ def test_slanted_thin_lines_have_the_same_pixels_whichever_way_they_are_drawn(se
         client.send(Op.PolySegment, f"II{segments.size}h", canvas.id, gc, *segments.flat)
         pictures.append(picture(canvas.read()))
     assert "#" in pictures[0] and pictures[0] == pictures[1] == pictures[2]
+
+
+# Flat arcs of both kinds, whose ends lie off the axes.
+FLAT_ARCS = [(5, 5, 40, 0, 30 * 64, 208 * 64), (5, 5, 0, 40, 200 * 64, 120 * 64), (5, 5, 40, 0, 270 * 64, -100 * 64)]
+FLAT_ARCS += [(5, 5, 0, 31, -1000, 9000), (5, 5, 17, 0, 5000, -17000), (5, 5, 40, 0, 0, 180 * 64)]
+
+
+def test_a_flat_thin_arc_covers_its_path_whichever_way_it_is_drawn(server):
+    client = server.client()
+    tile = client.create_pixmap(3, 3)
+    client.fill(tile, client.create_gc(tile, {X.GCForeground: 1}), (0, 0, 3, 3))
+    ways = [{}, {X.GCFillStyle: X.FillTiled, X.GCTile: tile}, {X.GCLineStyle: X.LineDoubleDash}]
+    for x, y, width, height, start, extent in FLAT_ARCS:
+        pictures = []
+        for way in ways:
+            canvas = Canvas.pixmap(client, client.depth)
+            gc = client.create_gc(canvas.id, {X.GCForeground: 1, X.GCBackground: 1, **way})
+            client.send(Op.PolyArc, "IIhhHHhh", canvas.id, gc, x, y, width, height, start, extent)
+            pictures.append(canvas.read() != canvas.pixels)
+        # Where the path goes, along the one axis that it has.
+        angles = np.radians(np.linspace(start, start + extent, 1000) / 64)
+        path = (x + width / 2 * (1 + np.cos(angles))) if width else (y + height / 2 * (1 - np.sin(angles)))
+        drawn = np.nonzero(pictures[0].any(axis=0 if width else 1))[0]
+        assert abs(drawn.min() - path.min()) <= 1 and abs(drawn.max() - path.max()) <= 1, (x, y, width, height)
+        assert np.array_equal(pictures[0], pictures[1]) and np.array_equal(pictures[0], pictures[2]), (width, height)
+
+
+def test_slices_and_chords_hold_the_pixels_whose_centres_they_hold(server):
+    """Random slices of less than a turn, of even and odd sizes, both ways round; many have pixel centres all but on
+    their edges."""
+    client = server.client()
+    bitmap = client.create_pixmap(WIDTH, HEIGHT, 1)
+    clear = client.create_gc(bitmap, {X.GCForeground: 0})
+    gcs = {mode: client.create_gc(bitmap, {X.GCForeground: 1, X.GCArcMode: mode}) for mode in (X.ArcChord, X.ArcPieSlice)}
+    rng = np.random.default_rng(11)
+    for nth in range(600):
+        bounds = [int(v) for v in (*rng.integers(-10, 30, 2), *rng.integers(1, 50, 2))]
+        start, extent = int(rng.integers(-30000, 30000)), int(rng.integers(-23039, 23040))
+        if start % 2880 == 0 or (start + extent) % 2880 == 0 or extent == 0:
+            continue  # A pixel's centre can lie on such a radial exactly.
+        mode = (X.ArcChord, X.ArcPieSlice)[nth % 2]
+        client.fill(bitmap, clear, (0, 0, WIDTH, HEIGHT))
+        client.send(Op.PolyFillArc, "IIhhHHhh", bitmap, gcs[mode], *bounds, start, extent)
+        drawn = client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0
+        expected = model.filled_arc(*bounds, start, extent, mode)
+        assert np.array_equal(drawn, expected), (bounds, start, extent, mode, picture(drawn ^ expected))

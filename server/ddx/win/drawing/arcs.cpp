@@ -1,14 +1,18 @@
 #include "server/ddx/win/drawing/arcs.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <optional>
+#include <vector>
 
 #include "server/ddx/win/drawing/fills.h"
 #include "server/ddx/win/drawing/gc_state.h"
 #include "server/ddx/win/drawing/gdi_lists.h"
 #include "server/ddx/win/drawing/lines.h"
+#include "server/mi/arcs/arc_body.h"
 #include "server/mi/drawing.h"
 #include "server/mi/spans/geometry.h"
 
@@ -51,6 +55,16 @@ POINT RadialPoint(const wire::Arc& arc, int angle) {
           arc.y + arc.height / 2 - static_cast<int>(winSin64(angle) * kMagnification * height / longer)};
 }
 
+// A point on the exact radial from the arc's true centre, as far out as the device takes coordinates once the arc's
+// place and the drawable's are added: a slice or chord owns the pixels whose centres it holds, however near its edge.
+POINT FarRadialPoint(const wire::Arc& arc, int angle) {
+  constexpr double kReach = 1 << 19;
+  const double width = std::max<int>(arc.width, 1), height = std::max<int>(arc.height, 1),
+               longer = std::max(width, height), radians = angle * std::numbers::pi / kHalfTurn;
+  return {static_cast<int>(std::lround(arc.x + arc.width * 0.5 + std::cos(radians) * kReach * width / longer)),
+          static_cast<int>(std::lround(arc.y + arc.height * 0.5 - std::sin(radians) * kReach * height / longer))};
+}
+
 // Positive when the radial through `to` lies counterclockwise of that through `from`.
 int64_t Turn(const wire::Arc& arc, POINT from, POINT to) {
   const int64_t x = 2 * arc.x + arc.width, y = 2 * arc.y + arc.height;
@@ -60,8 +74,9 @@ int64_t Turn(const wire::Arc& arc, POINT from, POINT to) {
 void winDrawArc(win16::HDC hdc, const wire::Arc& arc, ArcCall* draw) {
   const int extent = std::abs(ExtentOf(arc));
   const int first = arc.angle2 < 0 ? arc.angle1 - extent : arc.angle1;
-  const POINT start = RadialPoint(arc, first);
-  POINT end = RadialPoint(arc, first + extent);
+  const auto radial = draw == win16::Arc ? RadialPoint : FarRadialPoint;
+  const POINT start = radial(arc, first);
+  POINT end = radial(arc, first + extent);
   // Radials that all but coincide must not turn nothing into a whole ellipse, or the other way round.
   if (extent < kQuarterTurn && Turn(arc, start, end) <= 0) return;
   if (extent > 3 * kQuarterTurn && Turn(arc, start, end) >= 0) end = start;
@@ -114,6 +129,18 @@ void winArcs(DrawableRec& drawable, const GCRec& gc, std::span<const wire::Arc> 
   }
 }
 
+// The arcs that `byMi` picks go to the machine-independent code, the others to `gdi`. The list is only copied when
+// it holds both kinds.
+template <class Gdi>
+void winSplitArcs(DrawableRec& drawable, GCRec& gc, std::span<const wire::Arc> arcs, bool (*byMi)(const wire::Arc&),
+                  Gdi gdi) {
+  if (std::ranges::none_of(arcs, byMi)) return gdi(arcs);
+  std::vector<wire::Arc> picked, rest;
+  std::ranges::partition_copy(arcs, std::back_inserter(picked), std::back_inserter(rest), byMi);
+  if (!rest.empty()) gdi(std::span<const wire::Arc>(rest));
+  miPolyArc(drawable, gc, picked);
+}
+
 void SelectArcBrush(winDCCache& record, const GCRec& gc) {
   record.setFunction(gc.alu);
   SelectObject(record.hdc(), GetStockObject(win16::NULL_PEN));
@@ -127,7 +154,9 @@ void winPolyArc(DrawableRec& drawable, GCRec& gc, std::span<const wire::Arc> arc
   // A wide pen's ends are round whatever the cap style, so only thin solid arcs are drawn with one.
   const bool penServes = DisplayStateOf(gc).drawsWithPen() && gc.lineWidth == 0;
   if (!penServes) return miPolyArc(drawable, gc, arcs);
-  winArcs(drawable, gc, arcs, win16::Arc, winSelectLinePen);
+  // GDI's radial points would end a flat arc far from where its path ends.
+  winSplitArcs(drawable, gc, arcs, IsFlat,
+               [&](std::span<const wire::Arc> rest) { winArcs(drawable, gc, rest, win16::Arc, winSelectLinePen); });
 }
 
 void winPolyFillArc(DrawableRec& drawable, GCRec& gc, std::span<const wire::Arc> arcs) {
