@@ -42,7 +42,10 @@ void DrawOddDashes(DrawableRec& drawable, GCRec& gc, std::span<const wire::Arc> 
 }  // namespace
 
 void miPolyArc(DrawableRec& drawable, GCRec& gc, std::span<const wire::Arc> arcs) {
-  if (gc.lineStyle == LineSolid && gc.lineWidth == 0) return DrawThinSolidArcs(drawable, gc, arcs);
+  // With CapNotLast each arc's last pixel is left out, which the chains see to.
+  if (gc.lineStyle == LineSolid && gc.lineWidth == 0 && gc.capStyle != CapNotLast) {
+    return DrawThinSolidArcs(drawable, gc, arcs);
+  }
   if (gc.lineStyle == LineSolid) arcs = DrawLeadingEllipses(drawable, gc, arcs);
   if (gc.lineStyle == LineDoubleDash) DrawOddDashes(drawable, gc, arcs);
   DrawArcChains(drawable, gc, arcs, DashPhase::Even);
