@@ -102,7 +102,8 @@ def test_a_program_draws_itself_and_ends_when_its_frame_is_closed(desk, command)
         wait_for(lambda: "OK to exit" in desk.server.stderr, "the question")
         desk.viewer.press("Return")
         assert process.wait(60) != 0
-        desk.expect_complaint("X connection to .* broken.*\n")
+        # The client library tells of the connection it lost in one of two ways, by whether it was writing or reading.
+        desk.expect_complaint(r"(X connection to .* broken.*|XIO: +fatal IO error .*\n +after .* remaining\.)\n")
 
 
 def test_no_stale_pixels_remain_after_covering_and_moving(desk):
