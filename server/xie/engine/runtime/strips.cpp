@@ -39,6 +39,7 @@ struct StripCache {
       buffers.emplace(capacity, std::move(buffer));
       bytes += capacity;
     } catch (const std::bad_alloc&) {
+      // Without room to keep it, the buffer simply goes back to the allocator.
     }
   }
 };
