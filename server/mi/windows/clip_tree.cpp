@@ -6,6 +6,7 @@
 
 #include "include/screen.h"
 #include "server/dix/windows/visibility.h"
+#include "server/dix/windows/window_tree.h"
 
 namespace quorix {
 namespace {
@@ -193,16 +194,6 @@ void miComputeClips(WindowRec& top, RegionRec universe, ValidateKind kind) {
   }
 }
 
-// The siblings from `first` down that need work, in order: the marked ones, and the viewable ones whose visibility is
-// not settled yet. A parent may have thousands of children, so they are looked at once.
-std::vector<WindowRec*> SiblingsToSettle(WindowRec* first) {
-  std::vector<WindowRec*> found;
-  for (WindowRec* child = first; child; child = child->nextSib) {
-    if (IsMarked(*child) || (child->viewable && child->visibility == VisibilityNotViewable)) found.push_back(child);
-  }
-  return found;
-}
-
 SiblingArea GatherSiblings(std::span<WindowRec* const> siblings, bool (*wanted)(const WindowRec&),
                            RegionRec WindowRec::*part) {
   SiblingArea area;
@@ -224,7 +215,8 @@ Universe AreaAtStake(const WindowRec& parent, std::span<WindowRec* const> siblin
 }  // namespace
 
 void miValidateTree(WindowRec& parent, WindowRec* firstChanged, ValidateKind kind) {
-  const std::vector<WindowRec*> siblings = SiblingsToSettle(firstChanged ? firstChanged : parent.firstChild);
+  // A parent may have thousands of children, and only these need work.
+  const std::vector<WindowRec*> siblings = ChildrenToSettle(parent, firstChanged);
   Universe universe = AreaAtStake(parent, siblings, kind);
   for (WindowRec* child : siblings) {
     if (IsMarkedAndViewable(*child)) {

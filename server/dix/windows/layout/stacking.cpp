@@ -31,11 +31,7 @@ bool IOverlapAnyWindow(const WindowRec& window, BoxRec box) {
 }
 
 // `other` may be null.
-WindowRec* HigherOf(WindowRec& window, const WindowRec* other) {
-  WindowRec* sibling = window.parent->firstChild;
-  while (sibling != &window && sibling != other) sibling = sibling->nextSib;
-  return sibling;
-}
+WindowRec* HigherOf(WindowRec& window, WindowRec* other) { return other && IsAbove(*other, window) ? other : &window; }
 
 // The modes that depend on occlusion. A named sibling counts whether or not it is mapped, as old clients expect.
 WindowRec* PlaceByOcclusion(WindowRec& window, WindowRec* sibling, BoxRec box, uint8_t stackMode) {
@@ -87,7 +83,7 @@ WindowRec* WindowToCirculate(const WindowRec& parent, uint8_t direction) {
 }
 
 WindowRec* MoveWindowInStack(WindowRec& window, WindowRec* nextSib) {
-  const WindowRec* oldNextSib = window.nextSib;
+  WindowRec* oldNextSib = window.nextSib;
   if (oldNextSib == nextSib) return &window;
   UnlinkWindow(window);
   LinkWindow(window, nextSib);
