@@ -83,8 +83,7 @@ template <class Visitor>
 void ForEachChildMeeting(const WindowRec& parent, BoxRec box, Visitor visit) {
   if (parent.childIndex) return parent.childIndex->forEachMeeting(box, visit);
   for (WindowRec* child = parent.firstChild; child; child = child->nextSib) {
-    const BoxRec own = child->borderBox();
-    if (own.x1 < box.x2 && box.x1 < own.x2 && own.y1 < box.y2 && box.y1 < own.y2) visit(*child);
+    if (!Intersection(child->borderBox(), box).empty()) visit(*child);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "server/mi/windows/clip_tree.h"
 
+#include <algorithm>
 #include <span>
 #include <utility>
 #include <vector>
@@ -204,12 +205,45 @@ SiblingArea GatherSiblings(std::span<WindowRec* const> siblings, bool (*wanted)(
   return area;
 }
 
-// What the marked children had between them, and the parent's own area unless they only change places.
-Universe AreaAtStake(const WindowRec& parent, std::span<WindowRec* const> siblings, ValidateKind kind) {
+BoxRec Union(BoxRec a, BoxRec b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+
+// The parent's clip list, split into the part that the marked children may take or give back and the rest, which
+// stays as it is. Among thousands of children the clip list has thousands of boxes, and each child's share would
+// otherwise be cut from all of them.
+struct ParentClip {
+  static constexpr size_t kSplitFromBoxes = 64;
+
+  RegionRec atStake;
+  RegionRec kept;
+};
+
+ParentClip SplitParentClip(const RegionRec& clip, BoxRec reach) {
+  if (clip.data.size() < ParentClip::kSplitFromBoxes) return {clip, {}};
+  const RegionRec box(reach);
+  return {Intersection(clip, box), Difference(clip, box)};
+}
+
+// What the marked children had between them and what they will occupy, and the part of the parent's clip list that
+// these reach unless they only change places.
+Universe AreaAtStake(std::span<WindowRec* const> siblings, ValidateKind kind, const RegionRec& parentPart) {
   RegionRec area = GatherSiblings(siblings, IsMarked, &WindowRec::borderClip).region;
   if (kind == VTStack) return Universe::ForRestacking(std::move(area));
-  miUnion(area, area, parent.clipList);
+  miUnion(area, area, parentPart);
   return {std::move(area), GatherSiblings(siblings, IsMarkedAndViewable, &WindowRec::borderSize)};
+}
+
+BoxRec ReachOf(std::span<WindowRec* const> siblings) {
+  BoxRec reach;
+  for (const WindowRec* window : siblings) {
+    if (!IsMarked(*window)) continue;
+    reach = Union(reach, window->borderClip.extents);
+    if (window->viewable) reach = Union(reach, window->borderSize.extents);
+  }
+  return reach;
 }
 
 }  // namespace
@@ -217,7 +251,8 @@ Universe AreaAtStake(const WindowRec& parent, std::span<WindowRec* const> siblin
 void miValidateTree(WindowRec& parent, WindowRec* firstChanged, ValidateKind kind) {
   // A parent may have thousands of children, and only these need work.
   const std::vector<WindowRec*> siblings = ChildrenToSettle(parent, firstChanged);
-  Universe universe = AreaAtStake(parent, siblings, kind);
+  ParentClip parentClip = kind == VTStack ? ParentClip{} : SplitParentClip(parent.clipList, ReachOf(siblings));
+  Universe universe = AreaAtStake(siblings, kind, parentClip.atStake);
   for (WindowRec* child : siblings) {
     if (IsMarkedAndViewable(*child)) {
       miComputeClips(*child, universe.shareOf(*child), kind);
@@ -234,7 +269,8 @@ void miValidateTree(WindowRec& parent, WindowRec* firstChanged, ValidateKind kin
   mark.exposed = mark.borderExposed = {};
   if (kind == VTStack) return;
   RegionRec clip = universe.leftOver();
-  if (kind != VTMap) mark.exposed = Difference(clip, parent.clipList);
+  if (kind != VTMap) mark.exposed = Difference(clip, parentClip.atStake);
+  if (!parentClip.kept.empty()) miUnion(clip, clip, parentClip.kept);
   SaveWhatIsCovered(parent, clip, 0, 0);
   SetClipList(parent, std::move(clip));
 }
