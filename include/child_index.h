@@ -52,8 +52,9 @@ class ChildIndex {
   }
 
   // Notes a child that is marked for validation, or is viewable but not yet validated. It stays listed until
-  // TakeToSettle finds it neither.
+  // takeToSettle finds that it no longer is.
   void noteToSettle(WindowRec& child);
+  // The listed children that `stillWanted` keeps, in no particular order; the others are dropped.
   template <class Keep>
   std::vector<WindowRec*> takeToSettle(Keep stillWanted) {
     std::vector<WindowRec*> kept;
