@@ -29,7 +29,7 @@ bool ShowsWithItsAncestors(const Window& window) {
 bool IsDrawnAsClassIcon(const Window& window) { return window.has(WS_MINIMIZE) && window.traits().hIcon; }
 
 void ExposeDesktop(Region area) {
-  for (Window* window : DesktopWindow().children) {
+  for (Window* window : ChildrenMeeting(DesktopWindow(), area.bounds())) {
     if (area.empty()) return;
     if (!window->has(WS_VISIBLE) || !area.intersects(window->rect)) continue;
     ExposeArea(*window, area & window->rect);
@@ -39,8 +39,9 @@ void ExposeDesktop(Region area) {
 }
 
 void ExposeChildren(const Window& parent, const Region& area) {
-  if (parent.has(WS_MINIMIZE)) return;
-  for (Window* child : parent.children) {
+  if (parent.has(WS_MINIMIZE) || area.empty()) return;
+  const RECT client = ClientRectOnScreen(parent);
+  for (Window* child : ChildrenMeeting(parent, Moved(area.bounds(), -client.left, -client.top))) {
     if (child->has(WS_VISIBLE)) ExposeArea(*child, area & WindowRectOnScreen(*child));
   }
 }

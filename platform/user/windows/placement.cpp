@@ -50,7 +50,7 @@ bool Apply(Window& window, WINDOWPOS& request) {
   if (!toggled) request.flags &= ~(SWP_SHOWWINDOW | SWP_HIDEWINDOW);
   request = {request.hwnd, request.hwndInsertAfter, rect.left, rect.top, rect.width(), rect.height(), request.flags};
 
-  window.rect = rect;
+  MoveWindowRecord(window, rect);
   if (toggled) window.style ^= WS_VISIBLE;
   LayoutChanged();
   return true;

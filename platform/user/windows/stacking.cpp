@@ -49,6 +49,7 @@ bool Restack(Window& window, HWND insertAfter) {
 
   const Place below = std::next(window.place);
   siblings.splice(place, siblings, window.place);
+  NoteRestacked(window);
   return std::next(window.place) != below;
 }
 

@@ -7,12 +7,13 @@ uint64_t presentLayout = 1;
 
 // Takes out of `area` the parent's children from the top down to, but without, `end`.
 void SubtractChildren(Region& area, const Window& parent, const Window* end) {
+  if (area.empty()) return;
   const RECT client = ClientRectOnScreen(parent);
-  for (const Window* child : parent.children) {
-    if (child == end || area.empty()) return;
+  for (const Window* child : ChildrenMeeting(parent, Moved(area.bounds(), -client.left, -client.top), end)) {
     if (!child->has(WS_VISIBLE) || child->hasEx(WS_EX_TRANSPARENT)) continue;
     const RECT rect = Moved(child->rect, client.left, client.top);
     if (area.intersects(rect)) area -= rect;
+    if (area.empty()) return;
   }
 }
 

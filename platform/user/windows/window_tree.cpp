@@ -23,9 +23,15 @@ bool Shows(const Window& window, POINT point) {
   return window.has(WS_VISIBLE) && WindowRectOnScreen(window).contains(point);
 }
 
+// The children of `parent` whose rectangles hold a point of the screen, from the top.
+std::vector<Window*> ChildrenAt(const Window& parent, POINT point) {
+  const RECT client = ClientRectOnScreen(parent);
+  return ChildrenMeeting(parent, RectAt({point.x - client.left, point.y - client.top}, {1, 1}));
+}
+
 void CollectWindowsAt(const Window& window, POINT point, std::vector<HWND>& found) {
   if (!window.has(WS_DISABLED) && !window.has(WS_MINIMIZE) && ClientRectOnScreen(window).contains(point)) {
-    for (const Window* child : window.children) {
+    for (const Window* child : ChildrenAt(window, point)) {
       if (!child->has(WS_DISABLED) && Shows(*child, point)) CollectWindowsAt(*child, point, found);
     }
   }
@@ -68,14 +74,21 @@ Window* AddWindowRecord(Window record, Window& parent) {
   window->handle = handle;
   window->parent = &parent;
   window->place = parent.children.insert(parent.children.end(), window);
+  NoteLinked(*window);
   if (Window* owner = tree.windows.find(window->owner)) ++owner->ownedCount;
   return window;
 }
 
 void RemoveWindowRecord(Window& window) {
   Disown(window);
+  NoteUnlinking(window);
   window.parent->children.erase(window.place);
   tree.windows.remove(window.handle);
+}
+
+void MoveWindowRecord(Window& window, const RECT& rect) {
+  window.rect = rect;
+  NoteNewRect(window);
 }
 
 void Disown(Window& owned) {
@@ -100,7 +113,7 @@ std::vector<HWND> WindowsOwnedBy(HWND owner) {
 
 std::vector<HWND> WindowsAt(POINT point) {
   std::vector<HWND> found;
-  for (const Window* window : tree.desktop->children) {
+  for (const Window* window : ChildrenAt(*tree.desktop, point)) {
     if (!Shows(*window, point)) continue;
     CollectWindowsAt(*window, point, found);
     break;
