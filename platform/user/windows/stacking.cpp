@@ -6,7 +6,7 @@
 namespace win16 {
 namespace {
 
-using Place = std::list<Window*>::iterator;
+using Place = StackPlace;
 
 bool IsTopmost(const Window& window) {
   const Window* link = &window;
@@ -35,9 +35,9 @@ std::optional<Place> RequestedPlace(Window& window, HWND insertAfter) {
 
 }  // namespace
 
-bool Restack(Window& window, HWND insertAfter) {
+std::optional<StackPlace> NewStackPlace(Window& window, HWND insertAfter) {
   const auto requested = RequestedPlace(window, insertAfter);
-  if (!requested) return false;
+  if (!requested) return std::nullopt;
 
   auto& siblings = window.parent->children;
   Place place = *requested;
@@ -46,11 +46,20 @@ bool Restack(Window& window, HWND insertAfter) {
                          [&](const Window* other) { return other != &window && !IsTopmost(*other); });
   }
   if (const Window* owner = FindWindowRecord(window.owner)) place = std::find(siblings.begin(), place, owner);
+  if (place == window.place || place == std::next(window.place)) return std::nullopt;
+  return place;
+}
 
-  const Place below = std::next(window.place);
+void MoveInStack(Window& window, StackPlace place) {
+  auto& siblings = window.parent->children;
   siblings.splice(place, siblings, window.place);
   NoteRestacked(window);
-  return std::next(window.place) != below;
+}
+
+bool Restack(Window& window, HWND insertAfter) {
+  const auto place = NewStackPlace(window, insertAfter);
+  if (place) MoveInStack(window, *place);
+  return place.has_value();
 }
 
 void RaiseOwnedWindows(HWND owner) {
