@@ -33,6 +33,12 @@ std::optional<Place> RequestedPlace(Window& window, HWND insertAfter) {
   return std::next(sibling->place);
 }
 
+// Whether a sibling lies above the one that `place` names, as their keys tell without a walk down to it.
+bool IsAbovePlace(const Window& sibling, Place place) {
+  const auto& siblings = sibling.parent->children;
+  return place == siblings.end() || sibling.sibling.key < (*place)->sibling.key;
+}
+
 }  // namespace
 
 std::optional<StackPlace> NewStackPlace(Window& window, HWND insertAfter) {
@@ -45,7 +51,8 @@ std::optional<StackPlace> NewStackPlace(Window& window, HWND insertAfter) {
     place = std::find_if(place, siblings.end(),
                          [&](const Window* other) { return other != &window && !IsTopmost(*other); });
   }
-  if (const Window* owner = FindWindowRecord(window.owner)) place = std::find(siblings.begin(), place, owner);
+  const Window* owner = FindWindowRecord(window.owner);
+  if (owner && owner->parent == window.parent && IsAbovePlace(*owner, place)) place = owner->place;
   if (place == window.place || place == std::next(window.place)) return std::nullopt;
   return place;
 }
