@@ -1,6 +1,7 @@
 #include "platform/user/windows/sibling_index.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -17,6 +18,7 @@ constexpr uint64_t kFirstKey = uint64_t{1} << 62;
 
 // Among fewer children a walk over them all costs less than the grid; the grid goes again below half as many.
 constexpr size_t kGridFrom = 32;
+constexpr size_t kWalkedFirst = 16;
 constexpr int kCellShift = 6;
 // A child that would fill more cells than this is listed apart.
 constexpr int64_t kLargeCells = 64;
@@ -31,11 +33,11 @@ void Relabel(const Window& parent) {
 
 // A key between those of the neighbours, when there is room for one.
 std::optional<uint64_t> KeyBetween(const Window* above, const Window* below) {
+  constexpr uint64_t kLastKey = std::numeric_limits<uint64_t>::max();
   if (!above && !below) return kFirstKey;
   if (!above) return below->sibling.key >= kKeyGap ? std::optional(below->sibling.key - kKeyGap) : std::nullopt;
   const uint64_t top = above->sibling.key;
-  if (!below)
-    return top <= std::numeric_limits<uint64_t>::max() - kKeyGap ? std::optional(top + kKeyGap) : std::nullopt;
+  if (!below) return top <= kLastKey - kKeyGap ? std::optional(top + kKeyGap) : std::nullopt;
   const uint64_t room = below->sibling.key - top;
   return room >= 2 ? std::optional(top + room / 2) : std::nullopt;
 }
@@ -62,7 +64,7 @@ int64_t CountOf(const RECT& cells) { return int64_t{cells.width()} * cells.heigh
 
 uint64_t CellKey(int x, int y) { return uint64_t{static_cast<uint32_t>(x)} << 32 | static_cast<uint32_t>(y); }
 
-void Drop(std::vector<Window*>& list, const Window& child) {
+void Drop(std::pmr::vector<Window*>& list, const Window& child) {
   const auto found = std::ranges::find(list, &child);
   if (found == list.end()) return;
   *found = list.back();
@@ -95,7 +97,8 @@ void Unfile(SiblingGrid& grid, Window& child) {
 }
 
 void BuildGrid(Window& parent) {
-  SiblingGrid& grid = parent.childGrid.emplace();
+  parent.childGrid = std::make_unique<SiblingGrid>();
+  SiblingGrid& grid = *parent.childGrid;
   for (Window* child : parent.children) File(grid, *child);
 }
 
@@ -146,22 +149,26 @@ void NoteNewRect(Window& child) {
   File(*child.parent->childGrid, child);
 }
 
-std::vector<Window*> ChildrenMeeting(const Window& parent, const RECT& area, const Window* end) {
-  std::vector<Window*> found;
-  if (area.empty()) return found;
+void VisitChildrenMeeting(const Window& parent, const RECT& area, const Window* end,
+                          const std::function<bool(Window&)>& visit) {
+  if (area.empty()) return;
+  const auto meets = [&](const Window& child) { return !Intersection(child.rect, area).empty(); };
   const RECT cells = CellsOf(area);
   // Among as many cells as children, looking in each cell costs more than looking at each child.
-  if (!parent.childGrid || CountOf(cells) >= static_cast<int64_t>(parent.children.size())) {
-    for (Window* child : parent.children) {
-      if (child == end) break;
-      if (!Intersection(child->rect, area).empty()) found.push_back(child);
-    }
-    return found;
+  const bool looksInCells = parent.childGrid && CountOf(cells) < static_cast<int64_t>(parent.children.size());
+  // The top few are walked first: a window on top, or an area that they cover, needs nothing more.
+  auto walked = parent.children.begin();
+  for (size_t steps = 0; walked != parent.children.end(); ++walked, ++steps) {
+    if (*walked == end || (looksInCells && steps == kWalkedFirst)) break;
+    if (meets(**walked) && !visit(**walked)) return;
   }
+  if (walked == parent.children.end() || *walked == end) return;
 
+  const uint64_t from = (*walked)->sibling.key;
+  std::vector<Window*> found;
   const auto take = [&](Window* child) {
-    if (Intersection(child->rect, area).empty() || (end && child->sibling.key >= end->sibling.key)) return;
-    found.push_back(child);
+    const uint64_t key = child->sibling.key;
+    if (key >= from && (!end || key < end->sibling.key) && meets(*child)) found.push_back(child);
   };
   const SiblingGrid& grid = *parent.childGrid;
   std::ranges::for_each(grid.large, take);
@@ -177,6 +184,17 @@ std::vector<Window*> ChildrenMeeting(const Window& parent, const RECT& area, con
     }
   }
   std::ranges::sort(found, {}, [](const Window* child) { return child->sibling.key; });
+  for (Window* child : found) {
+    if (!visit(*child)) return;
+  }
+}
+
+std::vector<Window*> ChildrenMeeting(const Window& parent, const RECT& area, const Window* end) {
+  std::vector<Window*> found;
+  VisitChildrenMeeting(parent, area, end, [&](Window& child) {
+    found.push_back(&child);
+    return true;
+  });
   return found;
 }
 

@@ -7,6 +7,9 @@
 #define QUORIX_PLATFORM_USER_WINDOWS_SIBLING_INDEX_H
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <memory_resource>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -25,10 +28,12 @@ struct SiblingPlace {
 };
 
 // A parent's children, by the cells of its client area that they meet. A child that would fill many cells is kept
-// in a list of its own, which every search looks through.
+// in a list of its own, which every search looks through. The cells take their memory from a pool of their own: strewn
+// among the other records of thousands of windows, they would slow every walk over those.
 struct SiblingGrid {
-  std::unordered_map<uint64_t, std::vector<Window*>> cells;
-  std::vector<Window*> large;
+  std::pmr::unsynchronized_pool_resource pool;
+  std::pmr::unordered_map<uint64_t, std::pmr::vector<Window*>> cells{&pool};
+  std::pmr::vector<Window*> large{&pool};
 };
 
 struct AboveFirst {
@@ -45,8 +50,11 @@ void NoteRestacked(Window& child);
 void NoteNewRect(Window& child);
 void NoteNewStyle(Window& child, uint32_t previousStyle);
 
-// The children, from the top, whose rectangles meet `area` (in the parent's client area). With `end`, only those
-// above it.
+// Visits from the top the children whose rectangles meet `area` (in the parent's client area), with `end` only those
+// above it, until `visit` gives false. The visit may not change the tree.
+void VisitChildrenMeeting(const Window& parent, const RECT& area, const Window* end,
+                          const std::function<bool(Window&)>& visit);
+// All of them.
 std::vector<Window*> ChildrenMeeting(const Window& parent, const RECT& area, const Window* end = nullptr);
 
 }  // namespace win16

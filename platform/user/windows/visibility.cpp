@@ -9,12 +9,12 @@ uint64_t presentLayout = 1;
 void SubtractChildren(Region& area, const Window& parent, const Window* end) {
   if (area.empty()) return;
   const RECT client = ClientRectOnScreen(parent);
-  for (const Window* child : ChildrenMeeting(parent, Moved(area.bounds(), -client.left, -client.top), end)) {
-    if (!child->has(WS_VISIBLE) || child->hasEx(WS_EX_TRANSPARENT)) continue;
-    const RECT rect = Moved(child->rect, client.left, client.top);
+  VisitChildrenMeeting(parent, Moved(area.bounds(), -client.left, -client.top), end, [&](const Window& child) {
+    if (!child.has(WS_VISIBLE) || child.hasEx(WS_EX_TRANSPARENT)) return true;
+    const RECT rect = Moved(child.rect, client.left, client.top);
     if (area.intersects(rect)) area -= rect;
-    if (area.empty()) return;
-  }
+    return !area.empty();
+  });
 }
 
 }  // namespace

@@ -23,17 +23,18 @@ bool Shows(const Window& window, POINT point) {
   return window.has(WS_VISIBLE) && WindowRectOnScreen(window).contains(point);
 }
 
-// The children of `parent` whose rectangles hold a point of the screen, from the top.
-std::vector<Window*> ChildrenAt(const Window& parent, POINT point) {
+// Visits from the top the children of `parent` whose rectangles hold a point of the screen, until `visit` gives false.
+void VisitChildrenAt(const Window& parent, POINT point, const std::function<bool(Window&)>& visit) {
   const RECT client = ClientRectOnScreen(parent);
-  return ChildrenMeeting(parent, RectAt({point.x - client.left, point.y - client.top}, {1, 1}));
+  VisitChildrenMeeting(parent, RectAt({point.x - client.left, point.y - client.top}, {1, 1}), nullptr, visit);
 }
 
 void CollectWindowsAt(const Window& window, POINT point, std::vector<HWND>& found) {
   if (!window.has(WS_DISABLED) && !window.has(WS_MINIMIZE) && ClientRectOnScreen(window).contains(point)) {
-    for (const Window* child : ChildrenAt(window, point)) {
-      if (!child->has(WS_DISABLED) && Shows(*child, point)) CollectWindowsAt(*child, point, found);
-    }
+    VisitChildrenAt(window, point, [&](const Window& child) {
+      if (!child.has(WS_DISABLED) && Shows(child, point)) CollectWindowsAt(child, point, found);
+      return true;
+    });
   }
   found.push_back(window.handle);
 }
@@ -113,11 +114,11 @@ std::vector<HWND> WindowsOwnedBy(HWND owner) {
 
 std::vector<HWND> WindowsAt(POINT point) {
   std::vector<HWND> found;
-  for (const Window* window : ChildrenAt(*tree.desktop, point)) {
-    if (!Shows(*window, point)) continue;
-    CollectWindowsAt(*window, point, found);
-    break;
-  }
+  VisitChildrenAt(*tree.desktop, point, [&](const Window& window) {
+    if (!Shows(window, point)) return true;
+    CollectWindowsAt(window, point, found);
+    return false;
+  });
   return found;
 }
 

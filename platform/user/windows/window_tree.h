@@ -33,7 +33,7 @@ struct Window {
   std::list<Window*> children;         // Top first.
   std::list<Window*>::iterator place;  // Among the parent's children.
   SiblingPlace sibling;
-  std::optional<SiblingGrid> childGrid;  // Among many children.
+  std::unique_ptr<SiblingGrid> childGrid;  // Among many children.
   FrameList frames;
 
   RECT rect;           // In the parent's client area. Changed by MoveWindowRecord only, which keeps the parent's index.
