@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <memory_resource>
 #include <set>
 #include <unordered_map>

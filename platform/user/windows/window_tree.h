@@ -5,6 +5,7 @@
 #define QUORIX_PLATFORM_USER_WINDOWS_WINDOW_TREE_H
 
 #include <list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
