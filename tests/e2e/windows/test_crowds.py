@@ -1,0 +1,74 @@
+"""Among many top-level windows, taking some down or lowering them costs what those windows meet, not what else there
+is."""
+
+from pathlib import Path
+
+from Xlib import X
+
+from harness import Op
+from harness.session import MANAGED
+
+FEW, SOME, MANY = 300, 100, 5000
+POP_UP = {X.CWOverrideRedirect: 1}
+
+
+def processor_seconds(server):
+    return int(Path(f"/proc/{server.process.pid}/schedstat").read_text().split()[0]) / 1e9
+
+
+def on_grid(n):
+    return n % 60 * 12, n // 60 * 8 % 400
+
+
+def make_windows(server, count, place, values=None, client=None):
+    """`count` small windows, mapped, without a background, by a client of their own unless one is given."""
+    client = client or server.client()
+    mask, tail = client.values(values or {})
+    batch, client.windows = b"", []
+    for n in range(count):
+        window = client.new_id()
+        client.windows.append(window)
+        fields = window, client.root, *place(n), 10, 10, 0, X.InputOutput, 0, mask
+        batch += client.encode(Op.CreateWindow, "IIhhHHHHII", *fields, tail=tail)
+        batch += client.encode(Op.MapWindow, "I", window)
+    client.send_bytes(batch, 2 * count)
+    client.sync()
+    return client
+
+
+def test_taking_managed_windows_down_costs_about_as_much_among_many_others_as_among_some(new_server):
+    server = new_server(screen="1280x800x24", settings={"WinMgt": {**MANAGED, "RootWinMode": 1}}).start()
+    witness = server.client()
+    costs = []
+    for others in SOME, MANY - SOME:
+        # The few lie in a corner of their own, below pop-ups that a client puts up after them.
+        few = make_windows(server, FEW, lambda n: (760 + n % 20 * 24, 420 + n // 20 * 24))
+        make_windows(server, others, on_grid, POP_UP)
+        witness.sync()
+        before = processor_seconds(server)
+        few.leave()
+        witness.sync()
+        costs.append(processor_seconds(server) - before)
+    among_some, among_many = costs
+    # Each window that went once met every other on its way: fifty times as many others cost many times as much.
+    assert among_many < 3 * among_some, f"{among_many:.4f} s among {MANY}, {among_some:.4f} s among {SOME}"
+
+
+def test_lowering_pop_ups_among_many_others_costs_much_less_than_once(new_server):
+    server = new_server(screen="1280x800x24", settings={"WinMgt": {**MANAGED, "RootWinMode": 1}}).start()
+    client = server.client()
+    costs = []
+    for others in SOME, MANY - SOME:
+        make_windows(server, others, on_grid, POP_UP, client)
+        batch = b"".join(
+            client.encode(Op.ConfigureWindow, "IH2x", window, X.CWStackMode, tail=client.pack("I", X.Below))
+            for window in client.windows[:50]
+        )
+        before = processor_seconds(server)
+        client.send_bytes(batch, 50)
+        client.sync()
+        costs.append(processor_seconds(server) - before)
+    among_some, among_many = costs
+    # Each once worked out all that shows of the full-screen root below, which does not move. The X window tree's own
+    # walk over the siblings still grows with their number, so the bound is wide.
+    assert among_many < 20 * among_some, f"{among_many:.4f} s among {MANY}, {among_some:.4f} s among {SOME}"
