@@ -195,16 +195,29 @@ def test_a_flat_thin_arc_covers_its_path_whichever_way_it_is_drawn(server):
         assert np.array_equal(pictures[0], pictures[1]) and np.array_equal(pictures[0], pictures[2]), (width, height)
 
 
-def test_slices_and_chords_hold_the_pixels_whose_centres_they_hold(server):
+# A stipple of ones that no brush can hold sends a fill to the machine-independent spans; a solid one goes to GDI.
+FILLS = {"solid": None, "stipple no brush holds": (3, 130)}
+
+
+@pytest.mark.parametrize("fill", FILLS)
+def test_slices_and_chords_hold_the_pixels_whose_centres_they_hold(server, fill):
     """Random slices of less than a turn, of even and odd sizes, both ways round; many have pixel centres all but on
-    their edges."""
+    their edges. Every tenth is far larger than the bitmap, about a centre within it."""
     client = server.client()
     bitmap = client.create_pixmap(WIDTH, HEIGHT, 1)
     clear = client.create_gc(bitmap, {X.GCForeground: 0})
-    gcs = {mode: client.create_gc(bitmap, {X.GCForeground: 1, X.GCArcMode: mode}) for mode in (X.ArcChord, X.ArcPieSlice)}
+    values = {X.GCForeground: 1}
+    if FILLS[fill]:
+        stipple = client.create_pixmap(*FILLS[fill], 1)
+        client.fill(stipple, client.create_gc(stipple, {X.GCForeground: 1}), (0, 0, *FILLS[fill]))
+        values.update({X.GCFillStyle: X.FillStippled, X.GCStipple: stipple})
+    gcs = {mode: client.create_gc(bitmap, {**values, X.GCArcMode: mode}) for mode in (X.ArcChord, X.ArcPieSlice)}
     rng = np.random.default_rng(11)
     for nth in range(600):
         bounds = [int(v) for v in (*rng.integers(-10, 30, 2), *rng.integers(1, 50, 2))]
+        if nth % 10 == 9:
+            width, height = (int(v) for v in rng.integers(50, 3000, 2))
+            bounds = [int(rng.integers(0, WIDTH)) - width // 2, int(rng.integers(0, HEIGHT)) - height // 2, width, height]
         start, extent = int(rng.integers(-30000, 30000)), int(rng.integers(-23039, 23040))
         if start % 2880 == 0 or (start + extent) % 2880 == 0 or extent == 0:
             continue  # A pixel's centre can lie on such a radial exactly.
