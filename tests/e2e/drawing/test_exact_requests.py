@@ -227,3 +227,33 @@ def test_slices_and_chords_hold_the_pixels_whose_centres_they_hold(server, fill)
         drawn = client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0
         expected = model.filled_arc(*bounds, start, extent, mode)
         assert np.array_equal(drawn, expected), (bounds, start, extent, mode, picture(drawn ^ expected))
+
+
+# By arc mode, arcs with a pixel's centre less than 6e-6 of a pixel from an edge, and chords between two axes, which
+# pass through pixels' centres.
+NEAR_TIES = {
+    X.ArcChord: [(2, -1, 49, 37, 14797, -16364), (0, 2, 37, 40, -19104, -9492), (18, 1, 29, 47, 8410, 9901),
+                 (21, 17, 29, 24, -4174, 4398), (28, 11, 49, 28, 11520, -5760), (-7, 5, 25, 10, 0, 5760)],
+    X.ArcPieSlice: [(18, 22, 32, 16, -6216, -21745), (1, 12, 34, 47, 6240, -11853), (21, 5, 32, 48, 9096, -12424),
+                    (8, 15, 14, 33, 18564, 13572), (23, 0, 25, 43, -2113, -17367), (14, -3, 22, 44, -22865, 17561)],
+}
+
+
+@pytest.mark.parametrize("fill", FILLS)
+def test_a_pixel_all_but_on_an_edge_of_a_slice_or_chord_falls_on_its_own_side(server, fill):
+    client = server.client()
+    bitmap = client.create_pixmap(WIDTH, HEIGHT, 1)
+    clear = client.create_gc(bitmap, {X.GCForeground: 0})
+    values = {X.GCForeground: 1}
+    if FILLS[fill]:
+        stipple = client.create_pixmap(*FILLS[fill], 1)
+        client.fill(stipple, client.create_gc(stipple, {X.GCForeground: 1}), (0, 0, *FILLS[fill]))
+        values.update({X.GCFillStyle: X.FillStippled, X.GCStipple: stipple})
+    for mode, arcs in NEAR_TIES.items():
+        gc = client.create_gc(bitmap, {**values, X.GCArcMode: mode})
+        for arc in arcs:
+            client.fill(bitmap, clear, (0, 0, WIDTH, HEIGHT))
+            client.send(Op.PolyFillArc, "IIhhHHhh", bitmap, gc, *arc)
+            drawn = client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0
+            expected = model.filled_arc(*arc, mode)
+            assert np.array_equal(drawn, expected), (arc, mode, picture(drawn ^ expected))
