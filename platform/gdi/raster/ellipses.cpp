@@ -26,15 +26,14 @@ Oval OvalIn(const RECT& box) {
 FinePoint RadialAt(const RECT& box, double degrees) {
   const int64_t farthest = std::max({std::abs(box.left), std::abs(box.right), std::abs(box.top), std::abs(box.bottom)});
   const int bits = std::min(52, 61 - static_cast<int>(std::bit_width(static_cast<uint64_t>(farthest * kSubpixels))));
-  const double turned = std::fmod(degrees, 360) + (degrees < 0 ? 360 : 0), length = std::ldexp(1.0, bits);
-  if (std::fmod(turned, 90) == 0) {
-    const int quarter = static_cast<int>(turned / 90) % 4;
-    const auto axis = static_cast<int64_t>(length);
-    return std::array<FinePoint, 4>{{{axis, 0}, {0, -axis}, {-axis, 0}, {0, axis}}}[quarter];
+  const int64_t length = int64_t{1} << bits;
+  if (const double quarters = degrees / 90; quarters == std::floor(quarters)) {
+    const std::array<FinePoint, 4> axes{{{length, 0}, {0, -length}, {-length, 0}, {0, length}}};
+    return axes[static_cast<size_t>(static_cast<int64_t>(quarters) % 4 + 4) % 4];
   }
-  const double radians = turned * std::numbers::pi / 180;
+  const double radians = degrees * (std::numbers::pi / 180);
   const double x = std::cos(radians) * std::max(box.width(), 1), y = -std::sin(radians) * std::max(box.height(), 1);
-  const double scale = length / std::max(std::abs(x), std::abs(y));
+  const double scale = static_cast<double>(length) / std::max(std::abs(x), std::abs(y));
   return {std::llround(x * scale), std::llround(y * scale)};
 }
 
