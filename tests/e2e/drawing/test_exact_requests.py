@@ -75,8 +75,9 @@ def test_a_thin_arc_with_cap_not_last_leaves_out_the_pixel_at_its_end(any_displa
     # By arc, the last pixel; a whole ellipse has none. The end of the third is nearest (24, 3), past its end radial.
     cases = [((5, 5, 40, 30, 0, 90 * 64), (25, 5)), ((5, 5, 40, 30, 45 * 64, -135 * 64), (25, 35))]
     cases += [((10, 3, 31, 40, 1000, 5000), (25, 3)), ((0, 0, 50, 40, 0, -360 * 64), None)]
-    # Flat arcs end where their path does.
+    # Flat arcs end where their path does, on the far side of their box too.
     cases += [((10, 10, 40, 0, 0, 90 * 64), (30, 10)), ((10, 4, 0, 30, 0, 90 * 64), (10, 4))]
+    cases += [((10, 10, 40, 0, 180 * 64, 180 * 64), (50, 10)), ((10, 4, 0, 30, 90 * 64, 180 * 64), (10, 34))]
     for arc, last in cases:
         for cap in (X.CapButt, X.CapNotLast):
             client.change_gc(gc, {X.GCCapStyle: cap})
