@@ -82,7 +82,8 @@ void SetUpChord(const wire::Arc& arc, int start, int end, miArcSliceRec& slice) 
   const SppPointRec to = PointAt(end, arc.width * 0.5, arc.height * 0.5);
   const SppPointRec run = to - from;
   if (run.y == 0) return SetUpLevelChord(arc, from.y - (arc.height & 1 ? 0.5 : 0.0), run.x < 0, slice);
-  // The chord is kept on its right, which is the same side of it on every row. An end on an axis is exact.
+  // The chord keeps what lies on its right, the same side of it on every row. It runs through its start when that
+  // lies on an axis, else through its end, so that an end on an axis is exact.
   const SppPointRec through = start % kQuarterTurn == 0 ? from : to;
   const bool downward = run.y < 0;
   slice.edge1 = EdgeThrough(arc, through, run, downward, !downward);

@@ -200,11 +200,8 @@ def test_a_flat_thin_arc_covers_its_path_whichever_way_it_is_drawn(server):
 FILLS = {"solid": None, "stipple no brush holds": (3, 130)}
 
 
-@pytest.mark.parametrize("fill", FILLS)
-def test_slices_and_chords_hold_the_pixels_whose_centres_they_hold(server, fill):
-    """Random slices of less than a turn, of even and odd sizes, both ways round; many have pixel centres all but on
-    their edges. Every tenth is far larger than the bitmap, about a centre within it."""
-    client = server.client()
+def arc_filler(client, fill):
+    """Answers the pixels that one filled arc draws on a clear bitmap, in an arc mode."""
     bitmap = client.create_pixmap(WIDTH, HEIGHT, 1)
     clear = client.create_gc(bitmap, {X.GCForeground: 0})
     values = {X.GCForeground: 1}
@@ -213,19 +210,32 @@ def test_slices_and_chords_hold_the_pixels_whose_centres_they_hold(server, fill)
         client.fill(stipple, client.create_gc(stipple, {X.GCForeground: 1}), (0, 0, *FILLS[fill]))
         values.update({X.GCFillStyle: X.FillStippled, X.GCStipple: stipple})
     gcs = {mode: client.create_gc(bitmap, {**values, X.GCArcMode: mode}) for mode in (X.ArcChord, X.ArcPieSlice)}
+
+    def filled(arc, mode):
+        client.fill(bitmap, clear, (0, 0, WIDTH, HEIGHT))
+        client.send(Op.PolyFillArc, "IIhhHHhh", bitmap, gcs[mode], *arc)
+        return client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0
+
+    return filled
+
+
+@pytest.mark.parametrize("fill", FILLS)
+def test_slices_and_chords_hold_the_pixels_whose_centres_they_hold(server, fill):
+    """Random slices of less than a turn, of even and odd sizes, both ways round; many have pixel centres all but on
+    their edges. Every tenth is far larger than the bitmap, about a centre within it."""
+    filled = arc_filler(server.client(), fill)
     rng = np.random.default_rng(11)
     for nth in range(600):
         bounds = [int(v) for v in (*rng.integers(-10, 30, 2), *rng.integers(1, 50, 2))]
         if nth % 10 == 9:
             width, height = (int(v) for v in rng.integers(50, 3000, 2))
-            bounds = [int(rng.integers(0, WIDTH)) - width // 2, int(rng.integers(0, HEIGHT)) - height // 2, width, height]
+            x, y = int(rng.integers(0, WIDTH)) - width // 2, int(rng.integers(0, HEIGHT)) - height // 2
+            bounds = [x, y, width, height]
         start, extent = int(rng.integers(-30000, 30000)), int(rng.integers(-23039, 23040))
         if start % 2880 == 0 or (start + extent) % 2880 == 0 or extent == 0:
             continue  # A pixel's centre can lie on such a radial exactly.
         mode = (X.ArcChord, X.ArcPieSlice)[nth % 2]
-        client.fill(bitmap, clear, (0, 0, WIDTH, HEIGHT))
-        client.send(Op.PolyFillArc, "IIhhHHhh", bitmap, gcs[mode], *bounds, start, extent)
-        drawn = client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0
+        drawn = filled((*bounds, start, extent), mode)
         expected = model.filled_arc(*bounds, start, extent, mode)
         assert np.array_equal(drawn, expected), (bounds, start, extent, mode, picture(drawn ^ expected))
 
@@ -242,19 +252,8 @@ NEAR_TIES = {
 
 @pytest.mark.parametrize("fill", FILLS)
 def test_a_pixel_all_but_on_an_edge_of_a_slice_or_chord_falls_on_its_own_side(server, fill):
-    client = server.client()
-    bitmap = client.create_pixmap(WIDTH, HEIGHT, 1)
-    clear = client.create_gc(bitmap, {X.GCForeground: 0})
-    values = {X.GCForeground: 1}
-    if FILLS[fill]:
-        stipple = client.create_pixmap(*FILLS[fill], 1)
-        client.fill(stipple, client.create_gc(stipple, {X.GCForeground: 1}), (0, 0, *FILLS[fill]))
-        values.update({X.GCFillStyle: X.FillStippled, X.GCStipple: stipple})
+    filled = arc_filler(server.client(), fill)
     for mode, arcs in NEAR_TIES.items():
-        gc = client.create_gc(bitmap, {**values, X.GCArcMode: mode})
         for arc in arcs:
-            client.fill(bitmap, clear, (0, 0, WIDTH, HEIGHT))
-            client.send(Op.PolyFillArc, "IIhhHHhh", bitmap, gc, *arc)
-            drawn = client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0
-            expected = model.filled_arc(*arc, mode)
+            drawn, expected = filled(arc, mode), model.filled_arc(*arc, mode)
             assert np.array_equal(drawn, expected), (arc, mode, picture(drawn ^ expected))
