@@ -10,6 +10,7 @@ from harness.session import MANAGED
 
 FEW, SOME, MANY = 300, 100, 5000
 POP_UP = {X.CWOverrideRedirect: 1}
+COPIES = 1000
 
 
 def processor_seconds(server):
@@ -18,6 +19,10 @@ def processor_seconds(server):
 
 def on_grid(n):
     return n % 60 * 12, n // 60 * 8 % 400
+
+
+def overlapping(n):
+    return n % 700, n % 500
 
 
 def make_windows(server, count, place, values=None, client=None):
@@ -72,3 +77,25 @@ def test_lowering_pop_ups_among_many_others_costs_much_less_than_once(new_server
     # Each once worked out all that shows of the full-screen root below, which does not move. The X window tree's own
     # walk over the siblings still grows with their number, so the bound is wide.
     assert among_many < 20 * among_some, f"{among_many:.4f} s among {MANY}, {among_some:.4f} s among {SOME}"
+
+
+def test_copying_from_a_window_below_many_pop_ups_costs_about_what_it_does_below_some(new_server):
+    server = new_server(screen="1280x800x24", settings={"WinMgt": {**MANAGED, "RootWinMode": 1}}).start()
+    client = server.client()
+    # Clear of the pop-ups, and below them all.
+    source = client.create_window(1000, 600, 50, 50, {**POP_UP, X.CWBackPixel: 0})
+    gc = client.create_gc(source, {X.GCGraphicsExposures: 0})
+    copies = b"".join(
+        client.encode(Op.CopyArea, "IIIhhhhHH", source, source, gc, 0, 0, 20, 20, 10, 10) for _ in range(COPIES)
+    )
+    costs = []
+    for others in SOME, MANY - SOME:
+        make_windows(server, others, overlapping, POP_UP, client)
+        before = processor_seconds(server)
+        client.send_bytes(copies, COPIES)
+        client.sync()
+        costs.append(processor_seconds(server) - before)
+    among_some, among_many = costs
+    # Each copy once looked at every window above its source, whether or not it met the source.
+    assert among_many < 5 * among_some, f"{among_many:.4f} s among {MANY}, {among_some:.4f} s among {SOME}"
+

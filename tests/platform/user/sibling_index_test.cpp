@@ -103,6 +103,11 @@ TEST_P(SiblingIndexCrowds, after_any_shuffling_the_index_finds_what_a_plain_walk
       const HWND end = probe % 2 ? windows[pick(0, static_cast<int>(windows.size()))] : HWND{};
       ASSERT_THAT(Meeting(parent, area, end), ElementsAreArray(PlainlyMeeting(parent, area, end)))
           << "round " << round << " with " << windows.size();
+      if (!end) continue;
+      const RECT client = ClientRectOnScreen(*FindWindowRecord(parent));
+      ASSERT_THAT(SiblingsAbove(end, Moved(area, client.left, client.top)),
+                  ElementsAreArray(PlainlyMeeting(parent, area, end)))
+          << "round " << round << " with " << windows.size();
     }
     ASSERT_THAT(Frames(parent), ElementsAreArray(PlainFrames(parent))) << "round " << round;
   }
