@@ -6,6 +6,7 @@ from pathlib import Path
 from Xlib import X
 
 from harness import Op
+from harness.events import decode
 from harness.session import MANAGED
 
 FEW, SOME, MANY = 300, 100, 5000
@@ -99,3 +100,20 @@ def test_copying_from_a_window_below_many_pop_ups_costs_about_what_it_does_below
     # Each copy once looked at every window above its source, whether or not it met the source.
     assert among_many < 5 * among_some, f"{among_many:.4f} s among {MANY}, {among_some:.4f} s among {SOME}"
 
+
+def test_lowering_a_managed_window_moves_only_its_frame_among_the_others(new_server):
+    server = new_server(screen="1280x800x24", settings={"WinMgt": {**MANAGED, "RootWinMode": 1}}).start()
+    client = make_windows(server, SOME, overlapping)
+    witness = server.client()
+    _, frames = witness.tree(witness.root)
+    witness.change_window(witness.root, {X.CWEventMask: X.SubstructureNotifyMask})
+    witness.sync()
+    for window in client.windows[-3:]:
+        client.configure(window, {X.CWStackMode: X.Below})
+    client.sync()
+    moved = [decode(event) for event in witness.events() if event.type == X.ConfigureNotify]
+    lowered = [witness.tree(window)[0] for window in client.windows[-3:]]
+    # Each went below the others in turn; those above it once went down past it one by one.
+    assert [event.window for event in moved] == lowered
+    others = [frame for frame in frames if frame not in lowered]
+    assert witness.tree(witness.root)[1] == [*reversed(lowered), *others]
