@@ -135,6 +135,8 @@ HWND WindowFromPoint(POINT point);
 // The window's siblings above it whose window rectangles meet `area` (on the screen), from the top. Costs what they
 // are, not what all the siblings are.
 std::vector<HWND> SiblingsAbove(HWND window, const RECT& area);
+// Whether two siblings lie in that order, the first nearer the top.
+bool IsSiblingAbove(HWND window, HWND other);
 
 // Attributes.
 

@@ -167,6 +167,13 @@ std::vector<HWND> SiblingsAbove(HWND handle, const RECT& area) {
   return found;
 }
 
+bool IsSiblingAbove(HWND handle, HWND otherHandle) {
+  const Window* window = FindWindowRecord(handle);
+  const Window* other = FindWindowRecord(otherHandle);
+  return window && other && window->parent && window->parent == other->parent &&
+         window->sibling.key < other->sibling.key;
+}
+
 HWND GetTopWindow(HWND parent) { return GetWindow(parent ? parent : GetDesktopWindow(), GW_CHILD); }
 
 HWND GetParent(HWND handle) {

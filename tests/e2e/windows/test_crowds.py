@@ -12,6 +12,7 @@ from harness.session import MANAGED
 FEW, SOME, MANY = 300, 100, 5000
 POP_UP = {X.CWOverrideRedirect: 1}
 COPIES = 1000
+CROWD = 10000
 
 
 def processor_seconds(server):
@@ -117,3 +118,31 @@ def test_lowering_a_managed_window_moves_only_its_frame_among_the_others(new_ser
     assert [event.window for event in moved] == lowered
     others = [frame for frame in frames if frame not in lowered]
     assert witness.tree(witness.root)[1] == [*reversed(lowered), *others]
+
+
+def test_restacking_pop_ups_without_a_window_manager_costs_about_what_it_does_among_some(new_server):
+    server = new_server(screen="1280x800x24", settings={"WinMgt": {"ManageMode": 1, "RootWinMode": 1}}).start()
+    client = server.client()
+    costs = []
+    for others in SOME, CROWD - SOME:
+        make_windows(server, others, overlapping, POP_UP, client)
+        # The lowest fifty go in turn above the next fifty, far below the top of the stack.
+        lowest = client.windows[:100]
+        batch = b"".join(
+            client.encode(
+                Op.ConfigureWindow,
+                "IH2x",
+                lowest[n % 50],
+                X.CWSibling | X.CWStackMode,
+                tail=client.pack("II", lowest[50 + n % 50], X.Above),
+            )
+            for n in range(COPIES // 2)
+        )
+        before = processor_seconds(server)
+        client.send_bytes(batch, COPIES // 2)
+        client.sync()
+        costs.append(processor_seconds(server) - before)
+    among_some, among_many = costs
+    # Each once looked at every window above the one it brought over other programs' windows, sixty times as much
+    # among a hundred times as many. The X window tree's own work still grows with their number.
+    assert among_many < 20 * among_some, f"{among_many:.4f} s among {CROWD}, {among_some:.4f} s among {SOME}"
