@@ -43,6 +43,19 @@ def make_windows(server, count, place, values=None, client=None):
     return client
 
 
+def costs_among_pop_ups(server, client, crowds, requests):
+    """The server's processor time for a batch of `requests`, after the client puts up each crowd of pop-ups in turn."""
+    costs = []
+    for others in crowds:
+        make_windows(server, others, overlapping, POP_UP, client)
+        batch = requests()
+        before = processor_seconds(server)
+        client.send_bytes(b"".join(batch), len(batch))
+        client.sync()
+        costs.append(processor_seconds(server) - before)
+    return costs
+
+
 def test_taking_managed_windows_down_costs_about_as_much_among_many_others_as_among_some(new_server):
     server = new_server(screen="1280x800x24", settings={"WinMgt": {**MANAGED, "RootWinMode": 1}}).start()
     witness = server.client()
@@ -87,17 +100,8 @@ def test_copying_from_a_window_below_many_pop_ups_costs_about_what_it_does_below
     # Clear of the pop-ups, and below them all.
     source = client.create_window(1000, 600, 50, 50, {**POP_UP, X.CWBackPixel: 0})
     gc = client.create_gc(source, {X.GCGraphicsExposures: 0})
-    copies = b"".join(
-        client.encode(Op.CopyArea, "IIIhhhhHH", source, source, gc, 0, 0, 20, 20, 10, 10) for _ in range(COPIES)
-    )
-    costs = []
-    for others in SOME, MANY - SOME:
-        make_windows(server, others, overlapping, POP_UP, client)
-        before = processor_seconds(server)
-        client.send_bytes(copies, COPIES)
-        client.sync()
-        costs.append(processor_seconds(server) - before)
-    among_some, among_many = costs
+    copy = client.encode(Op.CopyArea, "IIIhhhhHH", source, source, gc, 0, 0, 20, 20, 10, 10)
+    among_some, among_many = costs_among_pop_ups(server, client, [SOME, MANY - SOME], lambda: [copy] * COPIES)
     # Each copy once looked at every window above its source, whether or not it met the source.
     assert among_many < 5 * among_some, f"{among_many:.4f} s among {MANY}, {among_some:.4f} s among {SOME}"
 
@@ -123,26 +127,17 @@ def test_lowering_a_managed_window_moves_only_its_frame_among_the_others(new_ser
 def test_restacking_pop_ups_without_a_window_manager_costs_about_what_it_does_among_some(new_server):
     server = new_server(screen="1280x800x24", settings={"WinMgt": {"ManageMode": 1, "RootWinMode": 1}}).start()
     client = server.client()
-    costs = []
-    for others in SOME, CROWD - SOME:
-        make_windows(server, others, overlapping, POP_UP, client)
-        # The lowest fifty go in turn above the next fifty, far below the top of the stack.
-        lowest = client.windows[:100]
-        batch = b"".join(
-            client.encode(
-                Op.ConfigureWindow,
-                "IH2x",
-                lowest[n % 50],
-                X.CWSibling | X.CWStackMode,
-                tail=client.pack("II", lowest[50 + n % 50], X.Above),
-            )
-            for n in range(COPIES // 2)
-        )
-        before = processor_seconds(server)
-        client.send_bytes(batch, COPIES // 2)
-        client.sync()
-        costs.append(processor_seconds(server) - before)
-    among_some, among_many = costs
-    # Each once looked at every window above the one it brought over other programs' windows, sixty times as much
-    # among a hundred times as many. The X window tree's own work still grows with their number.
+
+    def restacks():
+        # The lowest fifty go in turn above others of the next fifty, far below the top of the stack.
+        lowest, values = client.windows[:100], X.CWSibling | X.CWStackMode
+        pairs = [(lowest[n % 50], lowest[50 + (n + n // 50) % 50]) for n in range(COPIES // 2)]
+        return [
+            client.encode(Op.ConfigureWindow, "IH2x", window, values, tail=client.pack("II", sibling, X.Above))
+            for window, sibling in pairs
+        ]
+
+    among_some, among_many = costs_among_pop_ups(server, client, [SOME, CROWD - SOME], restacks)
+    # Each once looked at every window above the one it brought over other programs' windows, over a hundred times as
+    # much among a hundred times as many. The X window tree's own work still grows with their number.
     assert among_many < 20 * among_some, f"{among_many:.4f} s among {CROWD}, {among_some:.4f} s among {SOME}"
