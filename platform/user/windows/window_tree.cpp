@@ -154,6 +154,26 @@ HWND GetWindow(HWND handle, WindowRelation relation) {
   return window == siblings.front() ? HWND{} : HandleAt(siblings, std::prev(window->place));
 }
 
+std::vector<HWND> SiblingsAbove(HWND handle, const RECT& area) {
+  const Window* window = FindWindowRecord(handle);
+  if (!window || !window->parent) return {};
+  // The siblings' rectangles lie in the parent's client area, or on the screen for those on the desktop.
+  const RECT outer = window->liesOnDesktop() ? RECT{} : ClientRectOnScreen(*window->parent);
+  std::vector<HWND> found;
+  VisitChildrenMeeting(*window->parent, Moved(area, -outer.left, -outer.top), window, [&](const Window& sibling) {
+    found.push_back(sibling.handle);
+    return true;
+  });
+  return found;
+}
+
+bool IsSiblingAbove(HWND handle, HWND otherHandle) {
+  const Window* window = FindWindowRecord(handle);
+  const Window* other = FindWindowRecord(otherHandle);
+  return window && other && window->parent && window->parent == other->parent &&
+         window->sibling.key < other->sibling.key;
+}
+
 HWND GetTopWindow(HWND parent) { return GetWindow(parent ? parent : GetDesktopWindow(), GW_CHILD); }
 
 HWND GetParent(HWND handle) {

@@ -30,6 +30,13 @@ std::vector<HWND> PlainlyMeeting(HWND parent, const RECT& area, HWND end = {}) {
   return found;
 }
 
+bool PlainlyAbove(HWND window, HWND other) {
+  for (HWND below = GetWindow(window, GW_HWNDNEXT); below; below = GetWindow(below, GW_HWNDNEXT)) {
+    if (below == other) return true;
+  }
+  return false;
+}
+
 std::vector<HWND> PlainFrames(HWND parent) {
   std::vector<HWND> found;
   for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -102,6 +109,13 @@ TEST_P(SiblingIndexCrowds, after_any_shuffling_the_index_finds_what_a_plain_walk
       const RECT area = probe == 0 ? randomRect() : RectAt({pick(-1000, 1000), pick(-800, 800)}, {pick(1, 80), 40});
       const HWND end = probe % 2 ? windows[pick(0, static_cast<int>(windows.size()))] : HWND{};
       ASSERT_THAT(Meeting(parent, area, end), ElementsAreArray(PlainlyMeeting(parent, area, end)))
+          << "round " << round << " with " << windows.size();
+      if (!end) continue;
+      const HWND other = windows[pick(0, static_cast<int>(windows.size()))];
+      ASSERT_EQ(IsSiblingAbove(other, end), PlainlyAbove(other, end)) << "round " << round;
+      const RECT client = ClientRectOnScreen(*FindWindowRecord(parent));
+      ASSERT_THAT(SiblingsAbove(end, Moved(area, client.left, client.top)),
+                  ElementsAreArray(PlainlyMeeting(parent, area, end)))
           << "round " << round << " with " << windows.size();
     }
     ASSERT_THAT(Frames(parent), ElementsAreArray(PlainFrames(parent))) << "round " << round;
