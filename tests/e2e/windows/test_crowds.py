@@ -141,3 +141,24 @@ def test_restacking_pop_ups_without_a_window_manager_costs_about_what_it_does_am
     # Each once looked at every window above the one it brought over other programs' windows, over a hundred times as
     # much among a hundred times as many. The X window tree's own work still grows with their number.
     assert among_many < 20 * among_some, f"{among_many:.4f} s among {CROWD}, {among_some:.4f} s among {SOME}"
+
+
+def test_lowering_managed_windows_among_many_others_costs_about_what_it_does_among_some(new_server):
+    server = new_server(screen="1280x800x24", settings={"WinMgt": {**MANAGED, "RootWinMode": 1}}).start()
+    client = server.client()
+    costs = []
+    for others in SOME, MANY - SOME:
+        make_windows(server, others, overlapping, client=client)
+        lowered = client.windows[-50::5]
+        batch = [
+            client.encode(Op.ConfigureWindow, "IH2x", window, X.CWStackMode, tail=client.pack("I", X.Below))
+            for window in lowered
+        ]
+        before = processor_seconds(server)
+        client.send_bytes(b"".join(batch), len(batch))
+        client.sync()
+        costs.append(processor_seconds(server) - before)
+    among_some, among_many = costs
+    # Each frame once went to the bottom under the root, and the root back under it: what shows of the full-screen root
+    # among all the others was worked out twice a lowering.
+    assert among_many < 80 * among_some, f"{among_many:.4f} s among {MANY}, {among_some:.4f} s among {SOME}"
