@@ -43,16 +43,27 @@ def make_windows(server, count, place, values=None, client=None):
     return client
 
 
+def cost_of(server, client, batch):
+    """The server's processor time for the client's batch of requests."""
+    before = processor_seconds(server)
+    client.send_bytes(b"".join(batch), len(batch))
+    client.sync()
+    return processor_seconds(server) - before
+
+
+def lowerings(client, windows):
+    return [
+        client.encode(Op.ConfigureWindow, "IH2x", window, X.CWStackMode, tail=client.pack("I", X.Below))
+        for window in windows
+    ]
+
+
 def costs_among_pop_ups(server, client, crowds, requests):
     """The server's processor time for a batch of `requests`, after the client puts up each crowd of pop-ups in turn."""
     costs = []
     for others in crowds:
         make_windows(server, others, overlapping, POP_UP, client)
-        batch = requests()
-        before = processor_seconds(server)
-        client.send_bytes(b"".join(batch), len(batch))
-        client.sync()
-        costs.append(processor_seconds(server) - before)
+        costs.append(cost_of(server, client, requests()))
     return costs
 
 
@@ -80,14 +91,7 @@ def test_lowering_pop_ups_among_many_others_costs_much_less_than_once(new_server
     costs = []
     for others in SOME, MANY - SOME:
         make_windows(server, others, on_grid, POP_UP, client)
-        batch = b"".join(
-            client.encode(Op.ConfigureWindow, "IH2x", window, X.CWStackMode, tail=client.pack("I", X.Below))
-            for window in client.windows[:50]
-        )
-        before = processor_seconds(server)
-        client.send_bytes(batch, 50)
-        client.sync()
-        costs.append(processor_seconds(server) - before)
+        costs.append(cost_of(server, client, lowerings(client, client.windows[:50])))
     among_some, among_many = costs
     # Each once worked out all that shows of the full-screen root below, which does not move. The X window tree's own
     # walk over the siblings still grows with their number, so the bound is wide.
@@ -149,15 +153,7 @@ def test_lowering_managed_windows_among_many_others_costs_about_what_it_does_amo
     costs = []
     for others in SOME, MANY - SOME:
         make_windows(server, others, overlapping, client=client)
-        lowered = client.windows[-50::5]
-        batch = [
-            client.encode(Op.ConfigureWindow, "IH2x", window, X.CWStackMode, tail=client.pack("I", X.Below))
-            for window in lowered
-        ]
-        before = processor_seconds(server)
-        client.send_bytes(b"".join(batch), len(batch))
-        client.sync()
-        costs.append(processor_seconds(server) - before)
+        costs.append(cost_of(server, client, lowerings(client, client.windows[-50::5])))
     among_some, among_many = costs
     # Each frame once went to the bottom under the root, and the root back under it: what shows of the full-screen root
     # among all the others was worked out twice a lowering.
