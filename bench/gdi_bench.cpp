@@ -2,7 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "platform/gdi/display.h"
 #include "platform/gdi/gdi.h"
@@ -83,6 +85,36 @@ void Text(benchmark::State& state, int mode) {
 }
 BENCHMARK_CAPTURE(Text, transparent, TRANSPARENT);
 BENCHMARK_CAPTURE(Text, opaque, OPAQUE);
+
+// Slices and chords with radials given by far points, worked out from the angles as a caller would, or by angle.
+void Slice(benchmark::State& state, int side, bool pie, bool byAngle) {
+  const HDC hdc = FreshScreen();
+  SelectObject(hdc, GetStockObject(NULL_PEN));
+  const RECT box{3, 3, 3 + side, 3 + side};
+  constexpr double kReach = 1 << 19;
+  // Hidden from the compiler, which would otherwise work out the caller's far points once for all.
+  double start = 10.25, sweep = 300.5;
+  benchmark::DoNotOptimize(start);
+  benchmark::DoNotOptimize(sweep);
+  const auto far = [&](double degrees) {
+    const double radians = degrees * std::numbers::pi / 180;
+    return POINT{static_cast<int>(std::lround(3 + side * 0.5 + std::cos(radians) * kReach)),
+                 static_cast<int>(std::lround(3 + side * 0.5 - std::sin(radians) * kReach))};
+  };
+  Measure(state, side * side, [&] {
+    if (byAngle) {
+      (pie ? AnglePie : AngleChord)(hdc, box, start, sweep);
+    } else {
+      (pie ? Pie : Chord)(hdc, box, far(start), far(start + sweep));
+    }
+  });
+}
+BENCHMARK_CAPTURE(Slice, pie_10_by_points, 10, true, false);
+BENCHMARK_CAPTURE(Slice, pie_10_by_angle, 10, true, true);
+BENCHMARK_CAPTURE(Slice, chord_10_by_points, 10, false, false);
+BENCHMARK_CAPTURE(Slice, chord_10_by_angle, 10, false, true);
+BENCHMARK_CAPTURE(Slice, pie_100_by_points, 100, true, false);
+BENCHMARK_CAPTURE(Slice, pie_100_by_angle, 100, true, true);
 
 }  // namespace
 }  // namespace win16

@@ -9,6 +9,7 @@
 
 #include "include/request.h"
 #include "include/result.h"
+#include "include/save_set.h"
 #include "include/wire/constants.h"
 #include "include/wire/requests.h"
 
@@ -49,7 +50,7 @@ struct ClientRec {
   GCRec* lastGC = nullptr;
   XID lastGCID = None;
 
-  std::vector<WindowRec*> saveSet;
+  SaveSet saveSet;
 
   std::endian byteOrder() const { return swapped ? std::endian::big : std::endian::little; }
 

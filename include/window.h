@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "include/child_index.h"
 #include "include/drawable.h"
 #include "include/layer_slot.h"
 #include "include/wire/constants.h"
@@ -60,6 +61,11 @@ struct WindowRec : DrawableRec {
   WindowRec* prevSib = nullptr;
   WindowRec* firstChild = nullptr;  // The topmost child.
   WindowRec* lastChild = nullptr;
+  uint64_t stackKey = 0;  // Its place among its siblings: the keys grow from the top sibling down.
+  uint32_t childCount = 0;
+  std::unique_ptr<ChildIndex> childIndex;  // Only while it has many children.
+  BoxRec indexedBox{};                     // Its border box as its parent's index has it.
+  bool listedToSettle = false;             // In its parent's index's list of children to settle.
 
   DDXPointRec origin{};  // The inside, relative to the parent's inside.
   uint16_t borderWidth = 0;

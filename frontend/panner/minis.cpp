@@ -103,7 +103,7 @@ void GatherUnmappedClients() {
     if (at < 0) return offset;
     return at >= screen ? screen - size - offset : at;
   };
-  for (WindowRec* client : RemoteWMClient->saveSet) {
+  for (WindowRec* client : RemoteWMClient->saveSet.members()) {
     if (client->realized || !client->parent) continue;
     const POINT offset = OffsetInFrame(*client);
     const POINT to{onScreen(client->x, client->width, offset.x, ScreenSize().cx),

@@ -75,8 +75,9 @@ void RestackFrame(HWND hwnd, uint8_t stackMode) {
   if (stackMode == Above || stackMode == TopIf) {
     SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   } else if (stackMode != Opposite) {
-    RestackHwnd(hwnd, HWND_BOTTOM);
+    // The root goes first and stays put: among thousands of windows, what shows of it costs as much as all of them.
     RestackHwnd(winRootHwnd, HWND_BOTTOM);
+    if (const HWND lowest = GetWindow(winRootHwnd, GW_HWNDPREV); lowest != hwnd) RestackHwnd(hwnd, lowest);
   }
 }
 

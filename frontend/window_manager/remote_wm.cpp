@@ -80,7 +80,7 @@ void SendRemoteMoveRequest(WindowRec& client, POINT to) {
 
 WindowRec* FindManagedClientWindow(const WindowRec& topLevel, bool evenUnmapped) {
   if (!RemoteWMClient || !(topLevel.realized || evenUnmapped || PannerSyncing)) return nullptr;
-  for (WindowRec* client : RemoteWMClient->saveSet) {
+  for (WindowRec* client : RemoteWMClient->saveSet.members()) {
     const WindowRec* frame = client->parent;
     while (frame && frame->parent != &RootWindow() && ClientOf(frame->id) == RemoteWMClient) frame = frame->parent;
     if (frame == &topLevel)

@@ -49,6 +49,11 @@ bool Rectangle(HDC hdc, const RECT& box);
 bool Arc(HDC hdc, const RECT& box, POINT start, POINT end);
 bool Chord(HDC hdc, const RECT& box, POINT start, POINT end);
 bool Pie(HDC hdc, const RECT& box, POINT start, POINT end);
+// The same with the radials given by angle, in degrees counterclockwise from three o'clock, as on the circle that the
+// ellipse is a stretching of: a pixel whose centre lies all but on a radial still falls on its own side. A sweep of no
+// angle draws nothing, one of a whole turn or more the whole ellipse.
+bool AngleChord(HDC hdc, const RECT& box, double startAngle, double sweepAngle);
+bool AnglePie(HDC hdc, const RECT& box, double startAngle, double sweepAngle);
 
 }  // namespace win16
 

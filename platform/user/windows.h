@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/handles.h"
 #include "platform/user/messages.h"
@@ -131,6 +132,11 @@ void EnumWindows(const std::function<bool(HWND)>& visit);
 // An empty class name matches every class.
 HWND FindWindow(std::string_view className, std::string_view title);
 HWND WindowFromPoint(POINT point);
+// The window's siblings above it whose window rectangles meet `area` (on the screen), from the top. Costs what they
+// are, not what all the siblings are.
+std::vector<HWND> SiblingsAbove(HWND window, const RECT& area);
+// Whether two siblings lie in that order, the first nearer the top.
+bool IsSiblingAbove(HWND window, HWND other);
 
 // Attributes.
 

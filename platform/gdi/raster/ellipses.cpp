@@ -15,17 +15,46 @@ constexpr double kFullTurn = 2 * std::numbers::pi;
 
 enum class Closure { Open, Chord, Pie };
 
+Oval OvalIn(const RECT& box) {
+  return {{(box.left + box.right) * kSubpixels / 2, (box.top + box.bottom) * kSubpixels / 2},
+          box.width() * kSubpixels / 2,
+          box.height() * kSubpixels / 2};
+}
+
+// The direction of the radial at an angle in degrees, as long as the products of the half planes through the centre
+// allow: their coordinates take the rest of 61 bits. Exact on the axes.
+FinePoint RadialAt(const RECT& box, double degrees) {
+  const int64_t farthest = std::max({std::abs(box.left), std::abs(box.right), std::abs(box.top), std::abs(box.bottom)});
+  const int bits = std::min(52, 61 - static_cast<int>(std::bit_width(static_cast<uint64_t>(farthest * kSubpixels))));
+  const int64_t length = int64_t{1} << bits;
+  if (const double quarters = degrees / 90; quarters == std::floor(quarters)) {
+    const std::array<FinePoint, 4> axes{{{length, 0}, {0, -length}, {-length, 0}, {0, length}}};
+    return axes[static_cast<size_t>(static_cast<int64_t>(quarters) % 4 + 4) % 4];
+  }
+  const double radians = degrees * (std::numbers::pi / 180);
+  const double x = std::cos(radians) * std::max(box.width(), 1), y = -std::sin(radians) * std::max(box.height(), 1);
+  const double scale = static_cast<double>(length) / std::max(std::abs(x), std::abs(y));
+  return {std::llround(x * scale), std::llround(y * scale)};
+}
+
 // The part of an ellipse that lies counterclockwise from one radial to another.
 struct Curve {
   Curve(const RECT& touched, POINT from, POINT to)
       : box(touched),
-        oval{{(box.left + box.right) * kSubpixels / 2, (box.top + box.bottom) * kSubpixels / 2},
-             box.width() * kSubpixels / 2,
-             box.height() * kSubpixels / 2},
+        oval(OvalIn(box)),
         start(FinePoint::Of(from) - oval.center),
         end(FinePoint::Of(to) - oval.center),
         whole(Turn(start, end) == 0 && start.x * end.x + start.y * end.y >= 0),
         overHalf(Turn(start, end) < 0) {}
+
+  // The sweep goes clockwise when it is negative.
+  Curve(const RECT& touched, double startAngle, double sweepAngle)
+      : box(touched),
+        oval(OvalIn(box)),
+        start(RadialAt(box, sweepAngle < 0 ? startAngle + sweepAngle : startAngle)),
+        end(RadialAt(box, std::max(startAngle, startAngle + sweepAngle))),
+        whole(std::abs(sweepAngle) >= 360),
+        overHalf(!whole && std::abs(sweepAngle) > 180) {}
 
   // The radials themselves count.
   bool spans(POINT p) const {
@@ -201,12 +230,22 @@ void Stroke(DeviceContext& dc, const Curve& curve, Closure closure) {
   }
 }
 
+void Draw(DeviceContext& dc, const Curve& curve, Closure closure) {
+  if (closure != Closure::Open && dc.brush->kind != Brush::Kind::Null) Fill(dc, curve, closure);
+  if (dc.pen->style != PS_NULL) Stroke(dc, curve, closure);
+}
+
 bool Draw(HDC hdc, const RECT& box, POINT start, POINT end, Closure closure) {
   DeviceContext* dc = FindDC(hdc);
   if (!dc || box.right < box.left || box.bottom < box.top) return false;
-  const Curve curve(dc->toSurface(box), dc->toSurface(start), dc->toSurface(end));
-  if (closure != Closure::Open && dc->brush->kind != Brush::Kind::Null) Fill(*dc, curve, closure);
-  if (dc->pen->style != PS_NULL) Stroke(*dc, curve, closure);
+  Draw(*dc, Curve(dc->toSurface(box), dc->toSurface(start), dc->toSurface(end)), closure);
+  return true;
+}
+
+bool DrawByAngle(HDC hdc, const RECT& box, double startAngle, double sweepAngle, Closure closure) {
+  DeviceContext* dc = FindDC(hdc);
+  if (!dc || box.right < box.left || box.bottom < box.top || !std::isfinite(startAngle + sweepAngle)) return false;
+  if (sweepAngle != 0) Draw(*dc, Curve(dc->toSurface(box), startAngle, sweepAngle), closure);
   return true;
 }
 
@@ -216,5 +255,12 @@ bool Draw(HDC hdc, const RECT& box, POINT start, POINT end, Closure closure) {
 bool Arc(HDC hdc, const RECT& box, POINT start, POINT end) { return Draw(hdc, box, start, end, gdi::Closure::Open); }
 bool Chord(HDC hdc, const RECT& box, POINT start, POINT end) { return Draw(hdc, box, start, end, gdi::Closure::Chord); }
 bool Pie(HDC hdc, const RECT& box, POINT start, POINT end) { return Draw(hdc, box, start, end, gdi::Closure::Pie); }
+
+bool AngleChord(HDC hdc, const RECT& box, double startAngle, double sweepAngle) {
+  return DrawByAngle(hdc, box, startAngle, sweepAngle, gdi::Closure::Chord);
+}
+bool AnglePie(HDC hdc, const RECT& box, double startAngle, double sweepAngle) {
+  return DrawByAngle(hdc, box, startAngle, sweepAngle, gdi::Closure::Pie);
+}
 
 }  // namespace win16

@@ -62,6 +62,11 @@ HWND SuccessorOf(const Window& leaving) {
     if (window.handle == leaving.owner) return 4;
     return window.has(WS_CAPTION) ? 3 : 2;
   };
+  if (const Window* owner = FindWindowRecord(leaving.owner); owner && liking(*owner) == 4) return owner->handle;
+  // Nothing else beats a frame, and the frames are few among many pop-ups.
+  for (const Window* frame : DesktopWindow().frames) {
+    if (liking(*frame) == 3) return frame->handle;
+  }
   const Window* best = &leaving;
   for (const Window* window : DesktopWindow().children) {
     if (liking(*window) > liking(*best)) best = window;

@@ -64,6 +64,7 @@ uint32_t SetWindowLong(HWND handle, WindowLong which, uint32_t value) {
   Window* window = FindWindowRecord(handle);
   if (!window) return 0;
   const uint32_t previous = std::exchange(which == GWL_STYLE ? window->style : window->exStyle, value);
+  if (which == GWL_STYLE) NoteNewStyle(*window, previous);
   LayoutChanged();
   return previous;
 }

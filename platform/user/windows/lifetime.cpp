@@ -83,7 +83,7 @@ HWND CreateWindow(const CREATESTRUCT& request) {
 
   const HWND handle = window->handle;
   if (!child) Restack(*window, HWND_TOP);
-  if (request.style & WS_MINIMIZE) window->rect = BecomeIcon(*window);
+  if (request.style & WS_MINIMIZE) MoveWindowRecord(*window, BecomeIcon(*window));
   if (SendMessage(handle, WM_CREATE, 0, ToLParam(request)) == -1) DestroyWindow(handle);
   if (request.style & WS_VISIBLE) ShowWindow(handle, SW_SHOW);
   return IsWindow(handle) ? handle : HWND{};

@@ -29,20 +29,22 @@ bool ShowsWithItsAncestors(const Window& window) {
 bool IsDrawnAsClassIcon(const Window& window) { return window.has(WS_MINIMIZE) && window.traits().hIcon; }
 
 void ExposeDesktop(Region area) {
-  for (Window* window : DesktopWindow().children) {
-    if (area.empty()) return;
-    if (!window->has(WS_VISIBLE) || !area.intersects(window->rect)) continue;
-    ExposeArea(*window, area & window->rect);
-    if (!window->hasEx(WS_EX_TRANSPARENT)) area -= window->rect;
-  }
+  VisitChildrenMeeting(DesktopWindow(), area.bounds(), nullptr, [&](Window& window) {
+    if (!window.has(WS_VISIBLE) || !area.intersects(window.rect)) return true;
+    ExposeArea(window, area & window.rect);
+    if (!window.hasEx(WS_EX_TRANSPARENT)) area -= window.rect;
+    return !area.empty();
+  });
   if (!area.empty()) FillColor(ScreenContext({}, area), area.bounds(), COLOR_BACKGROUND);
 }
 
 void ExposeChildren(const Window& parent, const Region& area) {
-  if (parent.has(WS_MINIMIZE)) return;
-  for (Window* child : parent.children) {
-    if (child->has(WS_VISIBLE)) ExposeArea(*child, area & WindowRectOnScreen(*child));
-  }
+  if (parent.has(WS_MINIMIZE) || area.empty()) return;
+  const RECT client = ClientRectOnScreen(parent);
+  VisitChildrenMeeting(parent, Moved(area.bounds(), -client.left, -client.top), nullptr, [&](Window& child) {
+    if (child.has(WS_VISIBLE)) ExposeArea(child, area & WindowRectOnScreen(child));
+    return true;
+  });
 }
 
 // Whatever is out of sight now is exposed afresh when it comes back.

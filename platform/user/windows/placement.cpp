@@ -1,6 +1,7 @@
 #include "platform/user/windows/placement.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "platform/gdi/window_support.h"
@@ -37,30 +38,47 @@ Region CarryPixels(const Footprint& before, const Footprint& after) {
   return kept;
 }
 
-// Changes the record, and rewrites the request as what really happened. False when that is nothing.
-bool Apply(Window& window, WINDOWPOS& request) {
-  const RECT rect = RequestedRect(window.rect, request);
-  const bool reframed = (request.flags & SWP_FRAMECHANGED) != 0;
-  const bool toggled = (request.flags & (window.has(WS_VISIBLE) ? SWP_HIDEWINDOW : SWP_SHOWWINDOW)) != 0;
-  const bool restacked = !(request.flags & SWP_NOZORDER) && Restack(window, request.hwndInsertAfter);
-  if (rect == window.rect && !reframed && !toggled && !restacked) return false;
+// What a request would change. Working out first whether it changes anything spares the footprint of a window that
+// stays put, which for one under thousands of others costs much.
+struct Change {
+  RECT rect;
+  bool reframed, toggled;
+  std::optional<StackPlace> place;
 
-  if (!reframed && CornerOf(rect) == CornerOf(window.rect)) request.flags |= SWP_NOMOVE;
-  if (!reframed && SizeOf(rect) == SizeOf(window.rect)) request.flags |= SWP_NOSIZE;
-  if (!toggled) request.flags &= ~(SWP_SHOWWINDOW | SWP_HIDEWINDOW);
+  Change(Window& window, const WINDOWPOS& request)
+      : rect(RequestedRect(window.rect, request)),
+        reframed((request.flags & SWP_FRAMECHANGED) != 0),
+        toggled((request.flags & (window.has(WS_VISIBLE) ? SWP_HIDEWINDOW : SWP_SHOWWINDOW)) != 0),
+        place(request.flags & SWP_NOZORDER ? std::nullopt : NewStackPlace(window, request.hwndInsertAfter)) {}
+
+  bool isNothing(const Window& window) const { return rect == window.rect && !reframed && !toggled && !place; }
+};
+
+// Changes the record, and rewrites the request as what really happened.
+void Apply(Window& window, const Change& change, WINDOWPOS& request) {
+  if (change.place) MoveInStack(window, *change.place);
+  const RECT& rect = change.rect;
+  if (!change.reframed && CornerOf(rect) == CornerOf(window.rect)) request.flags |= SWP_NOMOVE;
+  if (!change.reframed && SizeOf(rect) == SizeOf(window.rect)) request.flags |= SWP_NOSIZE;
+  if (!change.toggled) request.flags &= ~(SWP_SHOWWINDOW | SWP_HIDEWINDOW);
   request = {request.hwnd, request.hwndInsertAfter, rect.left, rect.top, rect.width(), rect.height(), request.flags};
 
-  window.rect = rect;
-  if (toggled) window.style ^= WS_VISIBLE;
+  MoveWindowRecord(window, rect);
+  if (change.toggled) window.style ^= WS_VISIBLE;
   LayoutChanged();
-  return true;
 }
 
+// False when the request changes nothing.
 bool ApplyAndRepaint(Window& window, WINDOWPOS& request) {
+  const Change change(window, request);
+  if (change.isNothing(window)) return false;
   // Whoever asks for no redrawing repaints what needs it, so what the window covers need not be worked out.
-  if (request.flags & SWP_NOREDRAW) return Apply(window, request);
+  if (request.flags & SWP_NOREDRAW) {
+    Apply(window, change, request);
+    return true;
+  }
   const Footprint before(window);
-  if (!Apply(window, request)) return false;
+  Apply(window, change, request);
   const Footprint after(window);
   const bool keepsPixels = !(request.flags & SWP_FRAMECHANGED) && !window.hasEx(WS_EX_TRANSPARENT);
   const Region kept = keepsPixels ? CarryPixels(before, after) : Region();

@@ -6,7 +6,7 @@
 namespace win16 {
 namespace {
 
-using Place = std::list<Window*>::iterator;
+using Place = StackPlace;
 
 bool IsTopmost(const Window& window) {
   const Window* link = &window;
@@ -33,11 +33,17 @@ std::optional<Place> RequestedPlace(Window& window, HWND insertAfter) {
   return std::next(sibling->place);
 }
 
+// Whether a sibling lies above the one that `place` names, as their keys tell without a walk down to it.
+bool IsAbovePlace(const Window& sibling, Place place) {
+  const auto& siblings = sibling.parent->children;
+  return place == siblings.end() || sibling.sibling.key < (*place)->sibling.key;
+}
+
 }  // namespace
 
-bool Restack(Window& window, HWND insertAfter) {
+std::optional<StackPlace> NewStackPlace(Window& window, HWND insertAfter) {
   const auto requested = RequestedPlace(window, insertAfter);
-  if (!requested) return false;
+  if (!requested) return std::nullopt;
 
   auto& siblings = window.parent->children;
   Place place = *requested;
@@ -45,11 +51,22 @@ bool Restack(Window& window, HWND insertAfter) {
     place = std::find_if(place, siblings.end(),
                          [&](const Window* other) { return other != &window && !IsTopmost(*other); });
   }
-  if (const Window* owner = FindWindowRecord(window.owner)) place = std::find(siblings.begin(), place, owner);
+  const Window* owner = FindWindowRecord(window.owner);
+  if (owner && owner->parent == window.parent && IsAbovePlace(*owner, place)) place = owner->place;
+  if (place == window.place || place == std::next(window.place)) return std::nullopt;
+  return place;
+}
 
-  const Place below = std::next(window.place);
+void MoveInStack(Window& window, StackPlace place) {
+  auto& siblings = window.parent->children;
   siblings.splice(place, siblings, window.place);
-  return std::next(window.place) != below;
+  NoteRestacked(window);
+}
+
+bool Restack(Window& window, HWND insertAfter) {
+  const auto place = NewStackPlace(window, insertAfter);
+  if (place) MoveInStack(window, *place);
+  return place.has_value();
 }
 
 void RaiseOwnedWindows(HWND owner) {

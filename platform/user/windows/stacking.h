@@ -3,11 +3,21 @@
 #ifndef QUORIX_PLATFORM_USER_WINDOWS_STACKING_H
 #define QUORIX_PLATFORM_USER_WINDOWS_STACKING_H
 
+#include <list>
+#include <optional>
+
 #include "platform/user/windows/window_tree.h"
 
 namespace win16 {
 
-// Moves the record as near to the place asked for as the rules allow, and nothing else. Gives whether it moved.
+using StackPlace = std::list<Window*>::iterator;
+
+// The sibling that the window would go above, as near to the place asked for as the rules allow, or nothing when it
+// would stay where it is. Settles whether the window is topmost.
+std::optional<StackPlace> NewStackPlace(Window& window, HWND insertAfter);
+void MoveInStack(Window& window, StackPlace place);
+
+// Moves the record there, and nothing else. Gives whether it moved.
 bool Restack(Window& window, HWND insertAfter);
 
 // Brings back above their owner the windows that it has been raised past.

@@ -7,13 +7,14 @@ uint64_t presentLayout = 1;
 
 // Takes out of `area` the parent's children from the top down to, but without, `end`.
 void SubtractChildren(Region& area, const Window& parent, const Window* end) {
+  if (area.empty()) return;
   const RECT client = ClientRectOnScreen(parent);
-  for (const Window* child : parent.children) {
-    if (child == end || area.empty()) return;
-    if (!child->has(WS_VISIBLE) || child->hasEx(WS_EX_TRANSPARENT)) continue;
-    const RECT rect = Moved(child->rect, client.left, client.top);
+  VisitChildrenMeeting(parent, Moved(area.bounds(), -client.left, -client.top), end, [&](const Window& child) {
+    if (!child.has(WS_VISIBLE) || child.hasEx(WS_EX_TRANSPARENT)) return true;
+    const RECT rect = Moved(child.rect, client.left, client.top);
     if (area.intersects(rect)) area -= rect;
-  }
+    return !area.empty();
+  });
 }
 
 }  // namespace

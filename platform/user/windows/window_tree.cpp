@@ -23,11 +23,18 @@ bool Shows(const Window& window, POINT point) {
   return window.has(WS_VISIBLE) && WindowRectOnScreen(window).contains(point);
 }
 
+// Visits from the top the children of `parent` whose rectangles hold a point of the screen, until `visit` gives false.
+void VisitChildrenAt(const Window& parent, POINT point, const std::function<bool(Window&)>& visit) {
+  const RECT client = ClientRectOnScreen(parent);
+  VisitChildrenMeeting(parent, RectAt({point.x - client.left, point.y - client.top}, {1, 1}), nullptr, visit);
+}
+
 void CollectWindowsAt(const Window& window, POINT point, std::vector<HWND>& found) {
   if (!window.has(WS_DISABLED) && !window.has(WS_MINIMIZE) && ClientRectOnScreen(window).contains(point)) {
-    for (const Window* child : window.children) {
-      if (!child->has(WS_DISABLED) && Shows(*child, point)) CollectWindowsAt(*child, point, found);
-    }
+    VisitChildrenAt(window, point, [&](const Window& child) {
+      if (!child.has(WS_DISABLED) && Shows(child, point)) CollectWindowsAt(child, point, found);
+      return true;
+    });
   }
   found.push_back(window.handle);
 }
@@ -68,14 +75,21 @@ Window* AddWindowRecord(Window record, Window& parent) {
   window->handle = handle;
   window->parent = &parent;
   window->place = parent.children.insert(parent.children.end(), window);
+  NoteLinked(*window);
   if (Window* owner = tree.windows.find(window->owner)) ++owner->ownedCount;
   return window;
 }
 
 void RemoveWindowRecord(Window& window) {
   Disown(window);
+  NoteUnlinking(window);
   window.parent->children.erase(window.place);
   tree.windows.remove(window.handle);
+}
+
+void MoveWindowRecord(Window& window, const RECT& rect) {
+  window.rect = rect;
+  NoteNewRect(window);
 }
 
 void Disown(Window& owned) {
@@ -100,11 +114,11 @@ std::vector<HWND> WindowsOwnedBy(HWND owner) {
 
 std::vector<HWND> WindowsAt(POINT point) {
   std::vector<HWND> found;
-  for (const Window* window : tree.desktop->children) {
-    if (!Shows(*window, point)) continue;
-    CollectWindowsAt(*window, point, found);
-    break;
-  }
+  VisitChildrenAt(*tree.desktop, point, [&](const Window& window) {
+    if (!Shows(window, point)) return true;
+    CollectWindowsAt(window, point, found);
+    return false;
+  });
   return found;
 }
 
@@ -138,6 +152,26 @@ HWND GetWindow(HWND handle, WindowRelation relation) {
   if (relation == GW_HWNDLAST) return siblings.back()->handle;
   if (relation == GW_HWNDNEXT) return HandleAt(siblings, std::next(window->place));
   return window == siblings.front() ? HWND{} : HandleAt(siblings, std::prev(window->place));
+}
+
+std::vector<HWND> SiblingsAbove(HWND handle, const RECT& area) {
+  const Window* window = FindWindowRecord(handle);
+  if (!window || !window->parent) return {};
+  // The siblings' rectangles lie in the parent's client area, or on the screen for those on the desktop.
+  const RECT outer = window->liesOnDesktop() ? RECT{} : ClientRectOnScreen(*window->parent);
+  std::vector<HWND> found;
+  VisitChildrenMeeting(*window->parent, Moved(area, -outer.left, -outer.top), window, [&](const Window& sibling) {
+    found.push_back(sibling.handle);
+    return true;
+  });
+  return found;
+}
+
+bool IsSiblingAbove(HWND handle, HWND otherHandle) {
+  const Window* window = FindWindowRecord(handle);
+  const Window* other = FindWindowRecord(otherHandle);
+  return window && other && window->parent && window->parent == other->parent &&
+         window->sibling.key < other->sibling.key;
 }
 
 HWND GetTopWindow(HWND parent) { return GetWindow(parent ? parent : GetDesktopWindow(), GW_CHILD); }

@@ -5,12 +5,14 @@
 #define QUORIX_PLATFORM_USER_WINDOWS_WINDOW_TREE_H
 
 #include <list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/gdi/region.h"
 #include "platform/user/windows.h"
+#include "platform/user/windows/sibling_index.h"
 
 namespace win16 {
 
@@ -31,9 +33,12 @@ struct Window {
   int ownedCount = 0;                  // Of the windows whose owner this is, so that most need no search for them.
   std::list<Window*> children;         // Top first.
   std::list<Window*>::iterator place;  // Among the parent's children.
+  SiblingPlace sibling;
+  std::unique_ptr<SiblingGrid> childGrid;  // Among many children.
+  FrameList frames;
 
-  RECT rect;  // In the parent's client area.
-  uint32_t style = 0;
+  RECT rect;           // In the parent's client area. Changed by MoveWindowRecord only, which keeps the parent's index.
+  uint32_t style = 0;  // WS_CAPTION changes through SetWindowLong only, which keeps the parent's list of frames.
   uint32_t exStyle = 0;
   int id = 0;
   std::string text;
@@ -71,6 +76,7 @@ Window* FindWindowRecord(HWND handle);
 Window* AddWindowRecord(Window record, Window& parent);
 // The window must have no children left.
 void RemoveWindowRecord(Window& window);
+void MoveWindowRecord(Window& window, const RECT& rect);
 // The window is no longer owned by anyone.
 void Disown(Window& owned);
 

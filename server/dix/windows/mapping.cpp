@@ -25,6 +25,7 @@ void RealizeTree(WindowRec& top) {
     if (!window.mapped) return Walk::SkipChildren;
     window.realized = true;
     window.viewable = !window.inputOnly();
+    if (window.viewable) NoteToSettle(window);
     if (window.inputOnly()) CountRealizedInputOnly(1);
     if (window.saveUnder) CountViewableSaveUnder(1);
     TheScreen().RealizeWindow(window);

@@ -34,9 +34,9 @@ void HandBack(WindowRec& window, ClientRec& client) {
 
 void AlterSaveSetForClient(ClientRec& client, WindowRec& window, uint8_t mode) {
   if (mode == SetModeDelete) {
-    std::erase(client.saveSet, &window);
-  } else if (std::ranges::count(client.saveSet, &window) == 0) {
-    client.saveSet.push_back(&window);
+    client.saveSet.erase(&window);
+  } else {
+    client.saveSet.insert(&window);
   }
 }
 
@@ -49,7 +49,7 @@ void DeleteWindowFromAnySaveSet(WindowRec& window) {
 void HandleSaveSet(ClientRec& client) {
   // Handing a window back destroys its frame, and with that perhaps other windows of the set.
   std::vector<XID> ids;
-  for (const WindowRec* window : client.saveSet) ids.push_back(window->id);
+  for (const WindowRec* window : client.saveSet.members()) ids.push_back(window->id);
   for (const XID id : ids) {
     WindowRec* window = LookupIDByType(id, RT_WINDOW);
     if (window && window->parent) HandBack(*window, client);

@@ -2,6 +2,7 @@
 
 #include "server/dix/events/delivery.h"
 #include "server/dix/windows/screen_saver.h"
+#include "server/dix/windows/window_tree.h"
 
 namespace quorix {
 
@@ -10,6 +11,10 @@ bool saveDoomedAreasEnabled = true;
 namespace {
 
 int realizedInputOnly = 0;
+
+bool Holds(BoxRec box, DDXPointRec point) {
+  return point.x >= box.x1 && point.x < box.x2 && point.y >= box.y1 && point.y < box.y2;
+}
 
 }  // namespace
 
@@ -24,12 +29,17 @@ WindowRec* ChildAt(const WindowRec& parent, DDXPointRec point) {
       miPointInRegion(parent.clipList, point.x, point.y)) {
     return nullptr;
   }
-  for (WindowRec* child = parent.firstChild; child; child = child->nextSib) {
-    if (!child->mapped) continue;
-    const BoxRec box = child->borderBox();
-    if (point.x >= box.x1 && point.x < box.x2 && point.y >= box.y1 && point.y < box.y2) return child;
+  if (!parent.childIndex) {
+    for (WindowRec* child = parent.firstChild; child; child = child->nextSib) {
+      if (child->mapped && Holds(child->borderBox(), point)) return child;
+    }
+    return nullptr;
   }
-  return nullptr;
+  WindowRec* top = nullptr;
+  ForEachChildMeeting(parent, ClampedBox(point.x, point.y, point.x + 1, point.y + 1), [&](WindowRec& child) {
+    if (child.mapped && (!top || IsAbove(child, *top))) top = &child;
+  });
+  return top;
 }
 
 void CountRealizedInputOnly(int change) { realizedInputOnly += change; }

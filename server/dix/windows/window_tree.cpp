@@ -124,6 +124,46 @@ void CrushTree(WindowRec& top) {
   }
 }
 
+// Keys are spaced so that windows can come in at either end or between two for a long time before the siblings
+// need new keys.
+constexpr uint64_t kKeyGap = uint64_t{1} << 32;
+constexpr uint64_t kMiddleKey = uint64_t{1} << 63;
+
+void RelabelChildren(WindowRec& parent) {
+  uint64_t key = kMiddleKey - uint64_t{parent.childCount / 2} * kKeyGap;
+  for (WindowRec* child = parent.firstChild; child; child = child->nextSib, key += kKeyGap) child->stackKey = key;
+}
+
+// Between the keys of its neighbours, which keep theirs unless there is no room left.
+void GiveStackKey(WindowRec& window) {
+  const WindowRec* above = window.prevSib;
+  const WindowRec* below = window.nextSib;
+  if (!above && !below) {
+    window.stackKey = kMiddleKey;
+  } else if (!above && below->stackKey > kKeyGap) {
+    window.stackKey = below->stackKey - kKeyGap;
+  } else if (!below && above->stackKey < ~uint64_t{0} - kKeyGap) {
+    window.stackKey = above->stackKey + kKeyGap;
+  } else if (above && below && below->stackKey - above->stackKey >= 2) {
+    window.stackKey = above->stackKey + (below->stackKey - above->stackKey) / 2;
+  } else {
+    RelabelChildren(*window.parent);
+  }
+}
+
+// A child that the next validation of its parent must look at.
+bool NeedsSettling(const WindowRec& child) {
+  return child.valdata || (child.viewable && child.visibility == VisibilityNotViewable);
+}
+
+void IndexChildren(WindowRec& parent) {
+  parent.childIndex = std::make_unique<ChildIndex>();
+  for (WindowRec* child = parent.firstChild; child; child = child->nextSib) {
+    parent.childIndex->add(*child);
+    if (NeedsSettling(*child)) parent.childIndex->noteToSettle(*child);
+  }
+}
+
 }  // namespace
 
 Result<WindowRec*> CreateWindow(WindowRec& parent, const NewWindow& description, ClientRec& client) {
@@ -190,15 +230,55 @@ std::vector<XID> ChildIds(const WindowRec& parent, StackOrder order) {
 }
 
 void UnlinkWindow(WindowRec& window) {
-  (window.prevSib ? window.prevSib->nextSib : window.parent->firstChild) = window.nextSib;
-  (window.nextSib ? window.nextSib->prevSib : window.parent->lastChild) = window.prevSib;
+  WindowRec& parent = *window.parent;
+  if (parent.childIndex) parent.childIndex->remove(window);
+  (window.prevSib ? window.prevSib->nextSib : parent.firstChild) = window.nextSib;
+  (window.nextSib ? window.nextSib->prevSib : parent.lastChild) = window.prevSib;
   window.prevSib = window.nextSib = nullptr;
+  if (--parent.childCount < ChildIndex::kUntilChildren && parent.childIndex) {
+    parent.childIndex->forget();
+    parent.childIndex.reset();
+  }
 }
 
 void LinkWindow(WindowRec& window, WindowRec* nextSib) {
+  WindowRec& parent = *window.parent;
   window.nextSib = nextSib;
-  window.prevSib = std::exchange(nextSib ? nextSib->prevSib : window.parent->lastChild, &window);
-  (window.prevSib ? window.prevSib->nextSib : window.parent->firstChild) = &window;
+  window.prevSib = std::exchange(nextSib ? nextSib->prevSib : parent.lastChild, &window);
+  (window.prevSib ? window.prevSib->nextSib : parent.firstChild) = &window;
+  GiveStackKey(window);
+  if (++parent.childCount >= ChildIndex::kFromChildren && !parent.childIndex) {
+    IndexChildren(parent);
+  } else if (parent.childIndex) {
+    parent.childIndex->add(window);
+    if (NeedsSettling(window)) parent.childIndex->noteToSettle(window);
+  }
+}
+
+void ReindexWindow(WindowRec& window) {
+  WindowRec* parent = window.parent;
+  if (!parent || !parent->childIndex) return;
+  // A window that is being made is placed before it is linked.
+  if (window.prevSib || window.nextSib || parent->firstChild == &window) parent->childIndex->update(window);
+}
+
+void NoteToSettle(WindowRec& window) {
+  if (window.parent && window.parent->childIndex) window.parent->childIndex->noteToSettle(window);
+}
+
+std::vector<WindowRec*> ChildrenToSettle(WindowRec& parent, WindowRec* first) {
+  std::vector<WindowRec*> found;
+  if (!parent.childIndex) {
+    for (WindowRec* child = first ? first : parent.firstChild; child; child = child->nextSib) {
+      if (NeedsSettling(*child)) found.push_back(child);
+    }
+    return found;
+  }
+  for (WindowRec* child : parent.childIndex->takeToSettle(NeedsSettling)) {
+    if (!first || !IsAbove(*child, *first)) found.push_back(child);
+  }
+  std::ranges::sort(found, [](const WindowRec* a, const WindowRec* b) { return IsAbove(*a, *b); });
+  return found;
 }
 
 }  // namespace quorix

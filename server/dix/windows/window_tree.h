@@ -65,6 +65,28 @@ void UnlinkWindow(WindowRec& window);
 // Puts it into that list above `nextSib`, or at the bottom.
 void LinkWindow(WindowRec& window, WindowRec* nextSib);
 
+// Whether `window` is above its sibling `other`.
+inline bool IsAbove(const WindowRec& window, const WindowRec& other) { return window.stackKey < other.stackKey; }
+
+// After the window's border box changed.
+void ReindexWindow(WindowRec& window);
+
+// The window became viewable or was marked for validation.
+void NoteToSettle(WindowRec& window);
+
+// The parent's children from `first` down (from the top when it is null) that are marked for validation, or are
+// viewable and not validated yet, in stacking order.
+std::vector<WindowRec*> ChildrenToSettle(WindowRec& parent, WindowRec* first);
+
+// The parent's children whose border box meets `box`, in no particular order.
+template <class Visitor>
+void ForEachChildMeeting(const WindowRec& parent, BoxRec box, Visitor visit) {
+  if (parent.childIndex) return parent.childIndex->forEachMeeting(box, visit);
+  for (WindowRec* child = parent.firstChild; child; child = child->nextSib) {
+    if (!Intersection(child->borderBox(), box).empty()) visit(*child);
+  }
+}
+
 }  // namespace quorix
 
 #endif  // QUORIX_SERVER_DIX_WINDOWS_WINDOW_TREE_H

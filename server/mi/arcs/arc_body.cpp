@@ -1,5 +1,6 @@
 #include "server/mi/arcs/arc_body.h"
 
+#include <algorithm>
 #include <bit>
 #include <vector>
 
@@ -184,16 +185,30 @@ ArcFaceRec FlatArcFace(const wire::Arc& arc, int lineWidth, ArcEnd end) {
   return FlatFace(from, to, arc.height != 0, lineWidth, end);
 }
 
-// A bar from `low` to `high` along the line, a line width across, as the pixels whose centres it holds.
-void AddBar(SpanSink& out, const wire::Arc& arc, bool upright, Interval along, int lineWidth) {
-  SppPointRec low{along.min, lineWidth * -0.5}, high{along.max, lineWidth * 0.5};
-  if (upright) {
-    std::swap(low.x, low.y);
-    std::swap(high.x, high.y);
-  }
+// A bar from `low` to `high` along the line, a line width across, as the pixels whose centres it holds. A `closed` bar
+// holds those on its far end too.
+void AddBar(SpanSink& out, const wire::Arc& arc, bool upright, Interval along, int lineWidth, bool closed = false) {
   const SppPointRec centre{arc.width * 0.5, arc.height * 0.5};
-  out.addBox(ClampedBox(ceilToInt(low.x + centre.x) + arc.x, ceilToInt(low.y + centre.y) + arc.y,
-                        ceilToInt(high.x + centre.x) + arc.x, ceilToInt(high.y + centre.y) + arc.y));
+  const double middle = upright ? centre.y : centre.x;
+  const int64_t first = ceilToInt(along.min + middle);
+  const int64_t end = closed ? floorToInt(along.max + middle) + 1 : ceilToInt(along.max + middle);
+  const int64_t side = ceilToInt((upright ? centre.x : centre.y) + lineWidth * -0.5);
+  const int64_t sideEnd = ceilToInt((upright ? centre.x : centre.y) + lineWidth * 0.5);
+  if (upright) return out.addBox(ClampedBox(side + arc.x, first + arc.y, sideEnd + arc.x, end + arc.y));
+  out.addBox(ClampedBox(first + arc.x, side + arc.y, end + arc.x, sideEnd + arc.y));
+}
+
+// How far along its line a flat arc reaches: to its ends, and to any axis that it passes.
+Interval FlatReach(const wire::Arc& arc) {
+  const auto [first, last] = std::minmax({int{arc.angle1}, arc.angle1 + ExtentOf(arc)});
+  SppPointRec low = FlatArcPoint(arc, first), high = low;
+  for (int angle = first; angle != last;) {
+    angle = std::min(last, angle + kQuarterTurn - NormalAngle(angle) % kQuarterTurn);
+    const SppPointRec point = FlatArcPoint(arc, angle);
+    low = {std::min(low.x, point.x), std::min(low.y, point.y)};
+    high = {std::max(high.x, point.x), std::max(high.y, point.y)};
+  }
+  return arc.height != 0 ? Interval{low.y, high.y} : Interval{low.x, high.x};
 }
 
 }  // namespace
@@ -205,17 +220,11 @@ void drawArc(SpanGroup& out, const wire::Arc& arc, int lineWidth, BoxRec wanted)
 }
 
 void drawZeroArc(SpanSink& out, const wire::Arc& arc, int lineWidth) {
-  // The bar reaches as far as the arc's ends, and as any axis that the arc passes.
-  const auto [first, last] = std::minmax({int{arc.angle1}, arc.angle1 + ExtentOf(arc)});
-  SppPointRec low = FlatArcPoint(arc, first), high = low;
-  for (int angle = first; angle != last;) {
-    angle = std::min(last, angle + kQuarterTurn - NormalAngle(angle) % kQuarterTurn);
-    const SppPointRec point = FlatArcPoint(arc, angle);
-    low = {std::min(low.x, point.x), std::min(low.y, point.y)};
-    high = {std::max(high.x, point.x), std::max(high.y, point.y)};
-  }
-  const bool upright = low.y != high.y;
-  AddBar(out, arc, upright, upright ? Interval{low.y, high.y} : Interval{low.x, high.x}, lineWidth);
+  AddBar(out, arc, arc.height != 0, FlatReach(arc), lineWidth);
+}
+
+void drawThinFlatArc(SpanSink& out, const wire::Arc& arc) {
+  AddBar(out, arc, arc.height != 0, FlatReach(arc), 1, true);
 }
 
 FlatPath::FlatPath(const wire::Arc& arc) : arc_(arc), upright_(arc.height != 0) {
@@ -239,6 +248,7 @@ FlatPath::FlatPath(const wire::Arc& arc) : arc_(arc), upright_(arc.height != 0) 
     if (coordinates_.size() > 1)
       distances_.push_back(distances_.back() + std::abs(coordinates_.end()[-1] - coordinates_.end()[-2]));
   }
+  farthest_ = distances_[std::ranges::max_element(coordinates_) - coordinates_.begin()];
 }
 
 size_t FlatPath::legAt(double distance, ArcEnd end) const {
@@ -294,7 +304,7 @@ wire::Arc FlatPath::lastLeg() const {
   return leg;
 }
 
-void FlatPath::drawStretch(SpanSink& out, Interval distances, int lineWidth) const {
+void FlatPath::drawStretch(SpanSink& out, Interval distances, int lineWidth, bool thin) const {
   const double first = coordinateAt(distances.min), last = coordinateAt(distances.max);
   Interval along{std::min(first, last), std::max(first, last)};
   for (size_t stop = 1; stop + 1 < distances_.size(); ++stop) {
@@ -302,7 +312,9 @@ void FlatPath::drawStretch(SpanSink& out, Interval distances, int lineWidth) con
       along = {std::min(along.min, coordinates_[stop]), std::max(along.max, coordinates_[stop])};
     }
   }
-  AddBar(out, arc_, upright_, along, lineWidth);
+  const bool endsThere = farthest_ == distances.max && distances.max == length();
+  const bool holdsFarEnd = distances.min <= farthest_ && (farthest_ < distances.max || endsThere);
+  AddBar(out, arc_, upright_, along, lineWidth, thin && holdsFarEnd);
 }
 
 ArcFaceRec FlatPath::faceAt(double distance, int lineWidth, ArcEnd end) const {

@@ -25,6 +25,9 @@ constexpr bool IsFlat(const wire::Arc& arc) { return arc.width == 0 || arc.heigh
 // What lies outside `wanted` may be left out.
 void drawArc(SpanGroup& out, const wire::Arc& arc, int lineWidth, BoxRec wanted);
 void drawZeroArc(SpanSink& out, const wire::Arc& arc, int lineWidth);
+// A flat arc of no line width holds the pixels whose centres lie on its path, as a thin line holds both its ends; a
+// wide bar leaves out those on its far end, as a wide line does.
+void drawThinFlatArc(SpanSink& out, const wire::Arc& arc);
 ArcFaceRec FaceOf(const wire::Arc& arc, int lineWidth, ArcEnd end);
 
 // The path of a flat arc runs to and fro along one line, so its lengths are exact and dashes along it need no
@@ -40,7 +43,8 @@ class FlatPath {
   wire::Arc firstLeg() const;
   wire::Arc lastLeg() const;
 
-  void drawStretch(SpanSink& out, Interval distances, int lineWidth) const;
+  // A thin stretch holds the pixel on the path's far end, where it reaches, as the arc drawn whole does.
+  void drawStretch(SpanSink& out, Interval distances, int lineWidth, bool thin) const;
   // The face across the path where a dash starts or ends, turned the way the path runs there.
   ArcFaceRec faceAt(double distance, int lineWidth, ArcEnd end) const;
 
@@ -57,6 +61,7 @@ class FlatPath {
   // At the start, at each multiple of a quarter turn on the way and at the end.
   std::vector<int> angles_;
   std::vector<double> coordinates_, distances_;
+  double farthest_ = 0;  // The first distance at which the path reaches its farthest coordinate.
 };
 
 // Whether an arc's whole ellipse, with any caps, may reach into the bounds.

@@ -259,7 +259,7 @@ class ChainPainter {
 
   void drawFlatDash(const FlatPath& path, Interval stretch, const wire::Arc& arc, DashPhase phase) {
     if (!adds(phase)) return;
-    path.drawStretch(ends_, stretch, lineWidth_);
+    path.drawStretch(ends_, stretch, lineWidth_, gc_.lineWidth == 0);
     if (doubled_) return;
     if (stretch.min != 0) caps_.miArcCap(path.faceAt(stretch.min, lineWidth_, ArcEnd::Start), arc);
     if (stretch.max != path.length()) caps_.miArcCap(path.faceAt(stretch.max, lineWidth_, ArcEnd::End), arc);
@@ -274,6 +274,7 @@ class ChainPainter {
 
   void drawBody(const Piece& piece) {
     if (!adds(piece.phase)) return;
+    if (IsFlat(piece.arc) && gc_.lineWidth == 0) return drawThinFlatArc(ends_, piece.arc);
     if (IsFlat(piece.arc)) return drawZeroArc(ends_, piece.arc, lineWidth_);
     drawArc(bodies_, piece.arc, lineWidth_, Intersection(bodies_.knownGaps(), ends_.knownGaps()));
   }

@@ -13,7 +13,7 @@ void DrawThinSolidArcs(DrawableRec& drawable, GCRec& gc, std::span<const wire::A
   SpanGroup curves(bars.bounds());
   for (const wire::Arc& arc : arcs) {
     if (IsFlat(arc)) {
-      drawZeroArc(bars, arc, 1);
+      drawThinFlatArc(bars, arc);
     } else {
       drawArc(curves, arc, 1, curves.bounds());
     }

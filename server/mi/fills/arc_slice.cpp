@@ -9,20 +9,6 @@ constexpr double kRadiansPerUnit = 0.000272707695624114;
 // An edge at this column, or at minus this, cuts nothing.
 constexpr int64_t kFarColumn = 65536;
 
-// A direction, with its longer component scaled to 32768.
-struct Slope {
-  int64_t dx, dy;
-};
-
-Slope ScaledSlope(double dx, double dy) {
-  const double scale = std::max(std::abs(dx), std::abs(dy));
-  const auto scaled = [scale](double part) {
-    const int64_t size = floorToInt(32768.0 * std::abs(part) / scale + 0.5);
-    return part < 0 ? -size : size;
-  };
-  return {scaled(dx), scaled(dy)};
-}
-
 // The ellipse's point at an angle, relative to the centre, with y upward. Exact on the axes.
 SppPointRec PointAt(int angle, double halfWidth, double halfHeight) {
   if (angle % kHalfTurn == 0) return {angle == 0 ? halfWidth : -halfWidth, 0};
@@ -30,41 +16,24 @@ SppPointRec PointAt(int angle, double halfWidth, double halfHeight) {
   return {std::cos(angle * kRadiansPerUnit) * halfWidth, std::sin(angle * kRadiansPerUnit) * halfHeight};
 }
 
-Slope miEllipseAngleToSlope(int angle, const wire::Arc& arc) {
-  const SppPointRec point = PointAt(angle, arc.width, arc.height);
-  return ScaledSlope(point.x, point.y);
+SppPointRec CentreOf(const wire::Arc& arc) { return {arc.x + arc.width * 0.5, arc.y + arc.height * 0.5}; }
+
+// The line through `point` along `direction`, both with y upward. It must not be level.
+miSliceEdgeRec EdgeThrough(const wire::Arc& arc, SppPointRec point, SppPointRec direction, bool top, bool left) {
+  const SppPointRec centre = CentreOf(arc);
+  return {.top = top,
+          .left = left,
+          .x = centre.x + point.x,
+          .y = centre.y - point.y,
+          .dx = direction.x,
+          .dy = -direction.y};
 }
 
-// The line x * dy - y * dx = k, placed one row outside the ellipse. dy is positive.
-miSliceEdgeRec miGetArcEdge(const wire::Arc& arc, Slope slope, int64_t k, bool top, bool left) {
-  int64_t y = (arc.height >> 1) + (arc.width % 2 == 0 ? 1 : 0);
-  if (!top) y = -y - (arc.height & 1);
-  const int64_t xady = k + y * slope.dx;
-  const int64_t x = CeilDiv(xady, slope.dy) - 1;
-  int64_t e = xady - x * slope.dy;
-  if (top ? slope.dx < 0 : slope.dx > 0) e = slope.dy - e + 1;
-
-  const int inward = top ? 1 : -1;
-  return {
-      .top = top,
-      .x = x + (left ? 1 : 0) + arc.x + (arc.width >> 1),
-      .stepx = inward * (slope.dx / slope.dy),
-      .deltax = slope.dx > 0 ? inward : -inward,
-      .e = e,
-      .dy = slope.dy,
-      .dx = std::abs(slope.dx) % slope.dy,
-  };
-}
-
+// The radial at an angle, which runs from the centre through the ellipse's point there.
 miSliceEdgeRec miGetPieEdge(const wire::Arc& arc, int angle, bool top, bool left) {
-  Slope slope = miEllipseAngleToSlope(angle, arc);
-  const bool oddWidth = arc.width & 1;
-  if (slope.dy == 0) return miSliceEdgeRec::At(left ? -kFarColumn : kFarColumn, top);
-  if (slope.dx == 0) return miSliceEdgeRec::At(arc.x + (arc.width >> 1) + oddWidth - (left ? 0 : 1), top);
-
-  if (slope.dy < 0) slope = {-slope.dx, -slope.dy};
-  const int64_t k = (arc.height & 1 ? slope.dx : 0) + (oddWidth ? slope.dy : 0);
-  return miGetArcEdge(arc, {2 * slope.dx, 2 * slope.dy}, k, top, left);
+  const SppPointRec direction = PointAt(angle, arc.width, arc.height);
+  if (direction.y == 0) return miSliceEdgeRec::Far(top, left);
+  return EdgeThrough(arc, {}, direction, top, left);
 }
 
 void SetUpPie(const wire::Arc& arc, int start, int end, miArcSliceRec& slice) {
@@ -80,7 +49,9 @@ void SetUpPie(const wire::Arc& arc, int start, int end, miArcSliceRec& slice) {
   } else if (startsOnTop == endsOnTop && end < start) {
     (startsOnTop ? slice.upper : slice.lower).flipped = true;
   } else if (startsOnTop == endsOnTop) {
-    slice.upper.minY = startsOnTop ? 1 : noRows;
+    // Of an odd height, the nearest upper row lies half a pixel above the centre, so it can hold pixels of the slice;
+    // of an even height it is the centre's own row, whose pixels go with the lower half.
+    slice.upper.minY = startsOnTop ? slice.lower.minY : noRows;
     slice.lower.minY = startsOnTop ? noRows : 0;
   }
   slice.edge1 = miGetPieEdge(arc, start, startsOnTop, !startsOnTop);
@@ -102,34 +73,36 @@ void SetUpLevelChord(const wire::Arc& arc, double height, bool leftward, miArcSl
     slice.upper.minY = arc.height;
     slice.lower.minY = belowMiddle;
   }
-  slice.edge1 = miSliceEdgeRec::At(kFarColumn, true);
-  slice.edge2 = miSliceEdgeRec::At(kFarColumn, false);
+  slice.edge1 = miSliceEdgeRec::Far(true, false);
+  slice.edge2 = miSliceEdgeRec::Far(false, false);
 }
 
 void SetUpChord(const wire::Arc& arc, int start, int end, miArcSliceRec& slice) {
-  SppPointRec from = PointAt(start, arc.width * 0.5, arc.height * 0.5);
-  SppPointRec to = PointAt(end, arc.width * 0.5, arc.height * 0.5);
+  const SppPointRec from = PointAt(start, arc.width * 0.5, arc.height * 0.5);
+  const SppPointRec to = PointAt(end, arc.width * 0.5, arc.height * 0.5);
   const SppPointRec run = to - from;
-  const SppPointRec toGrid{arc.width & 1 ? 0.5 : 0.0, arc.height & 1 ? -0.5 : 0.0};
-  from = from + toGrid;
-  to = to + toGrid;
-
-  Slope slope = ScaledSlope(run.x, run.y);
-  if (slope.dy == 0) return SetUpLevelChord(arc, from.y, run.x < 0, slice);
+  if (run.y == 0) return SetUpLevelChord(arc, from.y - (arc.height & 1 ? 0.5 : 0.0), run.x < 0, slice);
+  // The chord keeps what lies on its right, the same side of it on every row. It runs through its start when that
+  // lies on an axis, else through its end, so that an end on an axis is exact.
+  const SppPointRec through = start % kQuarterTurn == 0 ? from : to;
   const bool downward = run.y < 0;
-  if (slope.dx == 0) {
-    const int64_t x = ceilToInt(downward ? from.x - 1 : from.x) + arc.x + (arc.width >> 1);
-    slice.edge1 = miSliceEdgeRec::At(x, downward);
-    slice.edge2 = miSliceEdgeRec::At(x, !downward);
-    return;
-  }
-  if (downward) slope = {-slope.dx, -slope.dy};
-  const int64_t k = ceilToInt(((from.x + to.x) * slope.dy - (from.y + to.y) * slope.dx) * 0.5);
-  slice.edge1 = miGetArcEdge(arc, slope, k, downward, !downward);
-  slice.edge2 = miGetArcEdge(arc, slope, k, !downward, !downward);
+  slice.edge1 = EdgeThrough(arc, through, run, downward, !downward);
+  slice.edge2 = EdgeThrough(arc, through, run, !downward, !downward);
 }
 
 }  // namespace
+
+miSliceEdgeRec miSliceEdgeRec::Far(bool top, bool left) {
+  return {.top = top, .left = left, .x = static_cast<double>(left ? -kFarColumn : kFarColumn), .dx = 0};
+}
+
+int64_t miSliceEdgeRec::boundOn(int64_t row) const {
+  // A centre on the edge belongs to what lies right of it. From an exact point along an exact direction, a crossing
+  // on a whole column comes out whole. Far off, the column only needs to stay far.
+  const double crossing = std::clamp(x + (static_cast<double>(row) - y) * dx / dy, -2.0 * kFarColumn, 2.0 * kFarColumn);
+  const int64_t first = ceilToInt(crossing);
+  return left ? first : first - 1;
+}
 
 miArcSliceRec miFillArcSkiceSetup(const wire::Arc& arc, uint8_t arcMode) {
   const int start = NormalAngle(arc.angle1 + std::min<int>(arc.angle2, 0));

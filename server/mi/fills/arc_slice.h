@@ -10,21 +10,20 @@
 
 namespace quorix {
 
-// Steps from the ellipse's outermost row toward its middle.
+// A straight edge of the slice, as the bound it sets on each row: a left edge keeps the pixels whose centres lie on
+// it or right of it, a right edge those left of it.
 struct miSliceEdgeRec {
-  // An upright edge.
-  static miSliceEdgeRec At(int64_t x, bool top) { return {.top = top, .x = x, .dx = -1}; }
+  // An edge that cuts nothing, far left or far right.
+  static miSliceEdgeRec Far(bool top, bool left);
 
-  void step() {
-    x -= stepx;
-    e -= dx;
-    if (e > 0) return;
-    x -= deltax;
-    e += dy;
-  }
+  // The first column a left edge keeps on a row, or the last that a right edge keeps.
+  int64_t boundOn(int64_t row) const;
 
   bool top = false;  // It cuts the upper half.
-  int64_t x = 0, stepx = 0, deltax = 0, e = 0, dy = 0, dx = 0;
+  bool left = false;
+  // A point of the edge, and its direction with y downward; dy is not 0. Points on the axes are exact, so a centre
+  // that lies on an edge between two of them is found to lie on it.
+  double x = 0, y = 0, dx = 0, dy = 1;
 };
 
 struct SliceHalf {

@@ -36,8 +36,8 @@ void miFillEllipse(SpanSink& out, const wire::Arc& arc) {
 // An edge that belongs to the other half is null.
 void FillSliceRow(SpanSink& out, int64_t y, const RowPair& rows, const miSliceEdgeRec* leftEdge,
                   const miSliceEdgeRec* rightEdge, bool flipped) {
-  const int64_t left = leftEdge ? std::max(rows.left, leftEdge->x) : rows.left;
-  const int64_t right = rightEdge ? std::min(rows.right, rightEdge->x) : rows.right;
+  const int64_t left = leftEdge ? std::max(rows.left, leftEdge->boundOn(y)) : rows.left;
+  const int64_t right = rightEdge ? std::min(rows.right, rightEdge->boundOn(y)) : rows.right;
   if (flipped) {
     out.add(y, rows.left, right + 1);
     out.add(y, left, rows.right + 1);
@@ -47,12 +47,10 @@ void FillSliceRow(SpanSink& out, int64_t y, const RowPair& rows, const miSliceEd
 }
 
 void miFillArcSlice(SpanSink& out, const wire::Arc& arc, uint8_t arcMode) {
-  miArcSliceRec slice = miFillArcSkiceSetup(arc, arcMode);
+  const miArcSliceRec slice = miFillArcSkiceSetup(arc, arcMode);
   const auto inHalf = [](const miSliceEdgeRec& edge, bool top) { return edge.top == top ? &edge : nullptr; };
   for (auto stepper = EllipseStepper::ForEllipse(arc.width, arc.height); !stepper.done();) {
     stepper.step();
-    slice.edge1.step();
-    slice.edge2.step();
     const RowPair rows = RowsOf(arc, stepper);
     if (IsPastBounds(rows, out.bounds())) return;
     if (slice.upper.holds(stepper.y())) {

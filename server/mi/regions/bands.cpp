@@ -33,6 +33,23 @@ void BandWriter::closeBand() {
   }
 }
 
+void BandWriter::addBands(std::span<const BoxRec> bands) {
+  if (bands.empty()) return;
+  // Only the first band can join what came before; the others keep the band invariant among themselves.
+  const auto firstBand = std::ranges::find_if(bands, [&](BoxRec box) { return box.y1 != bands[0].y1; });
+  std::ranges::for_each(bands.begin(), firstBand, [this](BoxRec box) { add(box); });
+  if (firstBand == bands.end()) return;
+  closeBand();
+  boxes_.insert(boxes_.end(), firstBand, bands.end());
+  const auto startOfBandBefore = [this](size_t end) {
+    size_t start = end;
+    while (start > 0 && boxes_[start - 1].y1 == boxes_[end - 1].y1) --start;
+    return start;
+  };
+  currentBand_ = startOfBandBefore(boxes_.size());
+  previousBand_ = startOfBandBefore(currentBand_);
+}
+
 RegionRec BandWriter::finish() {
   constexpr size_t kSmallBlock = 50;
   closeBand();

@@ -5,6 +5,7 @@
 #define QUORIX_SERVER_MI_REGIONS_BANDS_H
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "include/region.h"
@@ -29,6 +30,9 @@ class BandWriter {
     }
     boxes_.push_back(box);
   }
+
+  // Bands of a valid region that lie below all added so far, taken as they are.
+  void addBands(std::span<const BoxRec> bands);
 
   // Whether any two of the boxes shared a pixel.
   bool overlapped() const { return overlapped_; }

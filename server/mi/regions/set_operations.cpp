@@ -26,7 +26,7 @@ struct Rows {
 
 class BandCursor {
  public:
-  explicit BandCursor(const RegionRec& region) : rest_(region.boxes()) { next(); }
+  explicit BandCursor(Band boxes) : rest_(boxes) { next(); }
 
   bool done() const { return band_.empty(); }
   Band band() const { return band_; }
@@ -80,17 +80,37 @@ void miSubtractBand(Band minuend, Band subtrahend, Rows rows) {
 // Whose rows are kept where the other region has none.
 enum class Keep { Neither, First, Both };
 
+// A region's bands wholly above the rows from `top` to `bottom`, those that share rows with them, and those wholly
+// below. Bands come in order and share no rows, so both ends of the boxes grow down the list.
+struct RowSplit {
+  Band above, among, below;
+};
+
+RowSplit SplitRows(Band boxes, int16_t top, int16_t bottom) {
+  const auto among = std::ranges::partition_point(boxes, [top](BoxRec box) { return box.y2 <= top; });
+  const auto below = std::partition_point(among, boxes.end(), [bottom](BoxRec box) { return box.y1 < bottom; });
+  return {Band(boxes.begin(), among), Band(among, below), Band(below, boxes.end())};
+}
+
+// The sweep over the rows that both regions reach. A small region against one of thousands of boxes touches only a
+// few of its bands; the rest are copied whole.
 template <auto combineBands, Keep keep>
 BandWriter miRegionOp(const RegionRec& first, const RegionRec& second) {
   constexpr bool keepFirst = keep != Keep::Neither;
   constexpr bool keepSecond = keep == Keep::Both;
-  BandWriter out(2 * std::max(first.boxes().size(), second.boxes().size()) + 2);
-  BandCursor a(first), b(second);
-  int16_t swept = std::min(a.top(), b.top());
+  const RowSplit one = SplitRows(first.boxes(), second.extents.y1, second.extents.y2);
+  const RowSplit other = SplitRows(second.boxes(), first.extents.y1, first.extents.y2);
+  BandWriter out(2 * std::max(one.among.size(), other.among.size()) + (keepFirst ? first.boxes().size() : 0) +
+                 (keepSecond ? second.boxes().size() : 0) + 2);
+  // Of the two regions, at most one has bands above the other's, and at most one below.
+  if (keepFirst) out.addBands(one.above);
+  if (keepSecond) out.addBands(other.above);
+
+  BandCursor a(one.among), b(other.among);
+  int16_t swept = a.done() || b.done() ? INT16_MIN : std::min(a.top(), b.top());
   const auto copyAbove = [&](const BandCursor& source, int16_t limit) {
     Rows{out, std::max(source.top(), swept), std::min(source.bottom(), limit)}.add(source.band());
   };
-
   while (!a.done() && !b.done()) {
     if (keepFirst) copyAbove(a, b.top());
     if (keepSecond) copyAbove(b, a.top());
@@ -102,6 +122,9 @@ BandWriter miRegionOp(const RegionRec& first, const RegionRec& second) {
   }
   for (; keepFirst && !a.done(); a.next()) copyAbove(a, a.bottom());
   for (; keepSecond && !b.done(); b.next()) copyAbove(b, b.bottom());
+
+  if (keepFirst) out.addBands(one.below);
+  if (keepSecond) out.addBands(other.below);
   return out;
 }
 

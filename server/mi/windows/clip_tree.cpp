@@ -1,11 +1,13 @@
 #include "server/mi/windows/clip_tree.h"
 
+#include <algorithm>
 #include <span>
 #include <utility>
 #include <vector>
 
 #include "include/screen.h"
 #include "server/dix/windows/visibility.h"
+#include "server/dix/windows/window_tree.h"
 
 namespace quorix {
 namespace {
@@ -193,16 +195,6 @@ void miComputeClips(WindowRec& top, RegionRec universe, ValidateKind kind) {
   }
 }
 
-// The siblings from `first` down that need work, in order: the marked ones, and the viewable ones whose visibility is
-// not settled yet. A parent may have thousands of children, so they are looked at once.
-std::vector<WindowRec*> SiblingsToSettle(WindowRec* first) {
-  std::vector<WindowRec*> found;
-  for (WindowRec* child = first; child; child = child->nextSib) {
-    if (IsMarked(*child) || (child->viewable && child->visibility == VisibilityNotViewable)) found.push_back(child);
-  }
-  return found;
-}
-
 SiblingArea GatherSiblings(std::span<WindowRec* const> siblings, bool (*wanted)(const WindowRec&),
                            RegionRec WindowRec::*part) {
   SiblingArea area;
@@ -213,19 +205,54 @@ SiblingArea GatherSiblings(std::span<WindowRec* const> siblings, bool (*wanted)(
   return area;
 }
 
-// What the marked children had between them, and the parent's own area unless they only change places.
-Universe AreaAtStake(const WindowRec& parent, std::span<WindowRec* const> siblings, ValidateKind kind) {
+BoxRec Union(BoxRec a, BoxRec b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+
+// The parent's clip list, split into the part that the marked children may take or give back and the rest, which
+// stays as it is. Among thousands of children the clip list has thousands of boxes, and each child's share would
+// otherwise be cut from all of them.
+struct ParentClip {
+  static constexpr size_t kSplitFromBoxes = 64;
+
+  RegionRec atStake;
+  RegionRec kept;
+};
+
+ParentClip SplitParentClip(const RegionRec& clip, BoxRec reach) {
+  if (clip.data.size() < ParentClip::kSplitFromBoxes) return {clip, {}};
+  const RegionRec box(reach);
+  return {Intersection(clip, box), Difference(clip, box)};
+}
+
+// What the marked children had between them and what they will occupy, and the part of the parent's clip list that
+// these reach unless they only change places.
+Universe AreaAtStake(std::span<WindowRec* const> siblings, ValidateKind kind, const RegionRec& parentPart) {
   RegionRec area = GatherSiblings(siblings, IsMarked, &WindowRec::borderClip).region;
   if (kind == VTStack) return Universe::ForRestacking(std::move(area));
-  miUnion(area, area, parent.clipList);
+  miUnion(area, area, parentPart);
   return {std::move(area), GatherSiblings(siblings, IsMarkedAndViewable, &WindowRec::borderSize)};
+}
+
+BoxRec ReachOf(std::span<WindowRec* const> siblings) {
+  BoxRec reach;
+  for (const WindowRec* window : siblings) {
+    if (!IsMarked(*window)) continue;
+    reach = Union(reach, window->borderClip.extents);
+    if (window->viewable) reach = Union(reach, window->borderSize.extents);
+  }
+  return reach;
 }
 
 }  // namespace
 
 void miValidateTree(WindowRec& parent, WindowRec* firstChanged, ValidateKind kind) {
-  const std::vector<WindowRec*> siblings = SiblingsToSettle(firstChanged ? firstChanged : parent.firstChild);
-  Universe universe = AreaAtStake(parent, siblings, kind);
+  // A parent may have thousands of children, and only these need work.
+  const std::vector<WindowRec*> siblings = ChildrenToSettle(parent, firstChanged);
+  ParentClip parentClip = kind == VTStack ? ParentClip{} : SplitParentClip(parent.clipList, ReachOf(siblings));
+  Universe universe = AreaAtStake(siblings, kind, parentClip.atStake);
   for (WindowRec* child : siblings) {
     if (IsMarkedAndViewable(*child)) {
       miComputeClips(*child, universe.shareOf(*child), kind);
@@ -242,7 +269,8 @@ void miValidateTree(WindowRec& parent, WindowRec* firstChanged, ValidateKind kin
   mark.exposed = mark.borderExposed = {};
   if (kind == VTStack) return;
   RegionRec clip = universe.leftOver();
-  if (kind != VTMap) mark.exposed = Difference(clip, parent.clipList);
+  if (kind != VTMap) mark.exposed = Difference(clip, parentClip.atStake);
+  if (!parentClip.kept.empty()) miUnion(clip, clip, parentClip.kept);
   SaveWhatIsCovered(parent, clip, 0, 0);
   SetClipList(parent, std::move(clip));
 }

@@ -151,6 +151,45 @@ def test_the_server_spends_little_on_ending_among_ten_thousand_managed_windows(n
     assert usage.ru_utime + usage.ru_stime - before < 0.5
 
 
+def busy_seconds(pid):
+    """What the process has run on a processor so far, to the nanosecond."""
+    return int(Path(f"/proc/{pid}/schedstat").read_text().split()[0]) / 1e9
+
+
+OVERLAPPING, ON_A_GRID = (lambda n: (n % 700, n % 500)), (lambda n: (n % 125 * 10, n // 125 * 10 % 800))
+
+
+@pytest.mark.parametrize("place", [OVERLAPPING, ON_A_GRID], ids=["overlapping", "on a grid"])
+@pytest.mark.parametrize("settings", [{}, LOCAL_MANAGER], ids=["children of one window", "managed top-level"])
+def test_windows_made_among_thousands_of_siblings_cost_about_what_they_do_among_a_few(new_server, settings, place):
+    server = new_server(screen="1280x800x24", settings=settings).start()
+    maker = server.client()
+    values = {X.CWBackPixel: 0x336699, X.CWOverrideRedirect: 1}
+    parent = maker.create_window(0, 0, 1280, 800, values) if not settings else maker.root
+
+    def make(count, where):
+        """The server's processor time for making and mapping them."""
+        batch = b""
+        for n in range(count):
+            window = maker.new_id()
+            fields = window, parent, *where(n), 10, 10, 0, X.InputOutput, 0, 0
+            batch += maker.encode(Op.CreateWindow, "IIhhHHHHII", *fields)
+            batch += maker.encode(Op.MapWindow, "I", window)
+        before = busy_seconds(server.process.pid)
+        maker.send_bytes(batch, 2 * count)
+        maker.sync()
+        return busy_seconds(server.process.pid) - before
+
+    # The ones measured overlap one another alike both times, each time in a corner of their own.
+    make(100, place)
+    among_few = make(400, lambda n: (760 + n % 120, 420 + n % 100))
+    make(9500, lambda n: place(100 + n))
+    among_many = make(400, lambda n: (1000 + n % 120, 420 + n % 100))
+    # A walk over all siblings for each window makes this fifteen and more. What is left grows with the boxes of the
+    # parent's clipping, which the sanitizers make dearer.
+    assert among_many < 6 * among_few, (among_few, among_many)
+
+
 def accept_backlog(port):
     """Connections that the kernel holds for the server's listener, not yet taken."""
     with open("/proc/net/tcp") as table:

@@ -230,9 +230,10 @@ def some_angles(pen):
 
 
 def slice_of_ellipse(pen, _):
-    """A pie slice or a chord holds the pixels whose centres it holds, however near its radials or its chord."""
+    """A pie slice or a chord holds the pixels whose centres it holds, however near its radials or its chord, in any
+    fill: a pattern that no brush holds takes another road."""
     bounds = pen.rectangle(smallest=2)
-    pen.set({X.GCArcMode: pen.choose([X.ArcChord, X.ArcPieSlice]), X.GCFillStyle: X.FillSolid})
+    pen.set({X.GCArcMode: pen.choose([X.ArcChord, X.ArcPieSlice])})
     # Radials at a multiple of 45 degrees are left out: a pixel's centre can lie on them exactly.
     start, extent = pen.number(-30000, 30000), pen.number(-23039, 23039)
     start += start % 2880 == 0

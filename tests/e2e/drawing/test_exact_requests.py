@@ -75,8 +75,9 @@ def test_a_thin_arc_with_cap_not_last_leaves_out_the_pixel_at_its_end(any_displa
     # By arc, the last pixel; a whole ellipse has none. The end of the third is nearest (24, 3), past its end radial.
     cases = [((5, 5, 40, 30, 0, 90 * 64), (25, 5)), ((5, 5, 40, 30, 45 * 64, -135 * 64), (25, 35))]
     cases += [((10, 3, 31, 40, 1000, 5000), (25, 3)), ((0, 0, 50, 40, 0, -360 * 64), None)]
-    # Flat arcs end where their path does.
+    # Flat arcs end where their path does, on the far side of their box too.
     cases += [((10, 10, 40, 0, 0, 90 * 64), (30, 10)), ((10, 4, 0, 30, 0, 90 * 64), (10, 4))]
+    cases += [((10, 10, 40, 0, 180 * 64, 180 * 64), (50, 10)), ((10, 4, 0, 30, 90 * 64, 180 * 64), (10, 34))]
     for arc, last in cases:
         for cap in (X.CapButt, X.CapNotLast):
             client.change_gc(gc, {X.GCCapStyle: cap})
@@ -195,22 +196,64 @@ def test_a_flat_thin_arc_covers_its_path_whichever_way_it_is_drawn(server):
         assert np.array_equal(pictures[0], pictures[1]) and np.array_equal(pictures[0], pictures[2]), (width, height)
 
 
-def test_slices_and_chords_hold_the_pixels_whose_centres_they_hold(server):
-    """Random slices of less than a turn, of even and odd sizes, both ways round; many have pixel centres all but on
-    their edges."""
-    client = server.client()
+# A stipple of ones that no brush can hold sends a fill to the machine-independent spans; a solid one goes to GDI.
+FILLS = {"solid": None, "stipple no brush holds": (3, 130)}
+
+
+def arc_filler(client, fill):
+    """Answers the pixels that one filled arc draws on a clear bitmap, in an arc mode."""
     bitmap = client.create_pixmap(WIDTH, HEIGHT, 1)
     clear = client.create_gc(bitmap, {X.GCForeground: 0})
-    gcs = {mode: client.create_gc(bitmap, {X.GCForeground: 1, X.GCArcMode: mode}) for mode in (X.ArcChord, X.ArcPieSlice)}
+    values = {X.GCForeground: 1}
+    if FILLS[fill]:
+        stipple = client.create_pixmap(*FILLS[fill], 1)
+        client.fill(stipple, client.create_gc(stipple, {X.GCForeground: 1}), (0, 0, *FILLS[fill]))
+        values.update({X.GCFillStyle: X.FillStippled, X.GCStipple: stipple})
+    gcs = {mode: client.create_gc(bitmap, {**values, X.GCArcMode: mode}) for mode in (X.ArcChord, X.ArcPieSlice)}
+
+    def filled(arc, mode):
+        client.fill(bitmap, clear, (0, 0, WIDTH, HEIGHT))
+        client.send(Op.PolyFillArc, "IIhhHHhh", bitmap, gcs[mode], *arc)
+        return client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0
+
+    return filled
+
+
+@pytest.mark.parametrize("fill", FILLS)
+def test_slices_and_chords_hold_the_pixels_whose_centres_they_hold(server, fill):
+    """Random slices of less than a turn, of even and odd sizes, both ways round; many have pixel centres all but on
+    their edges. Every tenth is far larger than the bitmap, about a centre within it."""
+    filled = arc_filler(server.client(), fill)
     rng = np.random.default_rng(11)
     for nth in range(600):
         bounds = [int(v) for v in (*rng.integers(-10, 30, 2), *rng.integers(1, 50, 2))]
+        if nth % 10 == 9:
+            width, height = (int(v) for v in rng.integers(50, 3000, 2))
+            x, y = int(rng.integers(0, WIDTH)) - width // 2, int(rng.integers(0, HEIGHT)) - height // 2
+            bounds = [x, y, width, height]
         start, extent = int(rng.integers(-30000, 30000)), int(rng.integers(-23039, 23040))
         if start % 2880 == 0 or (start + extent) % 2880 == 0 or extent == 0:
             continue  # A pixel's centre can lie on such a radial exactly.
         mode = (X.ArcChord, X.ArcPieSlice)[nth % 2]
-        client.fill(bitmap, clear, (0, 0, WIDTH, HEIGHT))
-        client.send(Op.PolyFillArc, "IIhhHHhh", bitmap, gcs[mode], *bounds, start, extent)
-        drawn = client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0
+        drawn = filled((*bounds, start, extent), mode)
         expected = model.filled_arc(*bounds, start, extent, mode)
         assert np.array_equal(drawn, expected), (bounds, start, extent, mode, picture(drawn ^ expected))
+
+
+# By arc mode, arcs with a pixel's centre less than 6e-6 of a pixel from an edge, and chords between two axes, which
+# pass through pixels' centres.
+NEAR_TIES = {
+    X.ArcChord: [(2, -1, 49, 37, 14797, -16364), (0, 2, 37, 40, -19104, -9492), (18, 1, 29, 47, 8410, 9901),
+                 (21, 17, 29, 24, -4174, 4398), (28, 11, 49, 28, 11520, -5760), (-7, 5, 25, 10, 0, 5760)],
+    X.ArcPieSlice: [(18, 22, 32, 16, -6216, -21745), (1, 12, 34, 47, 6240, -11853), (21, 5, 32, 48, 9096, -12424),
+                    (8, 15, 14, 33, 18564, 13572), (23, 0, 25, 43, -2113, -17367), (14, -3, 22, 44, -22865, 17561)],
+}
+
+
+@pytest.mark.parametrize("fill", FILLS)
+def test_a_pixel_all_but_on_an_edge_of_a_slice_or_chord_falls_on_its_own_side(server, fill):
+    filled = arc_filler(server.client(), fill)
+    for mode, arcs in NEAR_TIES.items():
+        for arc in arcs:
+            drawn, expected = filled(arc, mode), model.filled_arc(*arc, mode)
+            assert np.array_equal(drawn, expected), (arc, mode, picture(drawn ^ expected))

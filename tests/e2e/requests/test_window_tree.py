@@ -194,9 +194,13 @@ def test_random_changes_match_a_model(new_server, seed):
         assert client.geometry(window.id) == (window.x, window.y, window.width, window.height, window.border)
 
 
-def test_stack_modes_that_depend_on_overlap(server):
+@pytest.mark.parametrize("others", [0, 60], ids=["alone", "among many siblings"])
+def test_stack_modes_that_depend_on_overlap(server, others):
     client = server.client()
     parent = client.create_window(0, 0, 300, 100)
+    # Small siblings below that overlap none of the three.
+    for n in range(others):
+        client.create_window(n * 5 % 300, 60 + n * 5 // 300 * 5, 4, 4, parent=parent)
     low, high, apart = (client.create_window(x, 0, 50, 50, parent=parent) for x in (0, 20, 200))
     for window, mode, order in [
         (apart, X.BottomIf, [low, high, apart]),
@@ -207,7 +211,7 @@ def test_stack_modes_that_depend_on_overlap(server):
         (high, X.Opposite, [low, apart, high]),
     ]:
         client.configure(window, {X.CWStackMode: mode})
-        assert client.tree(parent)[1] == order
+        assert [child for child in client.tree(parent)[1] if child in (low, high, apart)] == order
     assert client.call(Op.TranslateCoordinates, "IIhh", apart, parent, -170, 5).unpack("Ihh", 8) == (high, 30, 5)
 
 

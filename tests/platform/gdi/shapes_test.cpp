@@ -1,6 +1,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 #include "tests/platform/gdi/canvas.h"
 
@@ -125,6 +126,32 @@ TEST_F(Shapes, whole_ellipses_follow_the_pixel_centre_rule_and_complementary_pie
   }
 }
 
+TEST_F(Shapes, pies_by_angle_hold_the_pixels_whose_centres_they_hold_and_chords_by_angle_add_up_to_the_ellipse) {
+  for (int round = 0; round < 400; ++round) {
+    const RECT box{RandomIn(random, -4, 9), RandomIn(random, -4, 9), RandomIn(random, 10, 28),
+                   RandomIn(random, 10, 28)};
+    const double start = RandomIn(random, -720, 720) + RandomIn(random, 0, 63) / 64.0;
+    const double sweep = RandomIn(random, -359, 359) + RandomIn(random, 1, 63) / 64.0;
+    const double first = (sweep < 0 ? start + sweep : start) * std::numbers::pi / 180, extent = std::abs(sweep);
+    const auto inEllipse = [&](double x, double y) {
+      return std::hypot((2 * x - box.left - box.right) / box.width(), (2 * y - box.top - box.bottom) / box.height()) <
+             1;
+    };
+    // Angles are those of the circle that the ellipse is a stretching of.
+    const auto inPie = [&](double x, double y) {
+      const double angle =
+          std::atan2((box.top + box.bottom - 2 * y) / box.height(), (2 * x - box.left - box.right) / box.width());
+      return inEllipse(x, y) && std::abs(std::remainder(angle - first - extent / 360 * std::numbers::pi,
+                                                        2 * std::numbers::pi)) <= extent / 360 * std::numbers::pi;
+    };
+    AnglePie(canvas, box, start, sweep);
+    ASSERT_EQ(take(), Sampled(inPie)) << "round " << round;
+    AngleChord(canvas, box, start, sweep);
+    AngleChord(canvas, box, start + sweep, (sweep < 0 ? -360 : 360) - sweep);
+    ASSERT_EQ(take(), Sampled(inEllipse)) << "round " << round;
+  }
+}
+
 TEST_F(Shapes, arcs_touch_their_box_and_run_counterclockwise) {
   const Canvas small(21, 7, 1);
   SelectObject(small, GetStockObject(WHITE_PEN));
@@ -165,6 +192,8 @@ TEST_F(Shapes, extreme_coordinates_are_safe) {
       Polygon(canvas, corners);
       Chord(canvas, {-far, -far, far, 9}, corners[0], corners[2]);
       Pie(canvas, {-far, -far, far, far}, corners[1], corners[0]);
+      AngleChord(canvas, {-far, -far, far, 9}, -30.5, 100);
+      AnglePie(canvas, {-far, -far, far, far}, 10.25, 300);
       BitBlt(canvas, -far, -far, far, far, canvas, far, far, SRCINVERT);
       StretchBlt(canvas, -9, -9, far, far, canvas, -far, -far, far, far, SRCCOPY);
     }

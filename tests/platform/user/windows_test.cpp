@@ -157,23 +157,27 @@ TEST_F(Windows, after_any_shuffling_each_pixel_shows_the_window_in_front) {
   };
   std::mt19937 random(1);
   const auto pick = [&](int limit) { return static_cast<int>(random() % limit); };
-  std::vector<HWND> windows;
-  for (int i = 0; i < 4; ++i) windows.push_back(Popup({0, 0, 90, 90}));
-  for (int i = 0; i < 4; ++i)
-    windows.push_back(Make(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, {5, 5, 40, 40}, windows[i / 2]));
+  // A few windows, and a crowd that the platform finds by where they lie rather than by walking them all.
+  for (const auto& [popups, spread] : {std::pair{4, 80}, std::pair{40, 400}}) {
+    std::vector<HWND> windows;
+    for (int i = 0; i < popups; ++i) windows.push_back(Popup({0, 0, 90, 90}));
+    for (int i = 0; i < 4; ++i)
+      windows.push_back(Make(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, {5, 5, 40, 40}, windows[i / 2]));
 
-  for (int round = 0; round < 300; ++round) {
-    const UINT flags = pick(8) | SWP_NOACTIVATE | (pick(5) == 0 ? SWP_HIDEWINDOW : SWP_SHOWWINDOW);
-    SetWindowPos(windows[pick(8)], pick(2) ? HWND_TOP : HWND_BOTTOM, pick(80) - 20, pick(80) - 20, pick(90), pick(90),
-                 flags);
-    if (pick(3) != 0) continue;
-    Settle();
-    for (int probe = 0; probe < 400; ++probe) {
-      const POINT point{pick(150), pick(150)};
-      const HWND front = WindowFromPoint(point);
-      ASSERT_EQ(ScreenColor(point), front == GetDesktopWindow() ? GetSysColor(COLOR_BACKGROUND) : colorOf(front))
-          << round;
+    for (int round = 0; round < 300; ++round) {
+      const UINT flags = pick(8) | SWP_NOACTIVATE | (pick(5) == 0 ? SWP_HIDEWINDOW : SWP_SHOWWINDOW);
+      SetWindowPos(windows[pick(static_cast<int>(windows.size()))], pick(2) ? HWND_TOP : HWND_BOTTOM, pick(spread) - 20,
+                   pick(spread) - 20, pick(90), pick(90), flags);
+      if (pick(3) != 0) continue;
+      Settle();
+      for (int probe = 0; probe < 400; ++probe) {
+        const POINT point{pick(spread + 70), pick(spread + 70)};
+        const HWND front = WindowFromPoint(point);
+        ASSERT_EQ(ScreenColor(point), front == GetDesktopWindow() ? GetSysColor(COLOR_BACKGROUND) : colorOf(front))
+            << popups << " windows, round " << round;
+      }
     }
+    for (const HWND window : windows) DestroyWindow(window);
   }
 }
 

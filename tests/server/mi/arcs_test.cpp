@@ -108,7 +108,8 @@ TEST_F(WideArcs, dashes_along_flat_arcs_keep_their_lengths_to_the_pixel) {
     style.lineWidth = lineWidth;
     const int half = std::max<int>(lineWidth, 1) / 2;
     std::vector<BoxRec> dashes;
-    for (int along = 0; along < 80; ++along) {
+    // A thin path holds the pixel at its end, as a thin line does; a wide one stops short of it.
+    for (int along = 0; along < (lineWidth == 0 ? 81 : 80); ++along) {
       if ((along + style.dashOffset) % 8 >= 5) continue;
       if (along < 30) {
         dashes.push_back(ClampedBox(4 + along, 10 - half, 5 + along, 11 + half));

@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "server/dix/windows/layout/validation.h"
 #include "server/dix/windows/visibility.h"
 #include "server/dix/windows/window_tree.h"
 #include "server/mi/windows/clip_tree.h"
@@ -33,12 +34,11 @@ void FollowParent(WindowRec& window) {
   window.winSize = Intersection(RegionRec(window.insideBox()), parent.winSize);
   window.borderSize = Intersection(RegionRec(window.borderBox()), parent.winSize);
   window.realized = window.viewable = window.mapped && parent.viewable;
+  ReindexWindow(window);
 }
 
 void Mark(WindowRec& window) {
-  if (window.viewable && !window.valdata) {
-    window.valdata = std::make_unique<ValidateRec>(ValidateRec{.oldAbsCorner = {window.x, window.y}});
-  }
+  if (window.viewable) AllocValidateRecord(window);
 }
 
 }  // namespace

@@ -43,12 +43,13 @@ void ExpectHolds(const RegionRec& region, const Pixels& pixels) {
 }
 
 class Regions : public testing::Test {
- protected:
+ public:
   struct Sample {
     RegionRec region;
     Pixels pixels;
   };
 
+ protected:
   int pick(int low, int high) { return std::uniform_int_distribution(low, high)(random_); }
 
   BoxRec anyBox() {
@@ -56,11 +57,17 @@ class Regions : public testing::Test {
     return ClampedBox(x, y, pick(x + 1, kField), pick(y + 1, kField));
   }
 
-  Sample anyRegion() {
+  // A box at most `height` rows tall.
+  BoxRec anyBox(int height) {
+    const BoxRec box = anyBox();
+    return ClampedBox(box.x1, box.y1, box.x2, std::min<int>(box.y2, box.y1 + height));
+  }
+
+  Sample anyRegion(int fewest = 0, int most = 6, int height = kField) {
     Sample sample;
     bool overlapping = false;
-    for (int count = pick(0, 6); count > 0; --count) {
-      const BoxRec box = anyBox();
+    for (int count = pick(fewest, most); count > 0; --count) {
+      const BoxRec box = anyBox(height);
       overlapping |= (sample.pixels & PixelsOf(box)).any();
       sample.pixels |= PixelsOf(box);
       miRegionAppend(sample.region, RegionRec(box));
@@ -74,22 +81,36 @@ class Regions : public testing::Test {
   std::mt19937 random_{1};
 };
 
+void ExpectOperationsHold(const Regions::Sample& a, const Regions::Sample& b) {
+  const std::pair<decltype(&miUnion), Pixels> cases[] = {
+      {miUnion, a.pixels | b.pixels}, {miIntersect, a.pixels & b.pixels}, {miSubtract, a.pixels & ~b.pixels}};
+  for (const auto& [operation, expected] : cases) {
+    RegionRec first = a.region, second = b.region;
+    operation(first, first, b.region);
+    operation(second, a.region, second);
+    ExpectHolds(first, expected);
+    ExpectHolds(second, expected);
+  }
+}
+
 TEST_F(Regions, set_operations_match_a_pixel_model_whichever_source_takes_the_result) {
   for (int round = 0; round < 500 && !HasFailure(); ++round) {
     const Sample a = anyRegion(), b = anyRegion();
-    const std::pair<decltype(&miUnion), Pixels> cases[] = {
-        {miUnion, a.pixels | b.pixels}, {miIntersect, a.pixels & b.pixels}, {miSubtract, a.pixels & ~b.pixels}};
-    for (const auto& [operation, expected] : cases) {
-      RegionRec first = a.region, second = b.region;
-      operation(first, first, b.region);
-      operation(second, a.region, second);
-      ExpectHolds(first, expected);
-      ExpectHolds(second, expected);
-    }
+    ExpectOperationsHold(a, b);
+    ExpectOperationsHold(b, a);
     const BoxRec bounds = anyBox();
     RegionRec inverse = a.region;
     miInverse(inverse, inverse, bounds);
     ExpectHolds(inverse, PixelsOf(bounds) & ~a.pixels);
+  }
+}
+
+// The bands that the few rows do not reach are taken over whole, and must join the rest as the sweep's would.
+TEST_F(Regions, a_region_of_few_rows_against_one_of_many_bands_matches_the_pixel_model) {
+  for (int round = 0; round < 1000 && !HasFailure(); ++round) {
+    const Sample many = anyRegion(8, 30, 6), few = anyRegion(1, 3, pick(1, 4));
+    ExpectOperationsHold(many, few);
+    ExpectOperationsHold(few, many);
   }
 }
 

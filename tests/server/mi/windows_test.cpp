@@ -5,8 +5,6 @@
 namespace quorix {
 namespace {
 
-using Windows = Desktop;
-
 bool Holds(BoxRec box, int x, int y) { return box.x1 <= x && x < box.x2 && box.y1 <= y && y < box.y2; }
 
 // The window whose inside or border shows at a point.
@@ -30,40 +28,52 @@ uint8_t VisibilityOf(const WindowRec& window) {
                                                                            : VisibilityPartiallyObscured;
 }
 
-TEST_F(Windows, clipping_painting_and_exposures_follow_any_change_of_the_tree) {
-  for (int count = 0; count < 9; ++count) {
-    const int x = pick(-4, 20), y = pick(-4, 20);
-    create(windows()[count < 4 ? 0 : pick(1, count)], ClampedBox(x, y, x + pick(5, 35), y + pick(5, 35)), pick(0, 2));
-  }
-  for (int round = 0; round < 200 && !HasFailure(); ++round) {
-    std::vector<RegionRec> oldClips;
-    for (const WindowRec& window : windows()) oldClips.push_back(Translated(window.clipList, -window.x, -window.y));
-    WindowRec& chosen = windows()[pick(1, 9)];
-    const int action = pick(0, 5);
-    if (!chosen.mapped) {
-      map(chosen);
-    } else if (action < 2) {
-      action == 0 ? unmap(chosen) : raise(chosen);
-    } else {
-      move(chosen, pick(-4, 4), pick(-4, 4));
+class Windows : public Desktop {
+ protected:
+  // Random changes to `total` windows, of which the first `ofRoot` are children of the root and the rest children of
+  // any earlier one.
+  void changeAtRandom(int total, int ofRoot, int rounds) {
+    for (int count = 0; count < total; ++count) {
+      const int x = pick(-4, 20), y = pick(-4, 20);
+      create(windows()[count < ofRoot ? 0 : pick(1, count)], ClampedBox(x, y, x + pick(5, 35), y + pick(5, 35)),
+             pick(0, 2));
     }
+    for (int round = 0; round < rounds && !HasFailure(); ++round) {
+      std::vector<RegionRec> oldClips;
+      for (const WindowRec& window : windows()) oldClips.push_back(Translated(window.clipList, -window.x, -window.y));
+      WindowRec& chosen = windows()[pick(1, total)];
+      const int action = pick(0, 5);
+      if (!chosen.mapped) {
+        map(chosen);
+      } else if (action < 2) {
+        action == 0 ? unmap(chosen) : raise(chosen);
+      } else {
+        move(chosen, pick(-4, 4), pick(-4, 4));
+      }
 
-    for (int i = 0; i < kSide * kSide; ++i) {
-      const int x = i % kSide, y = i / kSide;
-      const WindowRec& there = WindowAt(root(), x, y);
-      const bool inside = Holds(there.insideBox(), x, y);
-      ASSERT_EQ(PixelAt(root(), x, y), (inside ? there.background : there.border).pixel) << "round " << round;
-      for (const WindowRec& window : windows()) {
-        ASSERT_EQ(miPointInRegion(window.clipList, x, y).has_value(), inside && &window == &there) << "round " << round;
+      for (int i = 0; i < kSide * kSide; ++i) {
+        const int x = i % kSide, y = i / kSide;
+        const WindowRec& there = WindowAt(root(), x, y);
+        const bool inside = Holds(there.insideBox(), x, y);
+        ASSERT_EQ(PixelAt(root(), x, y), (inside ? there.background : there.border).pixel) << "round " << round;
+        for (const WindowRec& window : windows()) {
+          ASSERT_EQ(miPointInRegion(window.clipList, x, y).has_value(), inside && &window == &there)
+              << "round " << round;
+        }
+      }
+      for (size_t i = 0; const WindowRec& window : windows()) {
+        EXPECT_EQ(window.visibility, VisibilityOf(window));
+        const RegionRec uncovered = Difference(Translated(window.clipList, -window.x, -window.y), oldClips[i++]);
+        EXPECT_TRUE(std::ranges::equal(takeExposed(window).boxes(), uncovered.boxes())) << "round " << round;
       }
     }
-    for (size_t i = 0; const WindowRec& window : windows()) {
-      EXPECT_EQ(window.visibility, VisibilityOf(window));
-      const RegionRec uncovered = Difference(Translated(window.clipList, -window.x, -window.y), oldClips[i++]);
-      EXPECT_TRUE(std::ranges::equal(takeExposed(window).boxes(), uncovered.boxes())) << "round " << round;
-    }
   }
-}
+};
+
+TEST_F(Windows, clipping_painting_and_exposures_follow_any_change_of_the_tree) { changeAtRandom(9, 4, 200); }
+
+// Enough siblings for the parent to find them through its index.
+TEST_F(Windows, clipping_painting_and_exposures_follow_any_change_among_many_siblings) { changeAtRandom(50, 48, 80); }
 
 TEST_F(Windows, a_very_deep_tree_of_parent_relative_windows_shows_the_top_ones_background) {
   WindowRec& top = create(root(), {5, 5, 20, 20});

@@ -20,7 +20,6 @@ namespace quorix {
 namespace {
 
 using win16::POINT;
-using ArcCall = bool(win16::HDC, const win16::RECT&, POINT start, POINT end);
 
 constexpr int kSineScale = 16384, kSineStep = 16;
 
@@ -55,32 +54,23 @@ POINT RadialPoint(const wire::Arc& arc, int angle) {
           arc.y + arc.height / 2 - static_cast<int>(winSin64(angle) * kMagnification * height / longer)};
 }
 
-// A point on the exact radial from the arc's true centre, as far out as the device takes coordinates once the arc's
-// place and the drawable's are added: a slice or chord owns the pixels whose centres it holds, however near its edge.
-POINT FarRadialPoint(const wire::Arc& arc, int angle) {
-  constexpr double kReach = 1 << 19;
-  const double width = std::max<int>(arc.width, 1), height = std::max<int>(arc.height, 1),
-               longer = std::max(width, height), radians = angle * std::numbers::pi / kHalfTurn;
-  return {static_cast<int>(std::lround(arc.x + arc.width * 0.5 + std::cos(radians) * kReach * width / longer)),
-          static_cast<int>(std::lround(arc.y + arc.height * 0.5 - std::sin(radians) * kReach * height / longer))};
-}
-
 // Positive when the radial through `to` lies counterclockwise of that through `from`.
 int64_t Turn(const wire::Arc& arc, POINT from, POINT to) {
   const int64_t x = 2 * arc.x + arc.width, y = 2 * arc.y + arc.height;
   return (2 * from.y - y) * (2 * to.x - x) - (2 * from.x - x) * (2 * to.y - y);
 }
 
-void winDrawArc(win16::HDC hdc, const wire::Arc& arc, ArcCall* draw) {
+win16::RECT BoxOf(const wire::Arc& arc) { return {arc.x, arc.y, arc.x + arc.width, arc.y + arc.height}; }
+
+void winDrawArc(win16::HDC hdc, const wire::Arc& arc) {
   const int extent = std::abs(ExtentOf(arc));
   const int first = arc.angle2 < 0 ? arc.angle1 - extent : arc.angle1;
-  const auto radial = draw == win16::Arc ? RadialPoint : FarRadialPoint;
-  const POINT start = radial(arc, first);
-  POINT end = radial(arc, first + extent);
+  const POINT start = RadialPoint(arc, first);
+  POINT end = RadialPoint(arc, first + extent);
   // Radials that all but coincide must not turn nothing into a whole ellipse, or the other way round.
   if (extent < kQuarterTurn && Turn(arc, start, end) <= 0) return;
   if (extent > 3 * kQuarterTurn && Turn(arc, start, end) >= 0) end = start;
-  draw(hdc, {arc.x, arc.y, arc.x + arc.width, arc.y + arc.height}, start, end);
+  win16::Arc(hdc, BoxOf(arc), start, end);
 }
 
 // The pixel that a thin arc with CapNotLast leaves out: of those on the near side of the radial through its end, the
@@ -108,24 +98,42 @@ std::optional<POINT> LastPixel(const GCRec& gc, const wire::Arc& arc) {
   return last;
 }
 
-// `select` puts the pen and brush for `draw` into the record. A thin arc at most a pixel across is that pixel; such an
-// ellipse holds no pixel's centre, so it fills nothing.
+// `select` puts the pen and brush into the record. A thin arc at most a pixel across is that pixel.
 template <class Select>
-void winArcs(DrawableRec& drawable, const GCRec& gc, std::span<const wire::Arc> arcs, ArcCall* draw, Select select) {
+void winArcs(DrawableRec& drawable, const GCRec& gc, std::span<const wire::Arc> arcs, Select select) {
   winDCCache& record = winBeginDrawing(drawable, gc);
   select(record, gc);
   for (const wire::Arc& arc : arcs) {
-    const std::optional<POINT> last = draw == win16::Arc ? LastPixel(gc, arc) : std::nullopt;
+    const std::optional<POINT> last = LastPixel(gc, arc);
     if (std::max(arc.width, arc.height) != 1 && last) {
       const win16::SavedDC saved(record.hdc());
       ExcludeClipRect(record.hdc(), {last->x, last->y, last->x + 1, last->y + 1});
-      winDrawArc(record.hdc(), arc, draw);
+      winDrawArc(record.hdc(), arc);
     } else if (std::max(arc.width, arc.height) != 1) {
-      winDrawArc(record.hdc(), arc, draw);
-    } else if (arc.angle2 != 0 && draw == win16::Arc) {
+      winDrawArc(record.hdc(), arc);
+    } else if (arc.angle2 != 0) {
       PaintBoxes(record, gc, gc.fgPixel, std::array{PixelAt({arc.x, arc.y})});
       select(record, gc);
     }
+  }
+}
+
+void SelectArcBrush(winDCCache& record, const GCRec& gc) {
+  record.setFunction(gc.alu);
+  SelectObject(record.hdc(), GetStockObject(win16::NULL_PEN));
+  winSelectFillBrush(record, gc);
+}
+
+// The radials go to GDI as angles, so that a slice or chord owns the pixels whose centres it holds, however near its
+// edges. An ellipse at most a pixel across holds no pixel's centre.
+void winFillArcs(DrawableRec& drawable, const GCRec& gc, std::span<const wire::Arc> arcs) {
+  winDCCache& record = winBeginDrawing(drawable, gc);
+  SelectArcBrush(record, gc);
+  const auto fill = gc.arcMode == ArcPieSlice ? win16::AnglePie : win16::AngleChord;
+  constexpr double kPerDegree = 64;
+  for (const wire::Arc& arc : arcs) {
+    if (std::max(arc.width, arc.height) > 1)
+      fill(record.hdc(), BoxOf(arc), arc.angle1 / kPerDegree, ExtentOf(arc) / kPerDegree);
   }
 }
 
@@ -141,12 +149,6 @@ void winSplitArcs(DrawableRec& drawable, GCRec& gc, std::span<const wire::Arc> a
   miPolyArc(drawable, gc, picked);
 }
 
-void SelectArcBrush(winDCCache& record, const GCRec& gc) {
-  record.setFunction(gc.alu);
-  SelectObject(record.hdc(), GetStockObject(win16::NULL_PEN));
-  winSelectFillBrush(record, gc);
-}
-
 }  // namespace
 
 void winPolyArc(DrawableRec& drawable, GCRec& gc, std::span<const wire::Arc> arcs) {
@@ -156,13 +158,13 @@ void winPolyArc(DrawableRec& drawable, GCRec& gc, std::span<const wire::Arc> arc
   if (!penServes) return miPolyArc(drawable, gc, arcs);
   // GDI's radial points would end a flat arc far from where its path ends.
   winSplitArcs(drawable, gc, arcs, IsFlat,
-               [&](std::span<const wire::Arc> rest) { winArcs(drawable, gc, rest, win16::Arc, winSelectLinePen); });
+               [&](std::span<const wire::Arc> rest) { winArcs(drawable, gc, rest, winSelectLinePen); });
 }
 
 void winPolyFillArc(DrawableRec& drawable, GCRec& gc, std::span<const wire::Arc> arcs) {
   if (!HasPlanes(gc)) return;
   if (!DisplayStateOf(gc).fillsWithBrush()) return miPolyFillArc(drawable, gc, arcs);
-  winArcs(drawable, gc, arcs, gc.arcMode == ArcPieSlice ? win16::Pie : win16::Chord, SelectArcBrush);
+  winFillArcs(drawable, gc, arcs);
 }
 
 }  // namespace quorix

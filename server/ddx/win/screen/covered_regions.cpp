@@ -42,8 +42,8 @@ RegionRec winCoveredRegion(WindowRec& window) {
   const win16::HWND own = winHwndOfWindow(window);
   const RECT client = winClientRectOnScreen(own);
   RegionRec covered;
-  for (win16::HWND above = GetWindow(winRootHwnd, win16::GW_HWNDFIRST); above && above != own;
-       above = GetWindow(above, win16::GW_HWNDNEXT)) {
+  // Every carrier lies on the desktop, as the root's does, so its siblings are all the windows that can be above it.
+  for (const win16::HWND above : SiblingsAbove(own, client)) {
     if (HidesWhatIsBelow(above)) winAddRectToRegion(covered, Intersection(GetWindowRect(above), client));
   }
   winAddOutsideRootStrips(covered, client);

@@ -1,6 +1,7 @@
 // Moves, sizes and z-order changes that come from Windows. Frames follow them; pop-ups move only on X's orders.
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/user/user.h"
 #include "server/ddx/win/frontend_hooks.h"
@@ -11,6 +12,7 @@
 #include "server/ddx/win/windows/frames.h"
 #include "server/ddx/win/windows/icon_windows.h"
 #include "server/ddx/win/windows/messages.h"
+#include "server/ddx/win/windows/stack_following.h"
 #include "server/dix/clients.h"
 #include "server/dix/display_hooks.h"
 #include "server/dix/events/delivery.h"
@@ -84,20 +86,18 @@ bool Wanders(const WindowRec& window) {
 }
 
 // The frame is not always topmost: its transients stay above it, and its client may have asked to be lowered.
+// Frames follow the Windows z-order down to the restacked one; pop-ups keep their X places and mark where the frames
+// below them go.
 void FollowZOrder(HWND restacked) {
-  const WindowRec* above = nullptr;
+  std::vector<StackStep> steps;
   for (HWND hwnd = GetWindow(restacked, GW_HWNDFIRST); hwnd; hwnd = GetWindow(hwnd, GW_HWNDNEXT)) {
     WindowRec* window = XWindowFromHwnd(hwnd);
     if (!window || Wanders(*window)) continue;
-    if (!IsPopup(hwnd)) {
-      window = &ShownFor(*window);
-      const ValueList place =
-          above ? ValueList{{CWSibling, above->id}, {CWStackMode, Below}} : ValueList{{CWStackMode, Above}};
-      ConfigureWindow(*window, place, *serverClient);
-    }
-    if (hwnd == restacked) return;
-    above = window;
+    const bool frame = !IsPopup(hwnd);
+    steps.push_back({frame ? &ShownFor(*window) : window, frame});
+    if (hwnd == restacked) break;
   }
+  FollowSteps(steps);
 }
 
 }  // namespace

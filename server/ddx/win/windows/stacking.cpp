@@ -24,6 +24,15 @@ void RestackPopup(const WindowRec& window, HWND insertAfter) {
   if (IsPopup(window.hwnd)) RestackHwnd(window.hwnd, insertAfter);
 }
 
+// While the focus sink is up, nothing is brought over other programs past a window of ours that shows above.
+bool OwnWindowAbove(HWND hwnd) {
+  for (HWND other = GetWindow(winRootHwnd, GW_HWNDFIRST); other && other != hwnd;
+       other = GetWindow(other, GW_HWNDNEXT)) {
+    if (other != PannerHwnd() && IsWindowVisible(other) && IsServerHwnd(other)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void RestackHwnd(HWND hwnd, HWND insertAfter) {
@@ -49,17 +58,20 @@ void winRestackHwndAbove(WindowRec& window, WindowRec& nextSibling) {
 }
 
 void winRestackOverlapping(HWND hwnd) {
+  if (FocusSinkWindow && OwnWindowAbove(hwnd)) return;
   const RECT area = GetWindowRect(hwnd);
+  // The panner's frame comes along from wherever it is above; other programs' windows only when they meet this one.
+  const HWND panner = PannerHwnd();
+  bool pannerTaken = !panner || (IsWindow(hwnd) && !IsSiblingAbove(panner, hwnd));
   std::vector<HWND> inTheWay;
-  for (HWND other = GetWindow(winRootHwnd, GW_HWNDFIRST); other && other != hwnd;
-       other = GetWindow(other, GW_HWNDNEXT)) {
-    if (other == PannerHwnd()) {
-      inTheWay.push_back(other);
-    } else if (IsWindowVisible(other)) {
-      if (IsServerHwnd(other) && FocusSinkWindow) return;
-      if (!IsServerHwnd(other) && !Intersection(area, GetWindowRect(other)).empty()) inTheWay.push_back(other);
+  for (const HWND other : SiblingsAbove(hwnd, area)) {
+    if (!pannerTaken && !IsSiblingAbove(other, panner)) {
+      inTheWay.push_back(panner);
+      pannerTaken = true;
     }
+    if (other != panner && IsWindowVisible(other) && !IsServerHwnd(other)) inTheWay.push_back(other);
   }
+  if (!pannerTaken) inTheWay.push_back(panner);
   const ScopedValue quiet(winRestackingHwnd, true);
   for (auto other = inTheWay.rbegin(); other != inTheWay.rend(); ++other) RestackHwnd(*other, hwnd);
 }

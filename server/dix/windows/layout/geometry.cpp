@@ -7,6 +7,7 @@
 #include "server/dix/windows/layout/save_unders.h"
 #include "server/dix/windows/layout/stacking.h"
 #include "server/dix/windows/layout/validation.h"
+#include "server/dix/windows/window_tree.h"
 
 namespace quorix {
 namespace {
@@ -17,6 +18,7 @@ void SetBorderSize(WindowRec& window) {
   } else {
     miIntersect(window.borderSize, RegionRec(window.borderBox()), window.parent->winSize);
   }
+  ReindexWindow(window);
 }
 
 void FollowParent(WindowRec& window) {

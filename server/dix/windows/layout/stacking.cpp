@@ -15,8 +15,23 @@ bool MappedWindowOverlaps(const WindowRec& window, BoxRec box) {
   return window.mapped && own.x1 < box.x2 && box.x1 < own.x2 && own.y1 < box.y2 && box.y1 < own.y2;
 }
 
+// Among many siblings the index finds the few that the box meets.
+template <class Wanted>
+bool AnyIndexedSiblingOverlaps(const WindowRec& window, BoxRec box, Wanted wanted) {
+  bool found = false;
+  ForEachChildMeeting(*window.parent, box, [&](const WindowRec& other) {
+    found = found || (&other != &window && wanted(other) && MappedWindowOverlaps(other, box));
+  });
+  return found;
+}
+
 bool AnyWindowOverlapsMe(const WindowRec& window, BoxRec box) {
   const WindowRec* head = RealChildHead(*window.parent);
+  if (window.parent->childIndex) {
+    return AnyIndexedSiblingOverlaps(window, box, [&](const WindowRec& other) {
+      return IsAbove(other, window) && (!head || IsAbove(*head, other));
+    });
+  }
   for (const WindowRec* above = window.prevSib; above && above != head; above = above->prevSib) {
     if (MappedWindowOverlaps(*above, box)) return true;
   }
@@ -24,6 +39,9 @@ bool AnyWindowOverlapsMe(const WindowRec& window, BoxRec box) {
 }
 
 bool IOverlapAnyWindow(const WindowRec& window, BoxRec box) {
+  if (window.parent->childIndex) {
+    return AnyIndexedSiblingOverlaps(window, box, [&](const WindowRec& other) { return IsAbove(window, other); });
+  }
   for (const WindowRec* below = window.nextSib; below; below = below->nextSib) {
     if (MappedWindowOverlaps(*below, box)) return true;
   }
@@ -31,11 +49,7 @@ bool IOverlapAnyWindow(const WindowRec& window, BoxRec box) {
 }
 
 // `other` may be null.
-WindowRec* HigherOf(WindowRec& window, const WindowRec* other) {
-  WindowRec* sibling = window.parent->firstChild;
-  while (sibling != &window && sibling != other) sibling = sibling->nextSib;
-  return sibling;
-}
+WindowRec* HigherOf(WindowRec& window, WindowRec* other) { return other && IsAbove(*other, window) ? other : &window; }
 
 // The modes that depend on occlusion. A named sibling counts whether or not it is mapped, as old clients expect.
 WindowRec* PlaceByOcclusion(WindowRec& window, WindowRec* sibling, BoxRec box, uint8_t stackMode) {
@@ -87,7 +101,7 @@ WindowRec* WindowToCirculate(const WindowRec& parent, uint8_t direction) {
 }
 
 WindowRec* MoveWindowInStack(WindowRec& window, WindowRec* nextSib) {
-  const WindowRec* oldNextSib = window.nextSib;
+  WindowRec* oldNextSib = window.nextSib;
   if (oldNextSib == nextSib) return &window;
   UnlinkWindow(window);
   LinkWindow(window, nextSib);

@@ -3,6 +3,7 @@
 #include "include/screen.h"
 #include "server/dix/display_hooks.h"
 #include "server/dix/windows/layout/save_unders.h"
+#include "server/dix/windows/window_tree.h"
 
 namespace quorix {
 
@@ -10,6 +11,7 @@ ValidateRec& AllocValidateRecord(WindowRec& window) {
   if (!window.valdata) {
     window.valdata = std::make_unique<ValidateRec>();
     window.valdata->oldAbsCorner = {window.x, window.y};
+    NoteToSettle(window);
   }
   return *window.valdata;
 }
@@ -25,8 +27,12 @@ bool MarkOverlappedWindows(WindowRec& window, WindowRec* first) {
     first = window.nextSib;
   }
 
+  if (!first) {
+    if (marked) AllocValidateRecord(*window.parent);
+    return marked;
+  }
   const BoxRec box = window.borderSize.extents;
-  TraverseSiblings(first, [&](WindowRec& other) {
+  const auto mark = [&](WindowRec& other) {
     if (!other.viewable || miRectIn(other.borderSize, box) == Overlap::Out) return Walk::SkipChildren;
     AllocValidateRecord(other);
     marked = true;
@@ -35,6 +41,10 @@ bool MarkOverlappedWindows(WindowRec& window, WindowRec* first) {
       ClearDIXSaveUnders(window);
     }
     return Walk::Children;
+  };
+  // Siblings that the box does not meet are passed over without a look; the order of the marking does not matter.
+  ForEachChildMeeting(*window.parent, box, [&](WindowRec& other) {
+    if (!IsAbove(other, *first)) TraverseTree(other, mark);
   });
 
   if (marked) AllocValidateRecord(*window.parent);
@@ -59,11 +69,16 @@ void HandleExposures(WindowRec& window, WindowRec* firstChanged) {
     screen.WindowExposures(marked, record->exposed, nullptr);
     return Walk::Children;
   };
-  // Only the siblings from the first changed one down are marked: a parent may have thousands above them.
-  if (!firstChanged) {
-    TraverseTree(window, expose);
-  } else if (expose(window) == Walk::Children) {
-    TraverseSiblings(firstChanged, expose);
+  if (expose(window) != Walk::Children) return;
+  // Only the siblings from the first changed one down are marked, and a parent may have thousands of children. A
+  // window procedure may destroy any of them meanwhile.
+  std::vector<XID> marked;
+  for (const WindowRec* child : ChildrenToSettle(window, firstChanged)) {
+    if (child->valdata) marked.push_back(child->id);
+  }
+  for (const XID id : marked) {
+    WindowRec* child = LookupIDByType(id, RT_WINDOW);
+    if (child && child->parent == &window) TraverseTree(*child, expose);
   }
 }
 
