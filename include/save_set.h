@@ -4,7 +4,8 @@
 #ifndef QUORIX_INCLUDE_SAVE_SET_H
 #define QUORIX_INCLUDE_SAVE_SET_H
 
-#include <ranges>
+#include <cstddef>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -37,10 +38,48 @@ class SaveSet {
     where_.clear();
   }
 
-  // Oldest first.
-  auto members() const {
-    return order_ | std::views::filter([](const WindowRec* window) { return window != nullptr; });
-  }
+  // The members, oldest first: the list of those that joined, without the places of those that left.
+  class Members {
+   public:
+    class Iterator {
+     public:
+      using value_type = WindowRec*;
+      using difference_type = std::ptrdiff_t;
+
+      Iterator() = default;
+      Iterator(WindowRec* const* at, WindowRec* const* end) : at_(at), end_(end) { skipLeavers(); }
+
+      WindowRec* operator*() const { return *at_; }
+      Iterator& operator++() {
+        ++at_;
+        skipLeavers();
+        return *this;
+      }
+      Iterator operator++(int) {
+        const Iterator was = *this;
+        ++*this;
+        return was;
+      }
+      bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+     private:
+      void skipLeavers() {
+        while (at_ != end_ && !*at_) ++at_;
+      }
+
+      WindowRec* const* at_ = nullptr;
+      WindowRec* const* end_ = nullptr;
+    };
+
+    explicit Members(std::span<WindowRec* const> all) : all_(all) {}
+    Iterator begin() const { return {all_.data(), all_.data() + all_.size()}; }
+    Iterator end() const { return {all_.data() + all_.size(), all_.data() + all_.size()}; }
+
+   private:
+    std::span<WindowRec* const> all_;
+  };
+
+  Members members() const { return Members(order_); }
 
  private:
   static constexpr size_t kSlack = 16;
