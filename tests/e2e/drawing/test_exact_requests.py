@@ -268,18 +268,9 @@ EXACT_TIES = {
 
 
 @pytest.mark.parametrize("fill", FILLS)
-def test_a_pixel_on_a_diameter_or_a_radial_at_45_degrees_falls_on_the_side_of_the_slice(server, fill):
-    filled = arc_filler(server.client(), fill)
-    for mode, arcs in EXACT_TIES.items():
-        for arc in arcs:
-            drawn, expected = filled(arc, mode), model.filled_arc(*arc, mode)
-            assert np.array_equal(drawn, expected), (arc, mode, picture(drawn ^ expected))
-
-
-@pytest.mark.parametrize("fill", FILLS)
 def test_a_pixel_all_but_on_an_edge_of_a_slice_or_chord_falls_on_its_own_side(server, fill):
     filled = arc_filler(server.client(), fill)
-    for mode, arcs in NEAR_TIES.items():
-        for arc in arcs:
+    for mode in NEAR_TIES:
+        for arc in NEAR_TIES[mode] + EXACT_TIES[mode]:
             drawn, expected = filled(arc, mode), model.filled_arc(*arc, mode)
             assert np.array_equal(drawn, expected), (arc, mode, picture(drawn ^ expected))
