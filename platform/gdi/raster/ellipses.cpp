@@ -22,17 +22,27 @@ Oval OvalIn(const RECT& box) {
 }
 
 // The direction of the radial at an angle in degrees, as long as the products of the half planes through the centre
-// allow: their coordinates take the rest of 61 bits. Exact on the axes.
+// allow: their coordinates take the rest of 61 bits. Exact on the axes, and midway between them, where the radial
+// runs through a corner of the box.
 FinePoint RadialAt(const RECT& box, double degrees) {
   const int64_t farthest = std::max({std::abs(box.left), std::abs(box.right), std::abs(box.top), std::abs(box.bottom)});
   const int bits = std::min(52, 61 - static_cast<int>(std::bit_width(static_cast<uint64_t>(farthest * kSubpixels))));
   const int64_t length = int64_t{1} << bits;
-  if (const double quarters = degrees / 90; quarters == std::floor(quarters)) {
-    const std::array<FinePoint, 4> axes{{{length, 0}, {0, -length}, {-length, 0}, {0, length}}};
-    return axes[static_cast<size_t>(static_cast<int64_t>(quarters) % 4 + 4) % 4];
+  const int64_t width = std::max(box.width(), 1), height = std::max(box.height(), 1);
+  if (const double eighths = degrees / 45; eighths == std::floor(eighths)) {
+    const int64_t along = length / std::max(width, height);
+    const std::array<FinePoint, 8> exact{{{length, 0},
+                                          {width * along, -height * along},
+                                          {0, -length},
+                                          {-width * along, -height * along},
+                                          {-length, 0},
+                                          {-width * along, height * along},
+                                          {0, length},
+                                          {width * along, height * along}}};
+    return exact[static_cast<size_t>(static_cast<int64_t>(eighths) % 8 + 8) % 8];
   }
   const double radians = degrees * (std::numbers::pi / 180);
-  const double x = std::cos(radians) * std::max(box.width(), 1), y = -std::sin(radians) * std::max(box.height(), 1);
+  const double x = std::cos(radians) * width, y = -std::sin(radians) * height;
   const double scale = static_cast<double>(length) / std::max(std::abs(x), std::abs(y));
   return {std::llround(x * scale), std::llround(y * scale)};
 }
@@ -45,7 +55,8 @@ struct Curve {
         start(FinePoint::Of(from) - oval.center),
         end(FinePoint::Of(to) - oval.center),
         whole(Turn(start, end) == 0 && start.x * end.x + start.y * end.y >= 0),
-        overHalf(Turn(start, end) < 0) {}
+        overHalf(Turn(start, end) < 0),
+        halfTurn(Turn(start, end) == 0 && !whole) {}
 
   // The sweep goes clockwise when it is negative.
   Curve(const RECT& touched, double startAngle, double sweepAngle)
@@ -54,7 +65,8 @@ struct Curve {
         start(RadialAt(box, sweepAngle < 0 ? startAngle + sweepAngle : startAngle)),
         end(RadialAt(box, std::max(startAngle, startAngle + sweepAngle))),
         whole(std::abs(sweepAngle) >= 360),
-        overHalf(!whole && std::abs(sweepAngle) > 180) {}
+        overHalf(!whole && std::abs(sweepAngle) > 180),
+        halfTurn(std::abs(sweepAngle) == 180) {}
 
   // The radials themselves count.
   bool spans(POINT p) const {
@@ -78,6 +90,7 @@ struct Curve {
   Oval oval;
   FinePoint start, end;
   bool whole, overHalf;
+  bool halfTurn;  // Its chord is a diameter.
 };
 
 void PaintAround(const Painter& painter, int y, Run run, Run hole) {
@@ -89,7 +102,8 @@ void PaintAround(const Painter& painter, int y, Run run, Run hole) {
 // The convex piece that is the figure itself or, for a figure of over half the ellipse, what it lacks.
 std::array<HalfPlane, 2> ConvexPart(const Curve& curve, Closure closure) {
   const FinePoint first = curve.overHalf ? curve.end : curve.start, last = curve.overHalf ? curve.start : curve.end;
-  if (closure == Closure::Pie)
+  // A diameter runs through the centre itself, as both radials do.
+  if (closure == Closure::Pie || curve.halfTurn)
     return {HalfPlane(curve.oval.center, first), HalfPlane(curve.oval.center, FinePoint{} - last)};
   // The chord's ends are kept finer than the grid, so that a pixel whose centre lies all but on the chord still falls
   // on its own side. The finer they are, the larger the products of the half plane; the box bounds the pixels it cuts.

@@ -9,11 +9,21 @@ constexpr double kRadiansPerUnit = 0.000272707695624114;
 // An edge at this column, or at minus this, cuts nothing.
 constexpr int64_t kFarColumn = 65536;
 
+constexpr int kEighthTurn = kQuarterTurn / 2;
+
 // The ellipse's point at an angle, relative to the centre, with y upward. Exact on the axes.
 SppPointRec PointAt(int angle, double halfWidth, double halfHeight) {
   if (angle % kHalfTurn == 0) return {angle == 0 ? halfWidth : -halfWidth, 0};
   if (angle % kQuarterTurn == 0) return {0, angle == kQuarterTurn ? halfHeight : -halfHeight};
   return {std::cos(angle * kRadiansPerUnit) * halfWidth, std::sin(angle * kRadiansPerUnit) * halfHeight};
+}
+
+// The direction from the centre to the ellipse's point at an angle, with y upward. Exact on the axes and midway
+// between them, where it runs through a corner of the box.
+SppPointRec DirectionAt(int angle, double width, double height) {
+  if (angle % kQuarterTurn == 0 || angle % kEighthTurn != 0) return PointAt(angle, width, height);
+  const bool right = angle < kQuarterTurn || angle > 3 * kQuarterTurn;
+  return {right ? width : -width, angle < kHalfTurn ? height : -height};
 }
 
 SppPointRec CentreOf(const wire::Arc& arc) { return {arc.x + arc.width * 0.5, arc.y + arc.height * 0.5}; }
@@ -31,7 +41,7 @@ miSliceEdgeRec EdgeThrough(const wire::Arc& arc, SppPointRec point, SppPointRec 
 
 // The radial at an angle, which runs from the centre through the ellipse's point there.
 miSliceEdgeRec miGetPieEdge(const wire::Arc& arc, int angle, bool top, bool left) {
-  const SppPointRec direction = PointAt(angle, arc.width, arc.height);
+  const SppPointRec direction = DirectionAt(angle, arc.width, arc.height);
   if (direction.y == 0) return miSliceEdgeRec::Far(top, left);
   return EdgeThrough(arc, {}, direction, top, left);
 }
@@ -80,11 +90,13 @@ void SetUpLevelChord(const wire::Arc& arc, double height, bool leftward, miArcSl
 void SetUpChord(const wire::Arc& arc, int start, int end, miArcSliceRec& slice) {
   const SppPointRec from = PointAt(start, arc.width * 0.5, arc.height * 0.5);
   const SppPointRec to = PointAt(end, arc.width * 0.5, arc.height * 0.5);
-  const SppPointRec run = to - from;
+  // A diameter runs through the centre itself, along the exact direction of its end where there is one.
+  const bool diameter = NormalAngle(end - start) == kHalfTurn;
+  const SppPointRec run = diameter ? DirectionAt(end, arc.width, arc.height) : to - from;
   if (run.y == 0) return SetUpLevelChord(arc, from.y - (arc.height & 1 ? 0.5 : 0.0), run.x < 0, slice);
   // The chord keeps what lies on its right, the same side of it on every row. It runs through its start when that
   // lies on an axis, else through its end, so that an end on an axis is exact.
-  const SppPointRec through = start % kQuarterTurn == 0 ? from : to;
+  const SppPointRec through = diameter ? SppPointRec{} : start % kQuarterTurn == 0 ? from : to;
   const bool downward = run.y < 0;
   slice.edge1 = EdgeThrough(arc, through, run, downward, !downward);
   slice.edge2 = EdgeThrough(arc, through, run, !downward, !downward);

@@ -231,13 +231,15 @@ def some_angles(pen):
 
 def slice_of_ellipse(pen, _):
     """A pie slice or a chord holds the pixels whose centres it holds, however near its radials or its chord, in any
-    fill: a pattern that no brush holds takes another road."""
+    fill: a pattern that no brush holds takes another road. Radials at a multiple of 45 degrees and diameters, which
+    pixels' centres can lie on exactly, come up often."""
     bounds = pen.rectangle(smallest=2)
     pen.set({X.GCArcMode: pen.choose([X.ArcChord, X.ArcPieSlice])})
-    # Radials at a multiple of 45 degrees are left out: a pixel's centre can lie on them exactly.
     start, extent = pen.number(-30000, 30000), pen.number(-23039, 23039)
-    start += start % 2880 == 0
-    extent += extent == 0 or (start + extent) % 2880 == 0
+    # A third of the starts and half the extents are made exact from the numbers drawn.
+    start = start // 3 % 21 * 2880 - 10 * 2880 if start % 3 == 0 else start
+    extent = {0: extent // 4 % 15 * 2880 - 7 * 2880, 1: 11520 if extent > 0 else -11520}.get(extent % 4, extent)
+    extent += extent == 0
     pen.send(Op.PolyFillArc, "hhHHhh", *bounds, start, extent)
     pen.fill(model.filled_arc(*bounds, start, extent, pen[X.GCArcMode]))
 

@@ -39,20 +39,51 @@ def round_stroke(points, width):
     return shape
 
 
+def point_at(width, height, angle):
+    """Twice the ellipse's point at an angle in 64ths of a degree, relative to its centre, with y upward; exact on
+    the axes."""
+    if angle % (90 * 64) == 0:
+        return [(width, 0), (0, height), (-width, 0), (0, -height)][angle // (90 * 64) % 4]
+    radians = np.radians(angle / 64)
+    return width * np.cos(radians), height * np.sin(radians)
+
+
+def direction_at(width, height, angle):
+    """The direction of the radial at an angle: exact on the axes and midway between them, where it runs through a
+    corner of the box."""
+    if angle % (90 * 64) != 0 and angle % (45 * 64) == 0:
+        eighth = angle // (45 * 64) % 8
+        return (width if eighth in (1, 7) else -width), (height if eighth < 4 else -height)
+    return point_at(width, height, angle)
+
+
+def side_of(direction, through, across, up):
+    """Whether each centre lies left of the line through `through` along `direction` (+1) or right of it (-1), all in
+    doubled units with y upward. A centre on the line is judged a touch to its right, and far less below it."""
+    (dx, dy), (x0, y0) = direction, through
+    cross = dx * (up - y0) - dy * (across - x0)
+    return np.where(cross != 0, np.sign(cross), np.sign(-dy) if dy != 0 else np.sign(-dx))
+
+
 def filled_arc(x, y, width, height, start, extent, mode):
     """The part of an ellipse that a pie slice or a chord cuts off. Its angles are those of the circle that the ellipse
     is a squashed copy of."""
     shape = ellipse(x, y, width, height) if width and height else box(0, 0, 0, 0)
     if abs(extent) >= 360 * 64 or not shape.any():
         return shape
-    first, last = (np.radians(angle / 64) for angle in sorted([start, start + extent]))
-    # Upward from the centre, as the angles are.
-    across, up = SAMPLE_X - x - width / 2, y + height / 2 - SAMPLE_Y
-
+    first, last = sorted([start, start + extent])
+    # Doubled, so that the centre and every pixel's centre are whole; upward from the centre, as the angles are.
+    across, up = 2 * COLUMNS - 2 * x - width, 2 * y + height - 2 * ROWS
+    to_first, to_last = direction_at(width, height, first), direction_at(width, height, last)
     if mode == X.ArcPieSlice:
-        return shape & ((np.arctan2(up / height, across / width) - first) % (2 * np.pi) <= last - first)
-    (x1, y1), (x2, y2) = ((width / 2 * np.cos(angle), height / 2 * np.sin(angle)) for angle in (first, last))
-    return shape & ((x2 - x1) * (up - y1) - (y2 - y1) * (across - x1) < 0)
+        past_first = side_of(to_first, (0, 0), across, up) > 0
+        before_last = side_of(to_last, (0, 0), across, up) < 0
+        return shape & ((past_first | before_last) if last - first > 180 * 64 else (past_first & before_last))
+    if (last - first) % (360 * 64) == 180 * 64:
+        return shape & (side_of(to_last, (0, 0), across, up) < 0)
+    (x1, y1), (x2, y2) = (point_at(width, height, angle) for angle in (first, last))
+    through = (x1, y1) if first % (90 * 64) == 0 else (x2, y2)
+    return shape & (side_of((x2 - x1, y2 - y1), through, across, up) < 0)
 
 
 def circle_arc(x, y, size, start, extent, width, cap):

@@ -232,8 +232,13 @@ def test_slices_and_chords_hold_the_pixels_whose_centres_they_hold(server, fill)
             x, y = int(rng.integers(0, WIDTH)) - width // 2, int(rng.integers(0, HEIGHT)) - height // 2
             bounds = [x, y, width, height]
         start, extent = int(rng.integers(-30000, 30000)), int(rng.integers(-23039, 23040))
-        if start % 2880 == 0 or (start + extent) % 2880 == 0 or extent == 0:
-            continue  # A pixel's centre can lie on such a radial exactly.
+        # Radials at a multiple of 45 degrees and diameters, on which pixels' centres can lie exactly.
+        if nth % 7 in (1, 2):
+            start = int(rng.integers(-10, 10)) * 2880
+        if nth % 7 in (2, 3):
+            extent = int(rng.choice([-11520, 11520])) if nth % 3 else int(rng.integers(-7, 8)) * 2880
+        if extent == 0:
+            continue
         mode = (X.ArcChord, X.ArcPieSlice)[nth % 2]
         drawn = filled((*bounds, start, extent), mode)
         expected = model.filled_arc(*bounds, start, extent, mode)
@@ -244,16 +249,28 @@ def test_slices_and_chords_hold_the_pixels_whose_centres_they_hold(server, fill)
 # pass through pixels' centres.
 NEAR_TIES = {
     X.ArcChord: [(2, -1, 49, 37, 14797, -16364), (0, 2, 37, 40, -19104, -9492), (18, 1, 29, 47, 8410, 9901),
-                 (21, 17, 29, 24, -4174, 4398), (28, 11, 49, 28, 11520, -5760), (-7, 5, 25, 10, 0, 5760)],
+                 (21, 17, 29, 24, -4174, 4398), (28, 11, 49, 28, 11520, -5760), (-7, 5, 25, 10, 0, 5760),
+                 (24, 34, 5, 2, 11520, 11519), (38, 31, 6, 2, 1, 11521)],
     X.ArcPieSlice: [(18, 22, 32, 16, -6216, -21745), (1, 12, 34, 47, 6240, -11853), (21, 5, 32, 48, 9096, -12424),
-                    (8, 15, 14, 33, 18564, 13572), (23, 0, 25, 43, -2113, -17367), (14, -3, 22, 44, -22865, 17561)],
+                    (8, 15, 14, 33, 18564, 13572), (23, 0, 25, 43, -2113, -17367), (14, -3, 22, 44, -22865, 17561),
+                    (22, 18, 6, 2, 1, 23038)],
+}
+
+
+# By arc mode, diameters and radials at an odd multiple of 45 degrees, with pixels' centres on them: a chord keeps the
+# centre of the ellipse when it lies to its right, and a radial of an ellipse runs through a corner of its box.
+EXACT_TIES = {
+    X.ArcChord: [(9, 10, 40, 40, 5759, 11520), (37, 33, 16, 16, -602, -11520), (-18, -8, 52, 52, 17281, 11520),
+                 (3, 4, 30, 20, 2880, 11520), (5, 2, 24, 36, -8640, -11520)],
+    X.ArcPieSlice: [(-35, 2, 47, 47, 2880, -17515), (-27, 40, 40, 40, 2880, 5761), (-6, 16, 39, 6, 2880, 1202),
+                    (17, 34, 18, 30, 8640, 16160), (4, 3, 41, 29, 14400, -8000), (9, 1, 30, 44, 20160, 12000)],
 }
 
 
 @pytest.mark.parametrize("fill", FILLS)
 def test_a_pixel_all_but_on_an_edge_of_a_slice_or_chord_falls_on_its_own_side(server, fill):
     filled = arc_filler(server.client(), fill)
-    for mode, arcs in NEAR_TIES.items():
-        for arc in arcs:
+    for mode in NEAR_TIES:
+        for arc in NEAR_TIES[mode] + EXACT_TIES[mode]:
             drawn, expected = filled(arc, mode), model.filled_arc(*arc, mode)
             assert np.array_equal(drawn, expected), (arc, mode, picture(drawn ^ expected))
