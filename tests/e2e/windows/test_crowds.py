@@ -51,9 +51,9 @@ def cost_of(server, client, batch):
     return processor_seconds(server) - before
 
 
-def lowerings(client, windows):
+def restackings(client, windows, mode):
     return [
-        client.encode(Op.ConfigureWindow, "IH2x", window, X.CWStackMode, tail=client.pack("I", X.Below))
+        client.encode(Op.ConfigureWindow, "IH2x", window, X.CWStackMode, tail=client.pack("I", mode))
         for window in windows
     ]
 
@@ -91,7 +91,7 @@ def test_lowering_pop_ups_among_many_others_costs_much_less_than_once(new_server
     costs = []
     for others in SOME, MANY - SOME:
         make_windows(server, others, on_grid, POP_UP, client)
-        costs.append(cost_of(server, client, lowerings(client, client.windows[:50])))
+        costs.append(cost_of(server, client, restackings(client, client.windows[:50], X.Below)))
     among_some, among_many = costs
     # Each once worked out all that shows of the full-screen root below, which does not move. The X window tree's own
     # walk over the siblings still grows with their number, so the bound is wide.
@@ -153,8 +153,20 @@ def test_lowering_managed_windows_among_many_others_costs_about_what_it_does_amo
     costs = []
     for others in SOME, MANY - SOME:
         make_windows(server, others, overlapping, client=client)
-        costs.append(cost_of(server, client, lowerings(client, client.windows[-50::5])))
+        costs.append(cost_of(server, client, restackings(client, client.windows[-50::5], X.Below)))
     among_some, among_many = costs
     # Each frame once went to the bottom under the root, and the root back under it: what shows of the full-screen root
     # among all the others was worked out twice a lowering.
     assert among_many < 80 * among_some, f"{among_many:.4f} s among {MANY}, {among_some:.4f} s among {SOME}"
+
+
+def test_raising_managed_windows_among_many_others_costs_about_what_it_does_among_some(new_server):
+    server = new_server(screen="1280x800x24", settings={"WinMgt": {**MANAGED, "RootWinMode": 1}}).start()
+    client = server.client()
+    costs = []
+    for others in SOME, MANY - SOME:
+        make_windows(server, others, overlapping, client=client)
+        costs.append(cost_of(server, client, restackings(client, client.windows[:100:5], X.Above)))
+    among_some, among_many = costs
+    # Following the frame's new place once worked out the whole order of the root's children for each raise.
+    assert among_many < 4 * among_some, f"{among_many:.4f} s among {MANY}, {among_some:.4f} s among {SOME}"

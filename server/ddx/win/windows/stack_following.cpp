@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <list>
+#include <span>
 #include <unordered_map>
 
 #include "include/screen.h"
@@ -22,7 +23,7 @@ bool CanMove(const StackStep& step, const WindowRec* above, const WindowRec& roo
 }
 
 // When every following window already lies directly below the one before it, there is nothing to do.
-bool AllInPlace(const std::vector<StackStep>& steps, const WindowRec& root) {
+bool AllInPlace(std::span<const StackStep> steps, const WindowRec& root) {
   const WindowRec* above = nullptr;
   for (const StackStep& step : steps) {
     if (CanMove(step, above, root) && (above ? above->nextSib : TopChild(root)) != step.window) return false;
@@ -93,23 +94,31 @@ std::unordered_map<const WindowRec*, bool> Staying(const WindowRec& root, const 
   return staying;
 }
 
+// Directly below `above`, or at the top.
+void Place(WindowRec& window, const WindowRec* above) {
+  const ValueList place =
+      above ? ValueList{{CWSibling, above->id}, {CWStackMode, Below}} : ValueList{{CWStackMode, Above}};
+  ConfigureWindow(window, place, *serverClient);
+}
+
 }  // namespace
 
 void FollowSteps(const std::vector<StackStep>& steps) {
-  if (!HasRootWindow()) return;
+  if (!HasRootWindow() || steps.empty()) return;
   const WindowRec& root = RootWindow();
   if (AllInPlace(steps, root)) return;
+  // Most often only the restacked window, the last, is out of its place: a raise, a lowering, a click on a frame.
+  const WindowRec* above = steps.size() > 1 ? steps[steps.size() - 2].window : nullptr;
+  if (AllInPlace(std::span(steps).first(steps.size() - 1), root) && CanMove(steps.back(), above, root)) {
+    return Place(*steps.back().window, above);
+  }
   std::vector<const WindowRec*> moving;
   const Stack order = OrderAfter(steps, root, moving);
   const auto staying = Staying(root, order, moving);
   // Each goes below the window that will be above it, in order from the top, so that window is in its place first.
-  const WindowRec* above = nullptr;
+  above = nullptr;
   for (WindowRec* window : order) {
-    if (const auto found = staying.find(window); found != staying.end() && !found->second) {
-      const ValueList place =
-          above ? ValueList{{CWSibling, above->id}, {CWStackMode, Below}} : ValueList{{CWStackMode, Above}};
-      ConfigureWindow(*window, place, *serverClient);
-    }
+    if (const auto found = staying.find(window); found != staying.end() && !found->second) Place(*window, above);
     above = window;
   }
 }
