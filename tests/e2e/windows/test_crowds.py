@@ -3,6 +3,7 @@ is."""
 
 from pathlib import Path
 
+import pytest
 from Xlib import X
 
 from harness import Op
@@ -147,26 +148,19 @@ def test_restacking_pop_ups_without_a_window_manager_costs_about_what_it_does_am
     assert among_many < 20 * among_some, f"{among_many:.4f} s among {CROWD}, {among_some:.4f} s among {SOME}"
 
 
-def test_lowering_managed_windows_among_many_others_costs_about_what_it_does_among_some(new_server):
+# Lowering: each frame once went to the bottom under the root, and the root back under it, so that what shows of the
+# full-screen root among all the others was worked out twice a lowering; the walk down the stack to the frame is left
+# (about 20 ms among 10,000). Raising: following the frame's new place once worked out the whole order of the root's
+# children for each raise.
+@pytest.mark.parametrize(
+    "mode, pick, bound", [(X.Below, slice(-50, None, 5), 80), (X.Above, slice(0, 100, 5), 4)], ids=["lower", "raise"]
+)
+def test_restacking_managed_windows_among_many_others_costs_about_what_it_does_among_some(new_server, mode, pick, bound):
     server = new_server(screen="1280x800x24", settings={"WinMgt": {**MANAGED, "RootWinMode": 1}}).start()
     client = server.client()
     costs = []
     for others in SOME, MANY - SOME:
         make_windows(server, others, overlapping, client=client)
-        costs.append(cost_of(server, client, restackings(client, client.windows[-50::5], X.Below)))
+        costs.append(cost_of(server, client, restackings(client, client.windows[pick], mode)))
     among_some, among_many = costs
-    # Each frame once went to the bottom under the root, and the root back under it: what shows of the full-screen root
-    # among all the others was worked out twice a lowering.
-    assert among_many < 80 * among_some, f"{among_many:.4f} s among {MANY}, {among_some:.4f} s among {SOME}"
-
-
-def test_raising_managed_windows_among_many_others_costs_about_what_it_does_among_some(new_server):
-    server = new_server(screen="1280x800x24", settings={"WinMgt": {**MANAGED, "RootWinMode": 1}}).start()
-    client = server.client()
-    costs = []
-    for others in SOME, MANY - SOME:
-        make_windows(server, others, overlapping, client=client)
-        costs.append(cost_of(server, client, restackings(client, client.windows[:100:5], X.Above)))
-    among_some, among_many = costs
-    # Following the frame's new place once worked out the whole order of the root's children for each raise.
-    assert among_many < 4 * among_some, f"{among_many:.4f} s among {MANY}, {among_some:.4f} s among {SOME}"
+    assert among_many < bound * among_some, f"{among_many:.4f} s among {MANY}, {among_some:.4f} s among {SOME}"
