@@ -99,41 +99,61 @@ void PaintAround(const Painter& painter, int y, Run run, Run hole) {
   painter.span(y, hole.right, run.right);
 }
 
-// The convex piece that is the figure itself or, for a figure of over half the ellipse, what it lacks.
-std::array<HalfPlane, 2> ConvexPart(const Curve& curve, Closure closure) {
+// The sides of the convex piece that is the figure itself or, for a figure of over half the ellipse, what it lacks:
+// two radials, which run through the centre as a diameter does too.
+std::array<HalfPlane, 2> Radials(const Curve& curve) {
   const FinePoint first = curve.overHalf ? curve.end : curve.start, last = curve.overHalf ? curve.start : curve.end;
-  // A diameter runs through the centre itself, as both radials do.
-  if (closure == Closure::Pie || curve.halfTurn)
-    return {HalfPlane(curve.oval.center, first), HalfPlane(curve.oval.center, FinePoint{} - last)};
-  // The chord's ends are kept finer than the grid, so that a pixel whose centre lies all but on the chord still falls
-  // on its own side. The finer they are, the larger the products of the half plane; the box bounds the pixels it cuts.
-  const RECT& box = curve.box;
-  const int64_t farthest = std::max({std::abs(box.left), std::abs(box.right), std::abs(box.top), std::abs(box.bottom)});
-  const int finer = std::max(0, 20 - static_cast<int>(std::bit_width(static_cast<uint64_t>(farthest))));
-  const double scale = std::ldexp(1.0, finer);
-  const auto endOf = [&](FinePoint radial) {
-    const double angle = curve.angleOf(radial);
-    return FinePoint{std::llround((curve.oval.center.x + curve.oval.radiusX * std::cos(angle)) * scale),
-                     std::llround((curve.oval.center.y - curve.oval.radiusY * std::sin(angle)) * scale)};
-  };
-  const FinePoint from = endOf(last), to = endOf(first);
-  const HalfPlane side = HalfPlane::Finer(from, to - from, finer);
-  return {side, side};
+  return {HalfPlane(curve.oval.center, first), HalfPlane(curve.oval.center, FinePoint{} - last)};
 }
 
-void Fill(DeviceContext& dc, const Curve& curve, Closure closure) {
+// A chord's ends lie anywhere on the ellipse, so they are kept as fine as their coordinates allow, with the products
+// of its half plane within 128 bits; the box bounds the pixels it cuts.
+FineHalfPlane ChordSide(const Curve& curve) {
+  const FinePoint first = curve.overHalf ? curve.end : curve.start, last = curve.overHalf ? curve.start : curve.end;
+  const RECT& box = curve.box;
+  const int64_t farthest = std::max({std::abs(box.left), std::abs(box.right), std::abs(box.top), std::abs(box.bottom)});
+  const int finer = std::max(0, 53 - static_cast<int>(std::bit_width(static_cast<uint64_t>(farthest))));
+  const double scale = std::ldexp(1.0, finer);
+  const Oval& oval = curve.oval;
+  const auto endOf = [&](FinePoint radial) {
+    // On the axes the sine and cosine of the angle are all but 0, which at this fineness is not nothing.
+    const double angle = curve.angleOf(radial);
+    const double x = radial.x == 0   ? 0
+                     : radial.y == 0 ? std::copysign(oval.radiusX, radial.x)
+                                     : oval.radiusX * std::cos(angle);
+    const double y = radial.y == 0   ? 0
+                     : radial.x == 0 ? -std::copysign(oval.radiusY, radial.y)
+                                     : oval.radiusY * std::sin(angle);
+    return FinePoint{(oval.center.x << finer) + std::llround(x * scale),
+                     (oval.center.y << finer) - std::llround(y * scale)};
+  };
+  const FinePoint from = endOf(last), to = endOf(first);
+  return FineHalfPlane(from, to - from, finer);
+}
+
+template <typename Cut>
+void FillEach(DeviceContext& dc, const Curve& curve, Cut cut) {
   const Painter painter(dc, Rop2Table(dc));
   const RECT rows = Intersection(curve.box, painter.limits());
-  const auto sides = ConvexPart(curve, closure);
   for (int y = rows.top; y < rows.bottom; ++y) {
     const Run run = curve.oval.row(y);
-    const Run part = curve.whole ? run : sides[1].cut(sides[0].cut(run, y), y);
     if (curve.overHalf) {
-      PaintAround(painter, y, run, part);
+      PaintAround(painter, y, run, cut(run, y));
     } else {
+      const Run part = cut(run, y);
       painter.span(y, part.left, part.right);
     }
   }
+}
+
+void Fill(DeviceContext& dc, const Curve& curve, Closure closure) {
+  if (curve.whole) return FillEach(dc, curve, [](Run run, int) { return run; });
+  if (closure == Closure::Pie || curve.halfTurn) {
+    const auto sides = Radials(curve);
+    return FillEach(dc, curve, [&](Run run, int y) { return sides[1].cut(sides[0].cut(run, y), y); });
+  }
+  const FineHalfPlane chord = ChordSide(curve);
+  FillEach(dc, curve, [&](Run run, int y) { return chord.cut(run, y); });
 }
 
 // The one-pixel outline, row by row. Distances from the centre are in half pixels, which makes them whole numbers.

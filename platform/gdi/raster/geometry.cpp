@@ -19,6 +19,20 @@ Root SquareRoot(Wide value) {
   return {root, Wide{root} * root == value};
 }
 
+// The pixels of the run whose centres satisfy a * x + b * y + c >= 0.
+template <typename Number>
+Run Cut(Number a, Number b, Number c, Run run, int y) {
+  if (run.empty()) return run;
+  const Number rest = b * y + c;
+  const auto within = [run](Number x) { return static_cast<int>(std::clamp<Number>(x, run.left, run.right)); };
+  // The division truncates towards zero; these step to the floor and the ceiling.
+  const auto floorDiv = [](Number n, Number d) { return n / d - (n % d < 0); };
+  const auto ceilDiv = [](Number n, Number d) { return n / d + (n % d > 0); };
+  if (a > 0) return {within(ceilDiv(-rest, a)), run.right};
+  if (a < 0) return {run.left, within(floorDiv(rest, -a) + 1)};
+  return rest >= 0 ? run : Run{};
+}
+
 }  // namespace
 
 HalfPlane::HalfPlane(FinePoint origin, FinePoint direction, int64_t margin)
@@ -29,21 +43,18 @@ HalfPlane::HalfPlane(FinePoint origin, FinePoint direction, int64_t margin)
   c_ += shift.floor - (shift.exact && !ownsItsEdge);
 }
 
-HalfPlane HalfPlane::Finer(FinePoint origin, FinePoint direction, int finerBits) {
-  HalfPlane plane(origin, direction);
-  plane.a_ *= int64_t{1} << finerBits;
-  plane.b_ *= int64_t{1} << finerBits;
-  return plane;
+Run HalfPlane::cut(Run run, int y) const { return Cut(a_, b_, c_, run, y); }
+
+FineHalfPlane::FineHalfPlane(FinePoint origin, FinePoint direction, int finerBits)
+    : a_(Wide{direction.y} * (kSubpixels << finerBits)),
+      b_(-Wide{direction.x} * (kSubpixels << finerBits)),
+      c_(Wide{direction.x} * origin.y - Wide{direction.y} * origin.x) {
+  // A centre on the line counts where the inside lies to its right, or below it where it is level.
+  const bool ownsItsEdge = a_ > 0 || (a_ == 0 && b_ > 0);
+  c_ -= !ownsItsEdge;
 }
 
-Run HalfPlane::cut(Run run, int y) const {
-  if (run.empty()) return run;
-  const int64_t rest = b_ * y + c_;
-  const auto within = [run](int64_t x) { return static_cast<int>(std::clamp<int64_t>(x, run.left, run.right)); };
-  if (a_ > 0) return {within(CeilDiv(-rest, a_)), run.right};
-  if (a_ < 0) return {run.left, within(FloorDiv(rest, -a_) + 1)};
-  return rest >= 0 ? run : Run{};
-}
+Run FineHalfPlane::cut(Run run, int y) const { return Cut(a_, b_, c_, run, y); }
 
 Run Oval::row(int y) const {
   const int64_t down = y * kSubpixels - center.y;

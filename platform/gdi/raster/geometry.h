@@ -37,13 +37,24 @@ class HalfPlane {
   // What lies counterclockwise of the line through `origin` along `direction`, once that line has been moved
   // clockwise by `margin`.
   HalfPlane(FinePoint origin, FinePoint direction, int64_t margin = 0);
-  // The same without a margin, for a line whose points are given `1 << finerBits` times finer than that.
-  static HalfPlane Finer(FinePoint origin, FinePoint direction, int finerBits);
 
   Run cut(Run run, int y) const;
 
  private:
   int64_t a_, b_, c_;  // Inside, a * x + b * y + c is not negative.
+};
+
+// The same without a margin, for a line whose points are given `1 << finerBits` times finer than FinePoint's and
+// weighed in 128 bits: a line that meets the grid anywhere, such as a chord between two points of an ellipse, puts a
+// pixel whose centre lies all but on it on its own side.
+class FineHalfPlane {
+ public:
+  FineHalfPlane(FinePoint origin, FinePoint direction, int finerBits);
+
+  Run cut(Run run, int y) const;
+
+ private:
+  __int128 a_, b_, c_;
 };
 
 struct Oval {

@@ -14,6 +14,7 @@ namespace {
 // Bit q stands for the quadrant from 90q degrees.
 using Quadrants = unsigned;
 constexpr Quadrants kFirstQuadrant = 0b0001;
+constexpr Quadrants kThirdQuadrant = 0b0100;
 constexpr Quadrants kLeftQuadrants = 0b0110;
 constexpr Quadrants kLowerQuadrants = 0b1100;
 
@@ -85,7 +86,7 @@ class ArcBody {
     const double half = ellipse_.h - std::floor(ellipse_.h);
     const Interval rows{ceilToInt(outline.rows().min - half) + half, floorToInt(outline.rows().max - half) + half};
     const auto draw = [&](Interval wanted) {
-      drawRows(outline, sweep.mask, {std::max(rows.min, wanted.min), std::min(rows.max, wanted.max)});
+      drawRows(outline, sweep, {std::max(rows.min, wanted.min), std::min(rows.max, wanted.max)});
     };
 
     const double middle = arc_.y + ellipse_.h;
@@ -98,27 +99,54 @@ class ArcBody {
       if (inLower) draw(lower);
     }
     if (sweep.a1 == kQuarterTurn && (sweep.mask & kFirstQuadrant)) settleTopPixels();
+    if (sweep.a1 == kQuarterTurn && (sweep.mask & kThirdQuadrant)) settleCrossedTopPixel();
+  }
+
+  // Every radial runs through a circle's centre. Where a line at least as wide as the circle reaches it, and it is a
+  // pixel's centre, it belongs to the arc where what lies just to its right does: there the line sweeps the angles of
+  // the arc, and where it is wider, those half a turn on.
+  void settleCentrePixel() {
+    if (arc_.width != arc_.height || arc_.width % 2 != 0 || lineWidth_ < arc_.width) return;
+    const AngleRange range(arc_);
+    const auto sweeps = [&](int angle) {
+      return (range.start < angle && angle <= range.end) ||
+             (range.start < angle + kFullTurn && angle + kFullTurn <= range.end);
+    };
+    const int64_t x = column(0), y = row(0);
+    out_.removePixel(x, y);
+    if (sweeps(0) || (lineWidth_ > arc_.width && sweeps(kHalfTurn))) out_.add(y, x, x + 1);
   }
 
  private:
   int64_t column(double x) const { return ceilToInt(x + ellipse_.w) + arc_.x; }
   int64_t row(double y) const { return ceilToInt(ellipse_.h - y) + arc_.y; }
 
-  void drawRows(SweepOutline& outline, Quadrants mask, Interval heights) {
+  void drawRows(SweepOutline& outline, const QuadrantBand& sweep, Interval heights) {
+    const Quadrants mask = sweep.mask;
     if (const double count = heights.max - heights.min + 1; count > kFewestRowsHalved) {
       const Course course = courseOver(outline, mask, heights);
       if (course == Course::Beside) return;
       if (course == Course::Mixed) {
         const double middle = heights.min + floorToInt(count / 2);
-        drawRows(outline, mask, {heights.min, middle - 1});
-        return drawRows(outline, mask, {middle, heights.max});
+        drawRows(outline, sweep, {heights.min, middle - 1});
+        return drawRows(outline, sweep, {middle, heights.max});
       }
     }
     const double lowest = outline.rows().min;
     for (double y = heights.min; y <= heights.max; ++y) {
+      const SweptRow row = outline.arcSpan(y);
+      if (y == 0 && sweep.a0 == 0) {
+        // The sweep starts level along the axis. Beyond the centre that is its bottom edge; on the near side, where a
+        // line wider than the ellipse reaches past the centre, it is the top edge of what lies beyond.
+        for (const std::optional<Interval>& x : {std::optional(row.first), row.second}) {
+          if (!x) continue;
+          span(mask & ~kLowerQuadrants, y, {x->min, std::min(x->max, 0.0)});
+          span(mask & kLowerQuadrants, y, {std::max(x->min, 0.0), x->max});
+        }
+        continue;
+      }
       // A row exactly on the sweep's lowest point is a bottom edge in the upper quadrants, and those are left out.
       const Quadrants quadrants = y == lowest ? mask & kLowerQuadrants : mask;
-      const SweptRow row = outline.arcSpan(y);
       span(quadrants, y, row.first);
       if (row.second) span(quadrants, y, *row.second);
     }
@@ -151,6 +179,16 @@ class ArcBody {
     const RingSize size{arc_.width, arc_.height, lineWidth_};
     if (size.hasTopPixel()) span(kFirstQuadrant, lineWidth_ * 0.5 + ellipse_.h, {0, 1});
     if (size.holeHasTopPixel()) out_.removePixel(column(0), row(lineWidth_ * -0.5 + ellipse_.h));
+  }
+
+  // A line wider than a circle reaches past its centre, and there its inner edge is a circle too. Coming from just
+  // short of three quarters of a turn, the line ends at that circle's top, which belongs to the arc where it is a
+  // pixel's centre.
+  void settleCrossedTopPixel() {
+    const RingSize size{arc_.width, arc_.height, lineWidth_};
+    if (arc_.width != arc_.height || lineWidth_ <= arc_.height || !size.hasTopPixel()) return;
+    const int64_t top = row(lineWidth_ * 0.5 - ellipse_.h);
+    out_.add(top, column(0), column(0) + 1);
   }
 
   SpanGroup& out_;
@@ -214,9 +252,11 @@ Interval FlatReach(const wire::Arc& arc) {
 }  // namespace
 
 void drawArc(SpanGroup& out, const wire::Arc& arc, int lineWidth, BoxRec wanted) {
-  if (!MayBeSeen(out, arc, lineWidth)) return;
+  // A path of no length sweeps nothing, though a pixel's centre may lie on the radial where it would start.
+  if (arc.angle2 == 0 || !MayBeSeen(out, arc, lineWidth)) return;
   ArcBody body(out, arc, lineWidth, wanted);
   for (auto bands = BandsOf(AngleRange(arc)); !bands.empty();) body.drawQuadrant(TakeSweep(bands));
+  body.settleCentrePixel();
 }
 
 void drawZeroArc(SpanSink& out, const wire::Arc& arc, int lineWidth) {

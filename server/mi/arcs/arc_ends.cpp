@@ -1,9 +1,11 @@
 #include "server/mi/arcs/arc_ends.h"
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "server/mi/arcs/arc_math.h"
-#include "server/mi/arcs/half_disc.h"
+#include "server/mi/arcs/disc.h"
 
 namespace quorix {
 namespace {
@@ -33,25 +35,72 @@ SppPointRec Outward(const ArcFaceRec& face, int lineWidth) {
   return {half.y * 2 / lineWidth, -half.x * 2 / lineWidth};
 }
 
-HalfDisc RoundCap(const ArcFaceRec& face, int lineWidth, const SppOrigin& origin) {
-  return {InDrawable(face.centre, origin), Outward(face, lineWidth), lineWidth};
+// A disc on the end of the path. One as wide as its circle has the circle's centre on its outline; where that is a
+// pixel's centre, it belongs where the disc lies to its right, or below it.
+Disc RoundCap(const ArcFaceRec& face, int lineWidth, const wire::Arc& arc) {
+  const SppOrigin origin = CentreOf(arc);
+  Disc cap(InDrawable(face.centre, origin), lineWidth);
+  if (arc.width == arc.height && arc.width == lineWidth && arc.width % 2 == 0) {
+    const SppPointRec centre = InDrawable({0, 0}, origin);
+    const bool belongs = face.centre.x > 0 || (face.centre.x == 0 && face.centre.y > 0);
+    cap.settle(static_cast<int64_t>(centre.x), static_cast<int64_t>(centre.y), belongs);
+  }
+  return cap;
 }
 
-void ProjectingCap(SpanGroup& out, const ArcFaceRec& face, int lineWidth, const SppOrigin& origin) {
+// What lies on the inner side of a line: n . (p - q) >= 0. A pixel whose centre is on the line belongs where the
+// inside lies to its right, or below it where the line is level.
+struct Side {
+  // Narrows the columns [first, end) of row y.
+  void cut(int64_t y, int64_t& first, int64_t& end) const {
+    if (n.x == 0) {
+      if (n.y > 0 ? y < q.y : y >= q.y) end = first;
+      return;
+    }
+    // The ratio first: along a diagonal it is exactly 1, and so is the crossing of a row.
+    const double x = q.x - n.y / n.x * (static_cast<double>(y) - q.y);
+    if (n.x > 0) {
+      first = std::max(first, ceilToInt(x));
+    } else {
+      end = std::min(end, ceilToInt(x));
+    }
+  }
+
+  SppPointRec q, n;
+};
+
+// A square of the line's width ahead of the face, bounded by four sides. The face of an arc of a circle lies along a
+// radial, and its other sides lie along the radial or across it, so they are weighed from the circle's centre, whose
+// coordinates are exact: the pixels whose centres lie on a side through the centre then fall by the rule at any angle.
+// The face of a flat arc lies along a row or a column.
+void ProjectingCap(SpanGroup& out, const ArcFaceRec& face, int lineWidth, const SppOrigin& origin, double radius) {
   const SppPointRec at = InDrawable(face.centre, origin), outward = Outward(face, lineWidth);
   const double reach = lineWidth * 0.5 + 2;
   if (!ExtentAlong(out.knownGaps(), at, outward).meets({-2, reach})) return;
   if (!ExtentAlong(out.knownGaps(), at, {outward.y, -outward.x}).meets({-reach, reach})) return;
 
-  const auto [corner, centre, other] = face;
-  const SppPointRec points[] = {
-      other,
-      corner,
-      {corner.x - (centre.y - corner.y), corner.y + (centre.x - corner.x)},
-      {other.x - (other.y - centre.y), other.y + (other.x - centre.x)},
-      other,
+  const double half = lineWidth * 0.5;
+  const bool circle = radius > 0;
+  // From the base along `across`, the sides lie at `near` and `far`.
+  const SppPointRec base = circle ? InDrawable({0, 0}, origin) : at;
+  const SppPointRec across =
+      circle ? SppPointRec{face.centre.x / radius, face.centre.y / radius} : SppPointRec{outward.y, -outward.x};
+  const double near = circle ? radius - half : -half, far = circle ? radius + half : half;
+  const auto along = [](SppPointRec from, SppPointRec direction, double length) {
+    return SppPointRec{from.x + direction.x * length, from.y + direction.y * length};
   };
-  miFillSppPoly(out, points, origin);
+  const std::array<Side, 4> sides{{{base, outward},
+                                   {along(base, outward, half), -outward},
+                                   {along(base, across, near), across},
+                                   {along(base, across, far), -across}}};
+  const BoxRec gaps = out.gaps();
+  const int64_t top = std::max<int64_t>(gaps.y1, floorToInt(at.y - reach)),
+                bottom = std::min<int64_t>(gaps.y2, ceilToInt(at.y + reach) + 1);
+  for (int64_t y = top; y < bottom; ++y) {
+    int64_t first = gaps.x1, end = gaps.x2;
+    for (const Side& side : sides) side.cut(y, first, end);
+    if (first < end) out.add(y, first, end);
+  }
 }
 
 ArcFaceRec translateBounds(const ArcFaceRec& face, const SppOrigin& own, const SppOrigin& common) {
@@ -93,8 +142,9 @@ void ArcCaps::miArcCap(const wire::Arc& arc, ArcEnd end) {
 void ArcCaps::miArcCap(const ArcFaceRec& face, const wire::Arc& arc) {
   if (capStyle_ != CapRound && capStyle_ != CapProjecting) return;
   const SppOrigin origin = CentreOf(arc);
-  if (capStyle_ == CapProjecting) return ProjectingCap(out_, face, lineWidth_, origin);
-  RoundCap(face, lineWidth_, origin).addTo(out_);
+  if (capStyle_ == CapProjecting)
+    return ProjectingCap(out_, face, lineWidth_, origin, arc.width == arc.height ? arc.width * 0.5 : 0);
+  RoundCap(face, lineWidth_, arc).addTo(out_);
 }
 
 void miArcJoin(SpanGroup& out, const wire::Arc& first, const wire::Arc& second, int lineWidth, uint8_t joinStyle) {
@@ -102,7 +152,7 @@ void miArcJoin(SpanGroup& out, const wire::Arc& first, const wire::Arc& second, 
   // A disc on the point where the arcs meet, of which the arcs themselves cover what lies inside the turn.
   if (joinStyle == JoinRound) {
     const SppPointRec meeting = InDrawable(FaceOf(first, lineWidth, ArcEnd::End).centre, a);
-    return HalfDisc::Whole(meeting, lineWidth).addTo(out);
+    return Disc(meeting, lineWidth).addTo(out);
   }
   const SppOrigin origin{
       (a.x + b.x) / 2, (a.y + b.y) / 2, {(a.shift.x + b.shift.x) * 0.5, (a.shift.y + b.shift.y) * 0.5}};

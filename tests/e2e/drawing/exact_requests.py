@@ -224,9 +224,8 @@ def dashed_shapes(pen, dashes, draw):
 
 
 def some_angles(pen):
-    """Angles at an odd 45 degrees are left out, as no two ways of working out such a radial need agree."""
-    angles = [pen.choose([pen.number(-5, 5) * 90 * 64, pen.number(-30000, 30000)]) for _ in "12"]
-    return [angle + (angle % 5760 == 2880) for angle in angles]
+    """Half are multiples of 45 degrees, whose radials run through pixels' centres."""
+    return [pen.choose([pen.number(-10, 10) * 45 * 64, pen.number(-30000, 30000)]) for _ in "12"]
 
 
 def slice_of_ellipse(pen, _):

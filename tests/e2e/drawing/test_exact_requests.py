@@ -23,6 +23,8 @@ def test_a_mix_of_requests_draws_what_the_protocol_says(canvases):
 SMALL_ARCS = [(0, 0), (1, 1), (0, 7), (7, 0), (1, 8), (8, 1), (2, 2), (3, 1)]
 ARCS = [(4, 5, *size, 30 * 64, angle) for size in SMALL_ARCS for angle in (360 * 64, 200 * 64, -100 * 64)]
 ARCS += [(3, 2, 40, 40, 10 * 64, 250 * 64), (-5, 6, 52, 31, 100 * 64, -300 * 64), (9, 9, 33, 33, 0, 360 * 64)]
+# Arcs of no extent, whose pixels' centres lie on the radial of their one end or not: only caps show.
+ARCS += [(6, 7, 10, 10, angle, 0) for angle in (180 * 64, 90 * 64, -90 * 64, 30 * 64)] + [(6, 7, 0, 9, 90 * 64, 0)]
 WAYS = ["chord", "pie slice", "butt", "round", "projecting", "on-off", "double"]
 
 
@@ -112,6 +114,40 @@ def test_wide_arcs_that_meet_are_joined_by_a_disc_with_join_round(server):
                 expected = model.joined_circle_arcs(arcs, width, cap)
                 assert np.array_equal(drawn, expected), f"{arcs} {width} {cap}\n{picture(drawn ^ expected)}"
                 client.send(Op.PolyArc, "II", canvas.id, gc, tail=tail)
+
+
+# Wide arcs of circles with pixels' centres on their edges, found in the wild: lines wider than the circle, which reach
+# past its centre and whose edges there run along an axis, round its top or through the centre itself; caps whose faces
+# lie along a diagonal; and arcs of no extent, of which only the caps show.
+WIDE_TIES = [((13, 30, 2, 2, -5760, -17280), 5, X.CapButt), ((42, 2, 2, 2, 23040, -11077), 6, X.CapButt),
+             ((31, 32, 2, 2, -17280, 17280), 4, X.CapButt), ((-1, 5, 4, 4, -23040, 10781), 7, X.CapButt),
+             ((41, 11, 2, 2, -19497, -923), 2, X.CapRound), ((29, 16, 2, 2, 5397, 0), 2, X.CapRound),
+             ((1, 8, 20, 20, 28800, -20160), 8, X.CapRound), ((4, 19, 6, 6, 14400, 0), 6, X.CapProjecting),
+             ((5, -1, 37, 37, 14400, -17280), 7, X.CapProjecting), ((16, 6, 2, 2, 11520, 5462), 9, X.CapProjecting),
+             ((49, 40, 10, 10, 11520, 0), 2, X.CapButt)]
+
+
+def test_wide_arcs_of_circles_hold_the_pixels_on_their_edges_that_the_rule_gives_them(server):
+    """The cases above, then random ones whose angles are mostly multiples of 45 degrees, a fifth of no extent."""
+    client = server.client()
+    bitmap = client.create_pixmap(WIDTH, HEIGHT, 1)
+    clear = client.create_gc(bitmap, {X.GCForeground: 0})
+    rng = np.random.default_rng(3)
+    cases = list(WIDE_TIES)
+    for nth in range(1500):
+        size, x, y = int(rng.integers(0, 40)), int(rng.integers(-5, 50)), int(rng.integers(-5, 40))
+        on_lines = rng.integers(3, size=2) != 0
+        angles = [int(rng.integers(-10, 11)) * 2880 if on else int(rng.integers(-30000, 30000)) for on in on_lines]
+        angles[1] *= nth % 5 != 0
+        cases.append(((x, y, size, size, *angles), int(rng.integers(1, 10)), int(rng.integers(1, 4))))
+    for arc, width, cap in cases:
+        gc = client.create_gc(bitmap, {X.GCForeground: 1, X.GCLineWidth: width, X.GCCapStyle: cap})
+        client.fill(bitmap, clear, (0, 0, WIDTH, HEIGHT))
+        client.send(Op.PolyArc, "IIhhHHhh", bitmap, gc, *arc)
+        client.send(Op.FreeGC, "I", gc)
+        drawn = client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0
+        expected = model.circle_arc(*arc[:3], *arc[4:], width, cap)
+        assert np.array_equal(drawn, expected), (arc, width, cap, picture(drawn ^ expected))
 
 
 def colour_table(client):
@@ -250,7 +286,9 @@ def test_slices_and_chords_hold_the_pixels_whose_centres_they_hold(server, fill)
 NEAR_TIES = {
     X.ArcChord: [(2, -1, 49, 37, 14797, -16364), (0, 2, 37, 40, -19104, -9492), (18, 1, 29, 47, 8410, 9901),
                  (21, 17, 29, 24, -4174, 4398), (28, 11, 49, 28, 11520, -5760), (-7, 5, 25, 10, 0, 5760),
-                 (24, 34, 5, 2, 11520, 11519), (38, 31, 6, 2, 1, 11521)],
+                 (24, 34, 5, 2, 11520, 11519), (38, 31, 6, 2, 1, 11521), (50, 25, 6, 1, 5759, -23038),
+                 (51, 20, 4, 4, 5759, -23038), (22, 19, 36, 36, 17281, 11521),
+                 (34, 2, 4, 4, 11519, 2), (0, -1, 40, 40, 17278, 11519)],
     X.ArcPieSlice: [(18, 22, 32, 16, -6216, -21745), (1, 12, 34, 47, 6240, -11853), (21, 5, 32, 48, 9096, -12424),
                     (8, 15, 14, 33, 18564, 13572), (23, 0, 25, 43, -2113, -17367), (14, -3, 22, 44, -22865, 17561),
                     (22, 18, 6, 2, 1, 23038)],
