@@ -135,9 +135,9 @@ class ArcBody {
     const double lowest = outline.rows().min;
     for (double y = heights.min; y <= heights.max; ++y) {
       const SweptRow row = outline.arcSpan(y);
-      if (y == 0 && sweep.a0 == 0) {
+      if (y == 0 && sweep.a0 == 0 && arc_.width == arc_.height) {
         // The sweep starts level along the axis. Beyond the centre that is its bottom edge; on the near side, where a
-        // line wider than the ellipse reaches past the centre, it is the top edge of what lies beyond.
+        // line wider than the circle reaches past the centre, it is the top edge of what lies beyond.
         for (const std::optional<Interval>& x : {std::optional(row.first), row.second}) {
           if (!x) continue;
           span(mask & ~kLowerQuadrants, y, {x->min, std::min(x->max, 0.0)});

@@ -89,6 +89,41 @@ def test_a_thin_arc_with_cap_not_last_leaves_out_the_pixel_at_its_end(any_displa
         canvas.pixels = canvas.read()
 
 
+# A dash list, an offset that lands on one of its dashes' ends, and the list that starts there.
+ROTATED_DASHES = [([3, 1, 2, 5], 4, [2, 5, 3, 1]), ([4, 4, 1, 3], 8, [1, 3, 4, 4]), ([7], 14, [7])]
+
+
+def test_thin_dashed_arcs_follow_the_dash_list_and_its_offset(server):
+    """Which pixels a thin arc has is the server's choice, but its dashes are as long as the list says, measured along
+    the path, from the offset on."""
+    client = server.client()
+    bitmap = client.create_pixmap(WIDTH, HEIGHT, 1)
+    clear = client.create_gc(bitmap, {X.GCForeground: 0})
+
+    def drawn(arc, style, dashes, offset):
+        gc = client.create_gc(bitmap, {X.GCForeground: 1, X.GCBackground: 1, X.GCLineStyle: style})
+        client.send(Op.SetDashes, "IHH", gc, offset, len(dashes), tail=bytes(dashes))
+        client.fill(bitmap, clear, (0, 0, WIDTH, HEIGHT))
+        client.send(Op.PolyArc, "IIhhHHhh", bitmap, gc, *arc)
+        client.send(Op.FreeGC, "I", gc)
+        return client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0
+
+    for arc in [(3, 2, 40, 40, 0, 360 * 64), (5, 4, 52, 31, 1000, 15000), (20, 3, 21, 40, 5000, -20000)]:
+        for dashes, offset, rotated in ROTATED_DASHES:
+            for style in (X.LineOnOffDash, X.LineDoubleDash):
+                assert np.array_equal(drawn(arc, style, dashes, offset), drawn(arc, style, rotated, 0)), (arc, dashes)
+    # Along a whole circle, in the order of the path, the dashes come round as often as its length allows.
+    arc, size = (3, 2, 40, 40, 0, 360 * 64), 40
+    for dashes in ([4], [6, 2], [3, 1, 2, 5]):
+        path, even = drawn(arc, X.LineDoubleDash, dashes, 0), drawn(arc, X.LineOnOffDash, dashes, 0)
+        rows, columns = np.nonzero(path)
+        order = np.argsort(np.arctan2(rows - 22, columns - 23) % (2 * np.pi))
+        inked = even[rows[order], columns[order]]
+        starts = np.count_nonzero(inked & ~np.roll(inked, 1))
+        expected = np.pi * size * len(dashes) / 2 / sum(dashes)
+        assert abs(starts - expected) <= expected * 0.15, (dashes, starts, expected)
+
+
 # Chains of circle arcs that meet at a cusp, at a right angle and in an S, about centres on whole pixels and on
 # half pixels. The last runs back over the first, so that the chain closes on itself.
 JOINED_ARCS = [
@@ -148,6 +183,37 @@ def test_wide_arcs_of_circles_hold_the_pixels_on_their_edges_that_the_rule_gives
         drawn = client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0
         expected = model.circle_arc(*arc[:3], *arc[4:], width, cap)
         assert np.array_equal(drawn, expected), (arc, width, cap, picture(drawn ^ expected))
+
+
+def test_a_wide_quarter_of_an_ellipse_and_its_mirror_differ_only_where_an_edge_is_level(server):
+    """The arc from 0 to 90 degrees and that from 0 to -90 are mirror images, but for the pixels whose centres lie on a
+    level edge: along the axis where both start, and at the top or bottom of an edge. Lines of every width, those wider
+    than the ellipse too, whose sweep reaches past its centre."""
+    client = server.client()
+    width, height, middle = 120, 100, 50
+    bitmap = client.create_pixmap(width, height, 1)
+    clear = client.create_gc(bitmap, {X.GCForeground: 0})
+    rng = np.random.default_rng(7)
+    for _ in range(300):
+        size = [int(v) for v in rng.integers(2, 50, 2)]
+        size[1] += size[1] % 2  # The centre lies on a row, so that the mirror takes rows onto rows.
+        line, x, y = int(rng.integers(1, 30)), 30, middle - size[1] // 2
+        gc = client.create_gc(bitmap, {X.GCForeground: 1, X.GCLineWidth: line})
+
+        def quarter(start):
+            client.fill(bitmap, clear, (0, 0, width, height))
+            client.send(Op.PolyArc, "IIhhHHhh", bitmap, gc, x, y, *size, start, 90 * 64)
+            return client.get_pixels(bitmap, 0, 0, width, height) != 0
+
+        upper, lower = quarter(0), quarter(-90 * 64)
+        client.send(Op.FreeGC, "I", gc)
+        mirrored = np.vstack([np.zeros((1, width), bool), upper[:0:-1]])
+        level = np.zeros_like(upper)
+        level[middle, int(np.ceil(x + size[0] - line / 2)):] = True
+        for reach in (size[1] / 2 + line / 2, size[1] / 2 - line / 2):
+            if size[0] % 2 == 0 and reach == int(reach) and reach != 0:
+                level[[middle - int(reach), middle + int(reach)], x + size[0] // 2] = True
+        assert not ((mirrored ^ lower) & ~level).any(), (size, line, picture((mirrored ^ lower) & ~level))
 
 
 def colour_table(client):
