@@ -79,7 +79,22 @@ class ArcBody {
         arc_(arc),
         lineWidth_(lineWidth),
         ellipse_(arc.width * 0.5, arc.height * 0.5, lineWidth),
-        wanted_(wanted) {}
+        wanted_(wanted) {
+    // Where the inner edge tops out exactly on a pixel, that pixel does not belong to the arc.
+    if (RingSize{arc.width, arc.height, lineWidth}.holeHasTopPixel())
+      settled_.push_back({column(0), row(lineWidth * -0.5 + ellipse_.h), false});
+    // Every radial runs through a circle's centre. Where a line at least as wide as the circle reaches it, and it is a
+    // pixel's centre, it belongs to the arc where what lies just to its right does: there the line sweeps the angles
+    // of the arc, and where it is wider, those half a turn on.
+    if (arc.width == arc.height && arc.width % 2 == 0 && lineWidth >= arc.width) {
+      const AngleRange range(arc);
+      const auto sweeps = [&](int angle) {
+        return (range.start < angle && angle <= range.end) ||
+               (range.start < angle + kFullTurn && angle + kFullTurn <= range.end);
+      };
+      settled_.push_back({column(0), row(0), sweeps(0) || (lineWidth > arc.width && sweeps(kHalfTurn))});
+    }
+  }
 
   void drawQuadrant(QuadrantBand sweep) {
     SweepOutline outline(ellipse_, sweep.a0 * kDegreesPerUnit, sweep.a1 * kDegreesPerUnit);
@@ -102,19 +117,11 @@ class ArcBody {
     if (sweep.a1 == kQuarterTurn && (sweep.mask & kThirdQuadrant)) settleCrossedTopPixel();
   }
 
-  // Every radial runs through a circle's centre. Where a line at least as wide as the circle reaches it, and it is a
-  // pixel's centre, it belongs to the arc where what lies just to its right does: there the line sweeps the angles of
-  // the arc, and where it is wider, those half a turn on.
-  void settleCentrePixel() {
-    if (arc_.width != arc_.height || arc_.width % 2 != 0 || lineWidth_ < arc_.width) return;
-    const AngleRange range(arc_);
-    const auto sweeps = [&](int angle) {
-      return (range.start < angle && angle <= range.end) ||
-             (range.start < angle + kFullTurn && angle + kFullTurn <= range.end);
-    };
-    const int64_t x = column(0), y = row(0);
-    out_.removePixel(x, y);
-    if (sweeps(0) || (lineWidth_ > arc_.width && sweeps(kHalfTurn))) out_.add(y, x, x + 1);
+  // The pixels on edges that the arc settles itself go in last, where they belong.
+  void addSettledPixels() {
+    for (const Settled& pixel : settled_) {
+      if (pixel.belongs) out_.add(pixel.y, pixel.x, pixel.x + 1);
+    }
   }
 
  private:
@@ -170,15 +177,25 @@ class ArcBody {
     for (; mask != 0; mask &= mask - 1) {
       const int quadrant = std::countr_zero(mask);
       const Interval mirrored = IsLeft(quadrant) ? Interval{-x.max, -x.min} : x;
-      out_.add(row(IsLower(quadrant) ? -y : y), column(mirrored.min), column(mirrored.max));
+      add(row(IsLower(quadrant) ? -y : y), column(mirrored.min), column(mirrored.max));
     }
   }
 
-  // Where the edges top out exactly on a pixel, the outer one's belongs to the arc and the inner one's does not.
+  // Leaves out the settled pixels, rather than taking them back afterwards from what other arcs have drawn.
+  void add(int64_t y, int64_t left, int64_t right) {
+    for (const Settled& pixel : settled_) {
+      if (pixel.y == y && left <= pixel.x && pixel.x < right) {
+        add(y, left, pixel.x);
+        return add(y, pixel.x + 1, right);
+      }
+    }
+    out_.add(y, left, right);
+  }
+
+  // Where the outer edge tops out exactly on a pixel, that pixel belongs to the arc.
   void settleTopPixels() {
-    const RingSize size{arc_.width, arc_.height, lineWidth_};
-    if (size.hasTopPixel()) span(kFirstQuadrant, lineWidth_ * 0.5 + ellipse_.h, {0, 1});
-    if (size.holeHasTopPixel()) out_.removePixel(column(0), row(lineWidth_ * -0.5 + ellipse_.h));
+    if (RingSize{arc_.width, arc_.height, lineWidth_}.hasTopPixel())
+      span(kFirstQuadrant, lineWidth_ * 0.5 + ellipse_.h, {0, 1});
   }
 
   // A line wider than a circle reaches past its centre, and there its inner edge is a circle too. Coming from just
@@ -191,11 +208,17 @@ class ArcBody {
     out_.add(top, column(0), column(0) + 1);
   }
 
+  struct Settled {
+    int64_t x, y;
+    bool belongs;
+  };
+
   SpanGroup& out_;
   const wire::Arc& arc_;
   int lineWidth_;
   OffsetEllipse ellipse_;
   BoxRec wanted_;
+  std::vector<Settled> settled_;
 };
 
 // From the first quadrant with y upward, to the given one with y downward.
@@ -256,7 +279,7 @@ void drawArc(SpanGroup& out, const wire::Arc& arc, int lineWidth, BoxRec wanted)
   if (arc.angle2 == 0 || !MayBeSeen(out, arc, lineWidth)) return;
   ArcBody body(out, arc, lineWidth, wanted);
   for (auto bands = BandsOf(AngleRange(arc)); !bands.empty();) body.drawQuadrant(TakeSweep(bands));
-  body.settleCentrePixel();
+  body.addSettledPixels();
 }
 
 void drawZeroArc(SpanSink& out, const wire::Arc& arc, int lineWidth) {

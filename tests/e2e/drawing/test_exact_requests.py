@@ -125,13 +125,16 @@ def test_thin_dashed_arcs_follow_the_dash_list_and_its_offset(server):
 
 
 # Chains of circle arcs that meet at a cusp, at a right angle and in an S, about centres on whole pixels and on
-# half pixels. The last runs back over the first, so that the chain closes on itself.
+# half pixels. The last runs back over the first, so that the chain closes on itself. In the next two, one arc's edge
+# or centre settles a pixel that the other arc covers.
 JOINED_ARCS = [
     [(5, 10, 20, 90 * 64, -90 * 64), (25, 10, 20, 180 * 64, -150 * 64)],
     [(5, 10, 20, 90 * 64, -90 * 64), (25, 12, 16, 180 * 64, 120 * 64)],
     [(4, 4, 24, 180 * 64, -180 * 64), (20, 16, 16, 90 * 64, 200 * 64)],
     [(3, 8, 21, 30 * 64, -30 * 64), (24, 12, 13, 180 * 64, -200 * 64)],
     [(9, 7, 35, 180 * 64, -180 * 64), (9, 7, 35, 0, 180 * 64)],
+    [(8, 4, 24, 10711, 6569), (-4, 16, 24, 0, 90 * 64)],
+    [(10, 10, 20, -90 * 64, 90 * 64), (25, 20, 10, 90 * 64, 90 * 64)],
 ]
 
 
@@ -183,6 +186,30 @@ def test_wide_arcs_of_circles_hold_the_pixels_on_their_edges_that_the_rule_gives
         drawn = client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0
         expected = model.circle_arc(*arc[:3], *arc[4:], width, cap)
         assert np.array_equal(drawn, expected), (arc, width, cap, picture(drawn ^ expected))
+
+
+def test_the_dashes_of_a_wide_arc_in_one_colour_draw_the_solid_arc(server):
+    """Double dashes whose two colours are one draw the arc's whole path, with its caps at its ends only; each dash
+    settles the pixels on its own edges without taking back those of the others."""
+    client = server.client()
+    bitmap = client.create_pixmap(WIDTH, HEIGHT, 1)
+    clear = client.create_gc(bitmap, {X.GCForeground: 0})
+    rng = np.random.default_rng(5)
+    for _ in range(400):
+        size, line = int(rng.integers(1, 30)), int(rng.integers(1, 16))
+        x, y, start, extent = (int(v) for v in (*rng.integers(-5, 35, 2), *rng.integers(-23040, 23040, 2)))
+        arc = (x, y, size, size, start, extent)
+        values = {X.GCForeground: 1, X.GCBackground: 1, X.GCLineWidth: line, X.GCCapStyle: int(rng.integers(1, 4))}
+        drawn = []
+        for style in (X.LineSolid, X.LineDoubleDash):
+            gc = client.create_gc(bitmap, {**values, X.GCLineStyle: style})
+            dashes = bytes(rng.integers(1, 9, 2).tolist())
+            client.send(Op.SetDashes, "IHH", gc, int(rng.integers(0, 40)), 2, tail=dashes)
+            client.fill(bitmap, clear, (0, 0, WIDTH, HEIGHT))
+            client.send(Op.PolyArc, "IIhhHHhh", bitmap, gc, *arc)
+            client.send(Op.FreeGC, "I", gc)
+            drawn.append(client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0)
+        assert np.array_equal(*drawn), (arc, line, values[X.GCCapStyle], picture(drawn[0] ^ drawn[1]))
 
 
 def test_a_wide_quarter_of_an_ellipse_and_its_mirror_differ_only_where_an_edge_is_level(server):
