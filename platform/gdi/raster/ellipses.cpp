@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <utility>
 
 #include "platform/gdi/raster/pens.h"
 
@@ -66,7 +68,8 @@ struct Curve {
         end(RadialAt(box, std::max(startAngle, startAngle + sweepAngle))),
         whole(std::abs(sweepAngle) >= 360),
         overHalf(!whole && std::abs(sweepAngle) > 180),
-        halfTurn(std::abs(sweepAngle) == 180) {}
+        halfTurn(std::abs(sweepAngle) == 180),
+        degrees{{std::min(startAngle, startAngle + sweepAngle), std::max(startAngle, startAngle + sweepAngle)}} {}
 
   // The radials themselves count.
   bool spans(POINT p) const {
@@ -81,6 +84,15 @@ struct Curve {
                       static_cast<double>(radial.x) * std::max(box.height(), 1));
   }
 
+  // Of the start or the end, as given, or from its radial: a radial along an axis gives that axis's angle exactly.
+  double degreesAt(bool atStart) const {
+    if (degrees) return (*degrees)[atStart ? 0 : 1];
+    const FinePoint radial = atStart ? start : end;
+    if (radial.y == 0) return radial.x < 0 ? 180 : 0;
+    if (radial.x == 0) return radial.y < 0 ? 90 : 270;
+    return angleOf(radial) * (180 / std::numbers::pi);
+  }
+
   FinePoint pointAt(double angle) const {
     return {oval.center.x + std::llround(static_cast<double>(oval.radiusX) * std::cos(angle)),
             oval.center.y - std::llround(static_cast<double>(oval.radiusY) * std::sin(angle))};
@@ -90,7 +102,8 @@ struct Curve {
   Oval oval;
   FinePoint start, end;
   bool whole, overHalf;
-  bool halfTurn;  // Its chord is a diameter.
+  bool halfTurn;                                 // Its chord is a diameter.
+  std::optional<std::array<double, 2>> degrees;  // Of the start and the end, where the curve was given by angles.
 };
 
 void PaintAround(const Painter& painter, int y, Run run, Run hole) {
@@ -106,28 +119,34 @@ std::array<HalfPlane, 2> Radials(const Curve& curve) {
   return {HalfPlane(curve.oval.center, first), HalfPlane(curve.oval.center, FinePoint{} - last)};
 }
 
+// The cosine and sine of an angle in degrees, exact on the axes and at twelfths of a turn, where one of them is a half.
+std::pair<double, double> CosSin(double degrees) {
+  constexpr double kHalfRoot3 = 0.8660254037844386;
+  constexpr std::array kCosines{1.0,  kHalfRoot3,  0.5,  0.0, -0.5, -kHalfRoot3,
+                                -1.0, -kHalfRoot3, -0.5, 0.0, 0.5,  kHalfRoot3};
+  if (const double twelfths = degrees / 30; twelfths == std::floor(twelfths) && std::abs(twelfths) < 1e6) {
+    const auto nth = static_cast<size_t>((static_cast<int64_t>(twelfths) % 12 + 12) % 12);
+    return {kCosines[nth], kCosines[(nth + 9) % 12]};
+  }
+  const double radians = degrees * (std::numbers::pi / 180);
+  return {std::cos(radians), std::sin(radians)};
+}
+
 // A chord's ends lie anywhere on the ellipse, so they are kept as fine as their coordinates allow, with the products
 // of its half plane within 128 bits; the box bounds the pixels it cuts.
 FineHalfPlane ChordSide(const Curve& curve) {
-  const FinePoint first = curve.overHalf ? curve.end : curve.start, last = curve.overHalf ? curve.start : curve.end;
   const RECT& box = curve.box;
   const int64_t farthest = std::max({std::abs(box.left), std::abs(box.right), std::abs(box.top), std::abs(box.bottom)});
   const int finer = std::max(0, 53 - static_cast<int>(std::bit_width(static_cast<uint64_t>(farthest))));
   const double scale = std::ldexp(1.0, finer);
   const Oval& oval = curve.oval;
-  const auto endOf = [&](FinePoint radial) {
-    // On the axes the sine and cosine of the angle are all but 0, which at this fineness is not nothing.
-    const double angle = curve.angleOf(radial);
-    const double x = radial.x == 0   ? 0
-                     : radial.y == 0 ? std::copysign(oval.radiusX, radial.x)
-                                     : oval.radiusX * std::cos(angle);
-    const double y = radial.y == 0   ? 0
-                     : radial.x == 0 ? -std::copysign(oval.radiusY, radial.y)
-                                     : oval.radiusY * std::sin(angle);
-    return FinePoint{(oval.center.x << finer) + std::llround(x * scale),
-                     (oval.center.y << finer) - std::llround(y * scale)};
+  // The chord runs from the end of the convex part to its start.
+  const auto endOf = [&](bool ofStart) {
+    const auto [cosine, sine] = CosSin(curve.degreesAt(ofStart != curve.overHalf));
+    return FinePoint{(oval.center.x << finer) + std::llround(oval.radiusX * cosine * scale),
+                     (oval.center.y << finer) - std::llround(oval.radiusY * sine * scale)};
   };
-  const FinePoint from = endOf(last), to = endOf(first);
+  const FinePoint from = endOf(false), to = endOf(true);
   return FineHalfPlane(from, to - from, finer);
 }
 

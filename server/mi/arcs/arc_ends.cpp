@@ -35,64 +35,71 @@ SppPointRec Outward(const ArcFaceRec& face, int lineWidth) {
   return {half.y * 2 / lineWidth, -half.x * 2 / lineWidth};
 }
 
-// A disc on the end of the path. One as wide as its circle has the circle's centre on its outline; where that is a
-// pixel's centre, it belongs where the disc lies to its right, or below it.
+// A disc on the end of the path. The end of an arc of a circle is weighed from the circle's centre.
 Disc RoundCap(const ArcFaceRec& face, int lineWidth, const wire::Arc& arc) {
   const SppOrigin origin = CentreOf(arc);
   Disc cap(InDrawable(face.centre, origin), lineWidth);
-  if (arc.width == arc.height && arc.width == lineWidth && arc.width % 2 == 0) {
-    const SppPointRec centre = InDrawable({0, 0}, origin);
-    const bool belongs = face.centre.x > 0 || (face.centre.x == 0 && face.centre.y > 0);
-    cap.settle(static_cast<int64_t>(centre.x), static_cast<int64_t>(centre.y), belongs);
-  }
+  const double radius = arc.width * 0.5;
+  if (arc.width == arc.height && arc.width != 0)
+    cap.weighFrom(InDrawable({0, 0}, origin), face.centre, radius * radius);
   return cap;
 }
 
-// What lies on the inner side of a line: n . (p - q) >= 0. A pixel whose centre is on the line belongs where the
+// What lies on the inner side of a line: n . (p - origin) >= k. A pixel whose centre is on the line belongs where the
 // inside lies to its right, or below it where the line is level.
 struct Side {
   // Narrows the columns [first, end) of row y.
   void cut(int64_t y, int64_t& first, int64_t& end) const {
+    const double down = static_cast<double>(y) - origin.y;
     if (n.x == 0) {
-      if (n.y > 0 ? y < q.y : y >= q.y) end = first;
+      if (n.y > 0 ? n.y * down < k : n.y * down <= k) end = first;
       return;
     }
-    // The ratio first: along a diagonal it is exactly 1, and so is the crossing of a row.
-    const double x = q.x - n.y / n.x * (static_cast<double>(y) - q.y);
+    // Rounding puts the crossing at most a pixel astray, so the pixels beside it are weighed themselves: where a
+    // pixel's centre can lie on the line, the irrational parts of the weighing cancel or vanish.
+    const double x = origin.x + k / n.x - n.y / n.x * down;
+    const auto holds = [&](int64_t column) {
+      const double weight = n.x * (static_cast<double>(column) - origin.x) + n.y * down;
+      return weight != k ? weight > k : n.x > 0;
+    };
+    int64_t crossing = ceilToInt(x);
+    if (holds(crossing - 1) == (n.x > 0)) --crossing;
+    if (holds(crossing) != (n.x > 0)) ++crossing;
     if (n.x > 0) {
-      first = std::max(first, ceilToInt(x));
+      first = std::max(first, crossing);
     } else {
-      end = std::min(end, ceilToInt(x));
+      end = std::min(end, crossing);
     }
   }
 
-  SppPointRec q, n;
+  SppPointRec origin, n;
+  double k;
 };
 
 // A square of the line's width ahead of the face, bounded by four sides. The face of an arc of a circle lies along a
 // radial, and its other sides lie along the radial or across it, so they are weighed from the circle's centre, whose
-// coordinates are exact: the pixels whose centres lie on a side through the centre then fall by the rule at any angle.
-// The face of a flat arc lies along a row or a column.
+// coordinates are exact, along the radial's own direction: the pixels whose centres lie on a side then fall by the
+// rule wherever that can happen. The face of a flat arc lies along a row or a column.
 void ProjectingCap(SpanGroup& out, const ArcFaceRec& face, int lineWidth, const SppOrigin& origin, double radius) {
-  const SppPointRec at = InDrawable(face.centre, origin), outward = Outward(face, lineWidth);
+  const SppPointRec at = InDrawable(face.centre, origin);
+  SppPointRec outward = Outward(face, lineWidth);
   const double reach = lineWidth * 0.5 + 2;
   if (!ExtentAlong(out.knownGaps(), at, outward).meets({-2, reach})) return;
   if (!ExtentAlong(out.knownGaps(), at, {outward.y, -outward.x}).meets({-reach, reach})) return;
 
   const double half = lineWidth * 0.5;
   const bool circle = radius > 0;
-  // From the base along `across`, the sides lie at `near` and `far`.
   const SppPointRec base = circle ? InDrawable({0, 0}, origin) : at;
-  const SppPointRec across =
-      circle ? SppPointRec{face.centre.x / radius, face.centre.y / radius} : SppPointRec{outward.y, -outward.x};
+  SppPointRec across{outward.y, -outward.x};
+  if (circle) {
+    across = {face.centre.x / radius, face.centre.y / radius};
+    const SppPointRec ahead{-across.y, across.x};
+    outward = ahead.x * outward.x + ahead.y * outward.y > 0 ? ahead : -ahead;
+  }
+  // From the base along `across`, the sides lie at `near` and `far`.
   const double near = circle ? radius - half : -half, far = circle ? radius + half : half;
-  const auto along = [](SppPointRec from, SppPointRec direction, double length) {
-    return SppPointRec{from.x + direction.x * length, from.y + direction.y * length};
-  };
-  const std::array<Side, 4> sides{{{base, outward},
-                                   {along(base, outward, half), -outward},
-                                   {along(base, across, near), across},
-                                   {along(base, across, far), -across}}};
+  const std::array<Side, 4> sides{
+      {{base, outward, 0}, {base, -outward, -half}, {base, across, near}, {base, -across, -far}}};
   const BoxRec gaps = out.gaps();
   const int64_t top = std::max<int64_t>(gaps.y1, floorToInt(at.y - reach)),
                 bottom = std::min<int64_t>(gaps.y2, ceilToInt(at.y + reach) + 1);

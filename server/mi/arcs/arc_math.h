@@ -1,4 +1,5 @@
-// Trigonometry in degrees that is exact on the axes, and roots that take rounding noise in their stride.
+// Trigonometry in degrees that is exact on the axes and at twelfths of a turn, and roots that take rounding noise in
+// their stride.
 
 #ifndef QUORIX_SERVER_MI_ARCS_ARC_MATH_H
 #define QUORIX_SERVER_MI_ARCS_ARC_MATH_H
@@ -15,22 +16,26 @@ inline constexpr double kDegreesPerRadian = 57.29577951308232;
 // Lengths that differ by no more than this are the same.
 inline constexpr double kEpsilon = 1e-06;
 
-// Which axis an angle lies on, 0 to 3, or -1 for none.
-inline int AxisOf(double degrees) {
-  const double quarters = degrees * (1.0 / 90);
-  return quarters == std::floor(quarters) && std::abs(quarters) < 1e6 ? static_cast<int>(quarters) & 3 : -1;
+// Which twelfth of a turn an angle lies on, 0 to 11, or -1 for none.
+inline int TwelfthOf(double degrees) {
+  const double twelfths = degrees / 30;
+  if (twelfths != std::floor(twelfths) || std::abs(twelfths) >= 1e6) return -1;
+  return (static_cast<int>(twelfths) % 12 + 12) % 12;
 }
 
+// On the twelfths the cosine is rational or half the root of 3, taken the same way every time: so that chords and caps
+// through pixels' centres there, and on the axes, are exactly where they should be.
 inline double miDcos(double degrees) {
-  constexpr double kOnAxis[] = {1, 0, -1, 0};
-  const int axis = AxisOf(degrees);
-  return axis >= 0 ? kOnAxis[axis] : std::cos(degrees * kRadiansPerDegree);
+  constexpr double kHalfRoot3 = 0.8660254037844386;
+  constexpr double kOnTwelfths[] = {1,  kHalfRoot3,  0.5,  0, -0.5, -kHalfRoot3,
+                                    -1, -kHalfRoot3, -0.5, 0, 0.5,  kHalfRoot3};
+  const int twelfth = TwelfthOf(degrees);
+  return twelfth >= 0 ? kOnTwelfths[twelfth] : std::cos(degrees * kRadiansPerDegree);
 }
 
 inline double miDsin(double degrees) {
-  constexpr double kOnAxis[] = {0, 1, 0, -1};
-  const int axis = AxisOf(degrees);
-  return axis >= 0 ? kOnAxis[axis] : std::sin(degrees * kRadiansPerDegree);
+  const int twelfth = TwelfthOf(degrees);
+  return twelfth >= 0 ? miDcos((twelfth + 9) % 12 * 30) : std::sin(degrees * kRadiansPerDegree);
 }
 
 inline double miDasin(double sine) { return std::abs(sine) == 1 ? 90 * sine : std::asin(sine) * kDegreesPerRadian; }

@@ -4,8 +4,17 @@
 
 namespace quorix {
 
-Disc::Columns Disc::row(int y) const {
-  const double height = y - centre_.y;
+bool Disc::holds(int64_t x, int64_t y) const {
+  const double dx = static_cast<double>(x) - frame_->origin.x, dy = static_cast<double>(y) - frame_->origin.y;
+  const double squared =
+      dx * dx + dy * dy - 2 * (dx * frame_->offset.x + dy * frame_->offset.y) + frame_->offsetSquared;
+  if (squared != radius_ * radius_) return squared < radius_ * radius_;
+  const double across = static_cast<double>(x) - centre_.x;
+  return across < 0 || (across == 0 && static_cast<double>(y) < centre_.y);
+}
+
+Disc::Columns Disc::row(int64_t y) const {
+  const double height = static_cast<double>(y) - centre_.y;
   const double squared = radius_ * radius_ - height * height;
   Columns columns{};
   if (squared > 0) {
@@ -16,15 +25,13 @@ Disc::Columns Disc::row(int y) const {
     // The outline is level at the top and the bottom, and only the top has the inside below it.
     columns = {column, column + 1};
   }
-  if (!settled_ || settled_->y != y) return columns;
-  // On the outline, the pixel lies at an end of its row or next to it.
-  const int64_t x = settled_->x;
-  if (settled_->belongs) {
-    if (columns.left >= columns.right) return {x, x + 1};
-    return {std::min(columns.left, x), std::max(columns.right, x + 1)};
-  }
-  if (x == columns.left) ++columns.left;
-  if (x == columns.right - 1) --columns.right;
+  if (!frame_) return columns;
+  // Rounding puts an end at most a pixel astray; a row that seems to miss the disc may just touch it.
+  if (columns.left >= columns.right) columns = {ceilToInt(centre_.x), ceilToInt(centre_.x)};
+  if (holds(columns.left - 1, y)) --columns.left;
+  if (columns.left < columns.right && !holds(columns.left, y)) ++columns.left;
+  if (holds(columns.right, y)) ++columns.right;
+  if (columns.left < columns.right && !holds(columns.right - 1, y)) --columns.right;
   return columns;
 }
 
@@ -34,7 +41,7 @@ void Disc::addTo(SpanGroup& out) const {
   const int64_t top = std::max<int64_t>(gaps.y1, floorToInt(centre_.y - radius_) - 1);
   const int64_t bottom = std::min<int64_t>(gaps.y2, ceilToInt(centre_.y + radius_) + 2);
   for (int64_t y = top; y < bottom; ++y) {
-    const Columns columns = row(static_cast<int>(y));
+    const Columns columns = row(y);
     if (columns.left < columns.right && !out.holds(static_cast<int>(y), columns.left, columns.right)) {
       out.add(y, columns.left, columns.right);
     }

@@ -15,25 +15,30 @@ class Disc {
  public:
   Disc(SppPointRec centre, int diameter) : centre_(centre), radius_(diameter * 0.5) {}
 
-  // A pixel whose centre the caller knows to lie exactly on the outline, where rounding could put it either way, and
-  // whether it belongs.
-  void settle(int64_t x, int64_t y, bool belongs) { settled_ = {x, y, belongs}; }
+  // The centre lies `offset` from `origin`, whose coordinates are exact, at the distance whose square is given: on
+  // the end of an arc of a circle. The pixels at the ends of each row are then weighed from the origin, so that those
+  // whose centres lie on the outline, as they may where the offset has a rational coordinate or runs along a diagonal,
+  // fall by the rule.
+  void weighFrom(SppPointRec origin, SppPointRec offset, double offsetSquared) {
+    frame_ = {origin, offset, offsetSquared};
+  }
   void addTo(SpanGroup& out) const;
 
  private:
   struct Columns {
     int64_t left, right;  // The right is exclusive.
   };
-  struct Settled {
-    int64_t x, y;
-    bool belongs;
+  struct Frame {
+    SppPointRec origin, offset;
+    double offsetSquared;
   };
 
-  Columns row(int y) const;
+  Columns row(int64_t y) const;
+  bool holds(int64_t x, int64_t y) const;
 
   SppPointRec centre_;
   double radius_;
-  std::optional<Settled> settled_;
+  std::optional<Frame> frame_;
 };
 
 }  // namespace quorix

@@ -1,21 +1,20 @@
 #include "server/mi/fills/arc_slice.h"
 
+#include "server/mi/arcs/arc_math.h"
 #include "server/mi/spans/geometry.h"
 
 namespace quorix {
 namespace {
 
-constexpr double kRadiansPerUnit = 0.000272707695624114;
 // An edge at this column, or at minus this, cuts nothing.
 constexpr int64_t kFarColumn = 65536;
 
 constexpr int kEighthTurn = kQuarterTurn / 2;
 
-// The ellipse's point at an angle, relative to the centre, with y upward. Exact on the axes.
+// The ellipse's point at an angle, relative to the centre, with y upward. Exact on the axes, and at twelfths of a turn
+// in the coordinate that is a half there.
 SppPointRec PointAt(int angle, double halfWidth, double halfHeight) {
-  if (angle % kHalfTurn == 0) return {angle == 0 ? halfWidth : -halfWidth, 0};
-  if (angle % kQuarterTurn == 0) return {0, angle == kQuarterTurn ? halfHeight : -halfHeight};
-  return {std::cos(angle * kRadiansPerUnit) * halfWidth, std::sin(angle * kRadiansPerUnit) * halfHeight};
+  return {miDcos(angle * kDegreesPerUnit) * halfWidth, miDsin(angle * kDegreesPerUnit) * halfHeight};
 }
 
 // The direction from the centre to the ellipse's point at an angle, with y upward. Exact on the axes and midway

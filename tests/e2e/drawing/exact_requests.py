@@ -224,8 +224,9 @@ def dashed_shapes(pen, dashes, draw):
 
 
 def some_angles(pen):
-    """Half are multiples of 45 degrees, whose radials run through pixels' centres."""
-    return [pen.choose([pen.number(-10, 10) * 45 * 64, pen.number(-30000, 30000)]) for _ in "12"]
+    """Half are multiples of 15 degrees: on the axes and the diagonals radials run through pixels' centres, and at
+    twelfths of a turn a coordinate of the end is a half."""
+    return [pen.choose([pen.number(-24, 24) * 15 * 64, pen.number(-30000, 30000)]) for _ in "12"]
 
 
 def slice_of_ellipse(pen, _):
@@ -235,8 +236,11 @@ def slice_of_ellipse(pen, _):
     bounds = pen.rectangle(smallest=2)
     pen.set({X.GCArcMode: pen.choose([X.ArcChord, X.ArcPieSlice])})
     start, extent = pen.number(-30000, 30000), pen.number(-23039, 23039)
-    # A third of the starts and half the extents are made exact from the numbers drawn.
-    start = start // 3 % 21 * 2880 - 10 * 2880 if start % 3 == 0 else start
+    # A third of the starts and half the extents are made exact from the numbers drawn, a few at twelfths of a turn.
+    if start % 3 == 0:
+        start = start // 3 % 21 * 2880 - 10 * 2880
+    elif start % 7 == 1:
+        start = start // 7 % 24 * 1920 - 12 * 1920
     extent = {0: extent // 4 % 15 * 2880 - 7 * 2880, 1: 11520 if extent > 0 else -11520}.get(extent % 4, extent)
     extent += extent == 0
     pen.send(Op.PolyFillArc, "hhHHhh", *bounds, start, extent)

@@ -39,11 +39,16 @@ def round_stroke(points, width):
     return shape
 
 
+# The cosines of the twelfths of a turn: where one is a half, or 0, the pixels' centres can lie on a chord.
+TWELFTHS = [1, np.sqrt(3) / 2, 0.5, 0, -0.5, -np.sqrt(3) / 2, -1, -np.sqrt(3) / 2, -0.5, 0, 0.5, np.sqrt(3) / 2]
+
+
 def point_at(width, height, angle):
     """Twice the ellipse's point at an angle in 64ths of a degree, relative to its centre, with y upward; exact on
-    the axes."""
-    if angle % (90 * 64) == 0:
-        return [(width, 0), (0, height), (-width, 0), (0, -height)][angle // (90 * 64) % 4]
+    the axes, and at the twelfths of a turn in the coordinate that is a half there."""
+    if angle % (30 * 64) == 0:
+        nth = angle // (30 * 64) % 12
+        return width * TWELFTHS[nth], height * TWELFTHS[(nth + 9) % 12]
     radians = np.radians(angle / 64)
     return width * np.cos(radians), height * np.sin(radians)
 

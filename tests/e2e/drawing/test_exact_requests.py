@@ -156,17 +156,21 @@ def test_wide_arcs_that_meet_are_joined_by_a_disc_with_join_round(server):
 
 # Wide arcs of circles with pixels' centres on their edges, found in the wild: lines wider than the circle, which reach
 # past its centre and whose edges there run along an axis, round its top or through the centre itself; caps whose faces
-# lie along a diagonal; and arcs of no extent, of which only the caps show.
+# lie along a diagonal, and caps at twelfths of a turn; and arcs of no extent, of which only the caps show.
 WIDE_TIES = [((13, 30, 2, 2, -5760, -17280), 5, X.CapButt), ((42, 2, 2, 2, 23040, -11077), 6, X.CapButt),
              ((31, 32, 2, 2, -17280, 17280), 4, X.CapButt), ((-1, 5, 4, 4, -23040, 10781), 7, X.CapButt),
              ((41, 11, 2, 2, -19497, -923), 2, X.CapRound), ((29, 16, 2, 2, 5397, 0), 2, X.CapRound),
              ((1, 8, 20, 20, 28800, -20160), 8, X.CapRound), ((4, 19, 6, 6, 14400, 0), 6, X.CapProjecting),
              ((5, -1, 37, 37, 14400, -17280), 7, X.CapProjecting), ((16, 6, 2, 2, 11520, 5462), 9, X.CapProjecting),
-             ((49, 40, 10, 10, 11520, 0), 2, X.CapButt)]
+             ((49, 40, 10, 10, 11520, 0), 2, X.CapButt), ((4, 28, 2, 2, 2880, -2880), 6, X.CapRound),
+             ((4, 28, 2, 2, 2880, 2880), 6, X.CapRound), ((2, 11, 2, 2, 8640, 0), 6, X.CapRound),
+             ((4, 28, 4, 4, 7680, -1920), 4, X.CapRound), ((4, 12, 2, 2, 7680, -6651), 2, X.CapRound),
+             ((10, 3, 4, 4, 1920, 1920), 4, X.CapProjecting), ((2, 18, 10, 10, 21120, 0), 8, X.CapProjecting)]
 
 
 def test_wide_arcs_of_circles_hold_the_pixels_on_their_edges_that_the_rule_gives_them(server):
-    """The cases above, then random ones whose angles are mostly multiples of 45 degrees, a fifth of no extent."""
+    """The cases above, then random ones whose angles are mostly multiples of 30 or 45 degrees, a fifth of no
+    extent."""
     client = server.client()
     bitmap = client.create_pixmap(WIDTH, HEIGHT, 1)
     clear = client.create_gc(bitmap, {X.GCForeground: 0})
@@ -175,7 +179,8 @@ def test_wide_arcs_of_circles_hold_the_pixels_on_their_edges_that_the_rule_gives
     for nth in range(1500):
         size, x, y = int(rng.integers(0, 40)), int(rng.integers(-5, 50)), int(rng.integers(-5, 40))
         on_lines = rng.integers(3, size=2) != 0
-        angles = [int(rng.integers(-10, 11)) * 2880 if on else int(rng.integers(-30000, 30000)) for on in on_lines]
+        steps = rng.choice([1920, 2880], size=2) * rng.integers(-11, 12, size=2)
+        angles = [int(step) if on else int(rng.integers(-30000, 30000)) for on, step in zip(on_lines, steps)]
         angles[1] *= nth % 5 != 0
         cases.append(((x, y, size, size, *angles), int(rng.integers(1, 10)), int(rng.integers(1, 4))))
     for arc, width, cap in cases:
@@ -361,11 +366,14 @@ def test_slices_and_chords_hold_the_pixels_whose_centres_they_hold(server, fill)
             x, y = int(rng.integers(0, WIDTH)) - width // 2, int(rng.integers(0, HEIGHT)) - height // 2
             bounds = [x, y, width, height]
         start, extent = int(rng.integers(-30000, 30000)), int(rng.integers(-23039, 23040))
-        # Radials at a multiple of 45 degrees and diameters, on which pixels' centres can lie exactly.
+        # Radials at a multiple of 45 degrees and diameters, on which pixels' centres can lie exactly, and chords
+        # between twelfths of a turn, where the ends' coordinates can be halves.
         if nth % 7 in (1, 2):
             start = int(rng.integers(-10, 10)) * 2880
         if nth % 7 in (2, 3):
             extent = int(rng.choice([-11520, 11520])) if nth % 3 else int(rng.integers(-7, 8)) * 2880
+        if nth % 7 == 4:
+            start, extent = (int(v) * 1920 for v in (rng.integers(-12, 12), rng.integers(-11, 12)))
         if extent == 0:
             continue
         mode = (X.ArcChord, X.ArcPieSlice)[nth % 2]
@@ -389,10 +397,12 @@ NEAR_TIES = {
 
 
 # By arc mode, diameters and radials at an odd multiple of 45 degrees, with pixels' centres on them: a chord keeps the
-# centre of the ellipse when it lies to its right, and a radial of an ellipse runs through a corner of its box.
+# centre of the ellipse when it lies to its right, and a radial of an ellipse runs through a corner of its box. The
+# last chords run between twelfths of a turn, upright or level through pixels' centres.
 EXACT_TIES = {
     X.ArcChord: [(9, 10, 40, 40, 5759, 11520), (37, 33, 16, 16, -602, -11520), (-18, -8, 52, 52, 17281, 11520),
-                 (3, 4, 30, 20, 2880, 11520), (5, 2, 24, 36, -8640, -11520)],
+                 (3, 4, 30, 20, 2880, 11520), (5, 2, 24, 36, -8640, -11520), (3, 2, 4, 5, 3840, -7680),
+                 (10, 1, 4, 5, 7680, 7680), (3, 2, 4, 8, 13440, 7680)],
     X.ArcPieSlice: [(-35, 2, 47, 47, 2880, -17515), (-27, 40, 40, 40, 2880, 5761), (-6, 16, 39, 6, 2880, 1202),
                     (17, 34, 18, 30, 8640, 16160), (4, 3, 41, 29, 14400, -8000), (9, 1, 30, 44, 20160, 12000)],
 }
