@@ -390,7 +390,11 @@ ArcFaceRec FlatPath::faceAt(double distance, int lineWidth, ArcEnd end) const {
 }
 
 ArcFaceRec FaceOf(const wire::Arc& arc, int lineWidth, ArcEnd end) {
-  if (IsFlat(arc)) return FlatArcFace(arc, lineWidth, end);
+  // A flat arc's path may turn back on itself; each end faces the way the path runs there.
+  if (IsFlat(arc)) {
+    const FlatPath path(arc);
+    return FlatArcFace(end == ArcEnd::Start ? path.firstLeg() : path.lastLeg(), lineWidth, end);
+  }
   const AngleRange range(arc);
   const bool atRangeStart = (end == ArcEnd::Start) == (arc.angle2 >= 0);
   const int quadrant = atRangeStart ? range.firstQuadrant() : range.lastQuadrant();

@@ -293,8 +293,9 @@ class ChainPainter {
     }
   }
 
+  // Where the dashes of a whole turn meet again, a double dash has a butt join.
   void capChain(const EndPieces& chain, bool fullTurn) {
-    if (!fullTurn || chain.first.phase != chain.last.phase) cap(chain.first, ArcEnd::Start);
+    if (!fullTurn || (!doubled_ && chain.first.phase != chain.last.phase)) cap(chain.first, ArcEnd::Start);
     if (!fullTurn || !isInked(chain.first)) cap(chain.last, ArcEnd::End);
   }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numbers>
 #include <vector>
 
 #include "server/mi/arcs/arc_math.h"
@@ -35,8 +36,9 @@ SppPointRec Outward(const ArcFaceRec& face, int lineWidth) {
   return {half.y * 2 / lineWidth, -half.x * 2 / lineWidth};
 }
 
-// A disc on the end of the path. The end of an arc of a circle is weighed from the circle's centre.
-Disc RoundCap(const ArcFaceRec& face, int lineWidth, const wire::Arc& arc) {
+// A disc on the end of an arc: a round cap, or a round join. The end of an arc of a circle is weighed from the
+// circle's centre.
+Disc DiscOnEnd(const ArcFaceRec& face, int lineWidth, const wire::Arc& arc) {
   const SppOrigin origin = CentreOf(arc);
   Disc cap(InDrawable(face.centre, origin), lineWidth);
   const double radius = arc.width * 0.5;
@@ -100,9 +102,11 @@ void ProjectingCap(SpanGroup& out, const ArcFaceRec& face, int lineWidth, const 
   const double near = circle ? radius - half : -half, far = circle ? radius + half : half;
   const std::array<Side, 4> sides{
       {{base, outward, 0}, {base, -outward, -half}, {base, across, near}, {base, -across, -far}}};
+  // The far corners lie half a line width's diagonal from the end.
   const BoxRec gaps = out.gaps();
-  const int64_t top = std::max<int64_t>(gaps.y1, floorToInt(at.y - reach)),
-                bottom = std::min<int64_t>(gaps.y2, ceilToInt(at.y + reach) + 1);
+  const double corner = half * std::numbers::sqrt2 + 1;
+  const int64_t top = std::max<int64_t>(gaps.y1, floorToInt(at.y - corner)),
+                bottom = std::min<int64_t>(gaps.y2, ceilToInt(at.y + corner) + 1);
   for (int64_t y = top; y < bottom; ++y) {
     int64_t first = gaps.x1, end = gaps.x2;
     for (const Side& side : sides) side.cut(y, first, end);
@@ -151,16 +155,13 @@ void ArcCaps::miArcCap(const ArcFaceRec& face, const wire::Arc& arc) {
   const SppOrigin origin = CentreOf(arc);
   if (capStyle_ == CapProjecting)
     return ProjectingCap(out_, face, lineWidth_, origin, arc.width == arc.height ? arc.width * 0.5 : 0);
-  RoundCap(face, lineWidth_, arc).addTo(out_);
+  DiscOnEnd(face, lineWidth_, arc).addTo(out_);
 }
 
 void miArcJoin(SpanGroup& out, const wire::Arc& first, const wire::Arc& second, int lineWidth, uint8_t joinStyle) {
   const SppOrigin a = CentreOf(first), b = CentreOf(second);
   // A disc on the point where the arcs meet, of which the arcs themselves cover what lies inside the turn.
-  if (joinStyle == JoinRound) {
-    const SppPointRec meeting = InDrawable(FaceOf(first, lineWidth, ArcEnd::End).centre, a);
-    return Disc(meeting, lineWidth).addTo(out);
-  }
+  if (joinStyle == JoinRound) return DiscOnEnd(FaceOf(first, lineWidth, ArcEnd::End), lineWidth, first).addTo(out);
   const SppOrigin origin{
       (a.x + b.x) / 2, (a.y + b.y) / 2, {(a.shift.x + b.shift.x) * 0.5, (a.shift.y + b.shift.y) * 0.5}};
   const ArcFaceRec end = translateBounds(FaceOf(first, lineWidth, ArcEnd::End), a, origin);

@@ -138,20 +138,28 @@ JOINED_ARCS = [
 ]
 
 
+# Chains of arcs of one circle, each with the width of a line as wide as the circle: the circle's centre lies on the
+# outline of every join, and the join lies to its right or to its left.
+JOINED_AS_WIDE = [([(10, 5, 12, 234, 4042), (10, 5, 12, 4276, -1275)], 12),
+                  ([(10, 5, 4, 5013, 1999), (10, 5, 4, 7012, 3594)], 4),
+                  ([(14, 33, 2, -270 * 64, 15 * 64), (14, 33, 2, -255 * 64, 15 * 64),
+                    (14, 33, 2, -240 * 64, -2382)], 2)]
+
+
 def test_wide_arcs_that_meet_are_joined_by_a_disc_with_join_round(server):
     client = server.client()
     canvas = Canvas.pixmap(client, client.depth)
     gc = client.create_gc(canvas.id, {X.GCFunction: X.GXxor, X.GCForeground: 1, X.GCGraphicsExposures: 0})
-    for arcs in JOINED_ARCS:
-        for width in (3, 4, 7, 10, 15):
-            for cap in (X.CapButt, X.CapRound):
-                client.change_gc(gc, {X.GCLineWidth: width, X.GCCapStyle: cap, X.GCJoinStyle: X.JoinRound})
-                tail = b"".join(client.pack("hhHHhh", x, y, size, size, *angles) for x, y, size, *angles in arcs)
-                client.send(Op.PolyArc, "II", canvas.id, gc, tail=tail)
-                drawn = canvas.read() != canvas.pixels
-                expected = model.joined_circle_arcs(arcs, width, cap)
-                assert np.array_equal(drawn, expected), f"{arcs} {width} {cap}\n{picture(drawn ^ expected)}"
-                client.send(Op.PolyArc, "II", canvas.id, gc, tail=tail)
+    cases = [(arcs, width) for arcs in JOINED_ARCS for width in (3, 4, 7, 10, 15)] + JOINED_AS_WIDE
+    for arcs, width in cases:
+        for cap in (X.CapButt, X.CapRound):
+            client.change_gc(gc, {X.GCLineWidth: width, X.GCCapStyle: cap, X.GCJoinStyle: X.JoinRound})
+            tail = b"".join(client.pack("hhHHhh", x, y, size, size, *angles) for x, y, size, *angles in arcs)
+            client.send(Op.PolyArc, "II", canvas.id, gc, tail=tail)
+            drawn = canvas.read() != canvas.pixels
+            expected = model.joined_circle_arcs(arcs, width, cap)
+            assert np.array_equal(drawn, expected), f"{arcs} {width} {cap}\n{picture(drawn ^ expected)}"
+            client.send(Op.PolyArc, "II", canvas.id, gc, tail=tail)
 
 
 # Wide arcs of circles with pixels' centres on their edges, found in the wild: lines wider than the circle, which reach
@@ -165,7 +173,8 @@ WIDE_TIES = [((13, 30, 2, 2, -5760, -17280), 5, X.CapButt), ((42, 2, 2, 2, 23040
              ((49, 40, 10, 10, 11520, 0), 2, X.CapButt), ((4, 28, 2, 2, 2880, -2880), 6, X.CapRound),
              ((4, 28, 2, 2, 2880, 2880), 6, X.CapRound), ((2, 11, 2, 2, 8640, 0), 6, X.CapRound),
              ((4, 28, 4, 4, 7680, -1920), 4, X.CapRound), ((4, 12, 2, 2, 7680, -6651), 2, X.CapRound),
-             ((10, 3, 4, 4, 1920, 1920), 4, X.CapProjecting), ((2, 18, 10, 10, 21120, 0), 8, X.CapProjecting)]
+             ((10, 3, 4, 4, 1920, 1920), 4, X.CapProjecting), ((2, 18, 10, 10, 21120, 0), 8, X.CapProjecting),
+             ((20, 15, 10, 10, 2880, 0), 30, X.CapProjecting), ((10, 10, 20, 20, 2880, 0), 16, X.CapProjecting)]
 
 
 def test_wide_arcs_of_circles_hold_the_pixels_on_their_edges_that_the_rule_gives_them(server):
@@ -182,7 +191,7 @@ def test_wide_arcs_of_circles_hold_the_pixels_on_their_edges_that_the_rule_gives
         steps = rng.choice([1920, 2880], size=2) * rng.integers(-11, 12, size=2)
         angles = [int(step) if on else int(rng.integers(-30000, 30000)) for on, step in zip(on_lines, steps)]
         angles[1] *= nth % 5 != 0
-        cases.append(((x, y, size, size, *angles), int(rng.integers(1, 10)), int(rng.integers(1, 4))))
+        cases.append(((x, y, size, size, *angles), int(rng.integers(1, 17)), int(rng.integers(1, 4))))
     for arc, width, cap in cases:
         gc = client.create_gc(bitmap, {X.GCForeground: 1, X.GCLineWidth: width, X.GCCapStyle: cap})
         client.fill(bitmap, clear, (0, 0, WIDTH, HEIGHT))
@@ -194,16 +203,19 @@ def test_wide_arcs_of_circles_hold_the_pixels_on_their_edges_that_the_rule_gives
 
 
 def test_the_dashes_of_a_wide_arc_in_one_colour_draw_the_solid_arc(server):
-    """Double dashes whose two colours are one draw the arc's whole path, with its caps at its ends only; each dash
-    settles the pixels on its own edges without taking back those of the others."""
+    """Double dashes whose two colours are one draw the arc's whole path, with its caps at its ends only, and none
+    where the dashes of a whole turn meet; each dash settles the pixels on its own edges without taking back those of
+    the others."""
     client = server.client()
     bitmap = client.create_pixmap(WIDTH, HEIGHT, 1)
     clear = client.create_gc(bitmap, {X.GCForeground: 0})
     rng = np.random.default_rng(5)
-    for _ in range(400):
+    for nth in range(600):
         size, line = int(rng.integers(1, 30)), int(rng.integers(1, 16))
         x, y, start, extent = (int(v) for v in (*rng.integers(-5, 35, 2), *rng.integers(-23040, 23040, 2)))
-        arc = (x, y, size, size, start, extent)
+        # Whole turns, where the dashes meet again, and flat arcs, whose paths turn back on themselves.
+        extent = int(rng.choice([-1, 1])) * int(rng.integers(23040, 30000)) if nth % 5 == 0 else extent
+        arc = (x, y, size * (nth % 7 != 0), size, start, extent)
         values = {X.GCForeground: 1, X.GCBackground: 1, X.GCLineWidth: line, X.GCCapStyle: int(rng.integers(1, 4))}
         drawn = []
         for style in (X.LineSolid, X.LineDoubleDash):
