@@ -11,6 +11,9 @@ class OffsetEllipse::Search {
       : ellipse_(ellipse), edge_(edge), edgeY_(edgeY), low_(low), high_(high) {}
 
   std::optional<double> run() {
+    // An end that lies on the edge exactly is taken as it is: near a cusp of the edge, a root found by rounding
+    // steps would land a long way across.
+    if (const std::optional<double> end = endOnTheEdge()) return end;
     const int lowCell = cellOf(low_);
     const int highCell = cellOf(high_);
     end0_ = lowCell == highCell ? probe(low_, lowCell) : sample(lowCell + 1);
@@ -33,6 +36,15 @@ class OffsetEllipse::Search {
   };
 
   static bool SameSide(const Probe& a, const Probe& b) { return (a.miss > 0) == (b.miss > 0); }
+
+  // Where a sharp end of the ellipse turns the inner edge back on itself, the edge may dip below the axis and come
+  // back to it just at an end of the range, with no change of side within it.
+  std::optional<double> endOnTheEdge() const {
+    for (const double y : {low_, high_}) {
+      if (probe(y, 0).miss == 0) return y;
+    }
+    return std::nullopt;
+  }
 
   int cellOf(double y) const { return std::clamp(Saturate<int>(y / ellipse_.h * kCells), 0, kCells); }
   double edgeHeight(double y) const { return ellipse_.onEdge(edge_, ellipse_.pointAtHeight(y)).y; }

@@ -66,10 +66,15 @@ class EdgeSolver {
     }
     const double b = a + k;
     double d = -4 * (cubic.z - g) + b * b;
-    if (d < 0 && !found) d = 0;
+    const bool hidden = d < 0 && !found;
+    if (hidden) d = 0;
     if (d >= 0) {
       if (const double y = (b + std::sqrt(d)) * 0.5; y < h_ + kEpsilon) takeRoot(k, y, true);
-      if (const double y = (b - std::sqrt(d)) * 0.5; y >= 0) takeRoot(k, y, cubic.innerRoot == InnerRoot::OfSecondPair);
+      // A double root, unless rounding made it one, is where the row touches the inner edge, at the tip of its cusp
+      // for one: it is not the outer crossing, which the first pair gave. Rounding leaves it a hair apart.
+      constexpr double kDoubleRoot = 1e-12;
+      if (const double y = (b - std::sqrt(d)) * 0.5; y >= 0 && (d > kDoubleRoot * b * b || hidden))
+        takeRoot(k, y, cubic.innerRoot == InnerRoot::OfSecondPair);
     }
     return crossings_;
   }

@@ -229,6 +229,39 @@ def test_the_dashes_of_a_wide_arc_in_one_colour_draw_the_solid_arc(server):
         assert np.array_equal(*drawn), (arc, line, values[X.GCCapStyle], picture(drawn[0] ^ drawn[1]))
 
 
+# Ellipses whose inner edge turns back on itself at a sharp end, or comes to a cusp just where a line of this width
+# reaches the centre of its curvature, at the side or at the top: by box, line width and angles.
+SHARP_ENDS = [((26, 11, 42, 6), 1, (11520, 23000)), ((20, 10, 32, 16), 8, (-8640, -21730)),
+              ((20, 10, 6, 9), 4, (4974, 22065)), ((20, 10, 4, 8), 2, (-8640, 15998)),
+              ((10, 4, 16, 32), 8, (-14646, 22858)), ((5, 20, 56, 4), 1, (-11028, 20510))]
+
+
+def test_a_wide_arc_of_an_ellipse_draws_only_pixels_of_the_whole_ellipse(server):
+    """With butt caps an arc is part of the whole ring, so it holds none of the pixels that the ring leaves out: not
+    beside a sharp end, nor on a cusp of the inner edge, which the whole ring settles on its own road."""
+    client = server.client()
+    width, height = 100, 80
+    bitmap = client.create_pixmap(width, height, 1)
+    clear = client.create_gc(bitmap, {X.GCForeground: 0})
+    rng = np.random.default_rng(9)
+    cases = list(SHARP_ENDS)
+    for nth in range(800):
+        size = tuple(int(v) for v in rng.integers(1, 60, 2))
+        start = int(rng.integers(-23040, 23040)) if nth % 2 else int(rng.integers(-8, 9)) * 2880
+        extent = int(rng.integers(1, 23040)) if nth % 3 else int(rng.integers(22000, 23040))
+        cases.append(((20, 10, *size), int(rng.integers(1, 12)), (start, extent * int(rng.choice([-1, 1])))))
+    for box, line, angles in cases:
+        gc = client.create_gc(bitmap, {X.GCForeground: 1, X.GCLineWidth: line})
+        drawn = []
+        for arc in (*box, 0, 360 * 64), (*box, *angles):
+            client.fill(bitmap, clear, (0, 0, width, height))
+            client.send(Op.PolyArc, "IIhhHHhh", bitmap, gc, *arc)
+            drawn.append(client.get_pixels(bitmap, 0, 0, width, height) != 0)
+        client.send(Op.FreeGC, "I", gc)
+        whole, part = drawn
+        assert not (part & ~whole).any(), (box, line, angles, picture(part & ~whole))
+
+
 def test_a_wide_quarter_of_an_ellipse_and_its_mirror_differ_only_where_an_edge_is_level(server):
     """The arc from 0 to 90 degrees and that from 0 to -90 are mirror images, but for the pixels whose centres lie on a
     level edge: along the axis where both start, and at the top or bottom of an edge. Lines of every width, those wider
