@@ -44,7 +44,8 @@ class DashedPath {
   void drawSegment(DDXPointRec from, DDXPointRec to, bool isLast) {
     const bool projecting = cap_ == CapProjecting;
     const bool startsInGap = dash_.inGap();
-    const bool endIsFree = !closed_ || (first_ && first_->inGap);
+    // A closed path's end is free only where the dash it meets again at its start is not drawn.
+    const bool endIsFree = !closed_ || (first_ && !isDrawn(first_->inGap));
     const SegmentFaces faces = miWideDashSegment(
         pen_, dash_, from, to, {projecting && !first_ && !closed_, projecting && isLast && endIsFree});
 

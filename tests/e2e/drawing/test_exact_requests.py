@@ -262,6 +262,38 @@ def test_a_wide_arc_of_an_ellipse_draws_only_pixels_of_the_whole_ellipse(server)
         assert not (part & ~whole).any(), (box, line, angles, picture(part & ~whole))
 
 
+def test_a_closed_wide_path_double_dashed_in_one_colour_draws_the_solid_path(server):
+    """A closed path has no ends: where its dashes meet again at the start they are joined, with no cap, whether or not
+    the pattern comes round evenly there. Rectangles and closed polylines, every cap and join."""
+    client = server.client()
+    size = 120
+    bitmap = client.create_pixmap(size, size, 1)
+    clear = client.create_gc(bitmap, {X.GCForeground: 0})
+    rng = np.random.default_rng(13)
+    cases = [((53, 94, 42, 6), 8, X.CapProjecting, X.JoinRound, [11], 38)]
+    for _ in range(400):
+        box = tuple(int(v) for v in (*rng.integers(5, 60, 2), *rng.integers(1, 55, 2)))
+        dashes = [int(v) for v in rng.integers(1, 12, int(rng.integers(1, 4)))]
+        cases.append((box, *(int(v) for v in (rng.integers(1, 12), rng.integers(1, 4), rng.integers(0, 3))), dashes,
+                      int(rng.integers(0, 40))))
+    for nth, (box, line, cap, join, dashes, offset) in enumerate(cases):
+        x, y, width, height = box
+        drawn = []
+        for style in (X.LineSolid, X.LineDoubleDash):
+            values = {X.GCLineWidth: line, X.GCCapStyle: cap, X.GCJoinStyle: join, X.GCLineStyle: style}
+            gc = client.create_gc(bitmap, {X.GCForeground: 1, X.GCBackground: 1, **values})
+            client.send(Op.SetDashes, "IHH", gc, offset, len(dashes), tail=bytes(dashes))
+            client.fill(bitmap, clear, (0, 0, size, size))
+            if nth % 2:
+                client.send(Op.PolyRectangle, "IIhhHH", bitmap, gc, *box)
+            else:
+                corners = [x, y, x + width, y, x + width, y + height, x, y + height, x, y]
+                client.send(Op.PolyLine, "II" + "hh" * 5, bitmap, gc, *corners)
+            client.send(Op.FreeGC, "I", gc)
+            drawn.append(client.get_pixels(bitmap, 0, 0, size, size) != 0)
+        assert np.array_equal(*drawn), (box, line, cap, join, dashes, offset, picture(drawn[0] ^ drawn[1]))
+
+
 def test_a_wide_quarter_of_an_ellipse_and_its_mirror_differ_only_where_an_edge_is_level(server):
     """The arc from 0 to 90 degrees and that from 0 to -90 are mirror images, but for the pixels whose centres lie on a
     level edge: along the axis where both start, and at the top or bottom of an edge. Lines of every width, those wider
