@@ -82,15 +82,40 @@ class OffsetEllipse::Search {
     return true;
   }
 
+  static constexpr double kCloseEnough = 1e-07;
+
   double refine() {
-    constexpr double kCloseEnough = 1e-07;
+    const Probe low = end0_, high = end1_;
     for (int step = 0; step < kMostSteps && std::abs(end1_.miss) > kCloseEnough && end1_.miss != end0_.miss; ++step) {
       const double y = end1_.y - (end1_.y - end0_.y) / (end1_.miss - end0_.miss) * end1_.miss;
       const Probe next = probe(std::clamp(y, low_, high_), 0);
       if (next.miss == 0) return next.y;
       (std::abs(end0_.miss) > std::abs(end1_.miss) ? end0_ : end1_) = next;
     }
-    return end1_.y;
+    return std::abs(end1_.miss) <= kCloseEnough ? end1_.y : closeIn(low, high);
+  }
+
+  // Where secants fail to close in, as where the edge's height turns sharply round a sharp end of the ellipse: false
+  // position that keeps the root between its ends, halving the weight of an end that stays twice running.
+  double closeIn(Probe low, Probe high) const {
+    int kept = 0;  // -1 where the low end stayed last time, 1 the high end.
+    for (int step = 0; step < kMostSteps; ++step) {
+      const Probe& best = std::abs(low.miss) < std::abs(high.miss) ? low : high;
+      if (std::abs(best.miss) <= kCloseEnough || low.miss == high.miss) return best.y;
+      const double y = (low.y * high.miss - high.y * low.miss) / (high.miss - low.miss);
+      const Probe next = probe(std::clamp(y, std::min(low.y, high.y), std::max(low.y, high.y)), 0);
+      if (next.miss == 0) return next.y;
+      if (SameSide(next, low)) {
+        low = next;
+        if (kept == -1) high.miss *= 0.5;
+        kept = -1;
+      } else {
+        high = next;
+        if (kept == 1) low.miss *= 0.5;
+        kept = 1;
+      }
+    }
+    return std::abs(low.miss) < std::abs(high.miss) ? low.y : high.y;
   }
 
   OffsetEllipse& ellipse_;

@@ -294,6 +294,32 @@ def test_a_closed_wide_path_double_dashed_in_one_colour_draws_the_solid_path(ser
         assert np.array_equal(*drawn), (box, line, cap, join, dashes, offset, picture(drawn[0] ^ drawn[1]))
 
 
+def test_a_wide_arc_of_a_low_ellipse_drawn_in_two_pieces_draws_the_same(server):
+    """Round the sharp ends of an ellipse one to three pixels high, a line far wider than that sweeps nearly a half
+    disc; the two halves of an arc, each with butt caps, hold together what the arc holds."""
+    client = server.client()
+    size = 200
+    bitmap = client.create_pixmap(size, size, 1)
+    clear = client.create_gc(bitmap, {X.GCForeground: 0})
+    rng = np.random.default_rng(17)
+    cases = [((55, 20, 80, 2, 90 * 64, 180 * 64), 115), ((3, 154, 58, 1, 15891, -10700), 197)]
+    for _ in range(300):
+        box = (*(int(v) for v in rng.integers((0, 40), (100, 160))), int(rng.integers(2, 100)), int(rng.integers(1, 4)))
+        angles = (int(rng.integers(-23040, 23040)), int(rng.choice([-1, 1])) * int(rng.integers(2, 23000)))
+        cases.append(((*box, *angles), int(rng.integers(1, 200))))
+    for arc, line in cases:
+        gc = client.create_gc(bitmap, {X.GCForeground: 1, X.GCLineWidth: line, X.GCFunction: X.GXor})
+        start, extent = arc[4:]
+        drawn = []
+        for pieces in [(start, extent)], [(start, extent // 2), (start + extent // 2, extent - extent // 2)]:
+            client.fill(bitmap, clear, (0, 0, size, size))
+            for first, sweep in pieces:
+                client.send(Op.PolyArc, "IIhhHHhh", bitmap, gc, *arc[:4], (first + 23040) % 46080 - 23040, sweep)
+            drawn.append(client.get_pixels(bitmap, 0, 0, size, size) != 0)
+        client.send(Op.FreeGC, "I", gc)
+        assert np.array_equal(*drawn), (arc, line, picture(drawn[0] ^ drawn[1]))
+
+
 def test_a_wide_quarter_of_an_ellipse_and_its_mirror_differ_only_where_an_edge_is_level(server):
     """The arc from 0 to 90 degrees and that from 0 to -90 are mirror images, but for the pixels whose centres lie on a
     level edge: along the axis where both start, and at the top or bottom of an edge. Lines of every width, those wider
