@@ -53,6 +53,7 @@ class EdgeSolver {
 
   // `k` is the row's height above the centre. A row on which rounding hides the outer root keeps the last one found.
   Crossings at(double k) {
+    if (h_ > kTall * w_ && k < h_ * 0.5) return alongTheSide(k);
     const Resolvent cubic = solveCubic(k);
     const double a = Sqrt(2 * cubic.z - c2_);
     const double g = (c3_ - cubic.z) / a * k;
@@ -77,6 +78,25 @@ class EdgeSolver {
         takeRoot(k, y, cubic.innerRoot == InnerRoot::OfSecondPair);
     }
     return crossings_;
+  }
+
+  // Along the sides of an ellipse far taller than wide, the quartic's coefficients lose their precision; there the
+  // normal all but lies level, so the point of the ellipse whose normal reaches the row at half a line width lies
+  // all but on the row, and a few steps find it.
+  Crossings alongTheSide(double k) const {
+    const auto crossing = [&](double side) {
+      double y = k;
+      for (int step = 0; step < kSideSteps; ++step) {
+        const double x = w_ * Sqrt(1 - (y / h_) * (y / h_));
+        const double length = std::hypot(h_ * h_ * x, w_ * w_ * y);
+        const double next = k - side * r_ * w_ * w_ * y / length;
+        if (next == y) break;
+        y = std::clamp(next, -h_, h_);
+      }
+      const double x = w_ * Sqrt(1 - (y / h_) * (y / h_));
+      return x + side * r_ * h_ * h_ * x / std::hypot(h_ * h_ * x, w_ * w_ * y);
+    };
+    return {crossing(1), std::max(crossing(-1), 0.0)};
   }
 
   Crossings atMiddle() const {
@@ -119,6 +139,10 @@ class EdgeSolver {
       crossings_.outer = x + reach;
     }
   }
+
+  // Taller than this many times the width, an ellipse's sides are worked out along them.
+  static constexpr double kTall = 64;
+  static constexpr int kSideSteps = 50;
 
   double w_, h_, r_;
   double c1_, c2_, c3_;

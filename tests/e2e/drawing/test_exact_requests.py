@@ -320,6 +320,29 @@ def test_a_wide_arc_of_a_low_ellipse_drawn_in_two_pieces_draws_the_same(server):
         assert np.array_equal(*drawn), (arc, line, picture(drawn[0] ^ drawn[1]))
 
 
+def test_a_whole_wide_ellipse_far_taller_than_wide_draws_its_lying_down_twin_turned(server):
+    """Rows about the middle of an ellipse thousands of times taller than wide, against the columns of its twin, whose
+    rows are worked out as for any ellipse: the two agree but for a few pixels whose centres lie on an edge."""
+    client = server.client()
+    across, along = 100, 140
+    shapes = [(across, along), (along, across)]
+    pixmaps = [client.create_pixmap(*shape, 1) for shape in shapes]
+    rng = np.random.default_rng(19)
+    cases = [(60, 65535, 13)] + [(int(w), int(h), int(line)) for w, h, line in
+                                  zip(rng.integers(2, 90, 60), rng.integers(200, 65535, 60), rng.integers(1, 30, 60))]
+    for width, height, line in cases:
+        top = along // 2 - height // 2
+        drawn = []
+        for pixmap, shape, arc in zip(pixmaps, shapes, [(5, top, width, height), (top, 5, height, width)]):
+            gc = client.create_gc(pixmap, {X.GCForeground: 1, X.GCLineWidth: line})
+            client.fill(pixmap, client.create_gc(pixmap, {X.GCForeground: 0}), (0, 0, *shape))
+            client.send(Op.PolyArc, "IIhhHHhh", pixmap, gc, *arc, 0, 360 * 64)
+            client.send(Op.FreeGC, "I", gc)
+            drawn.append(client.get_pixels(pixmap, 0, 0, *shape))
+        tall, lying = (image != 0 for image in drawn)
+        assert np.count_nonzero(tall ^ lying.T) <= 4, (width, height, line, picture(tall ^ lying.T))
+
+
 def test_a_wide_quarter_of_an_ellipse_and_its_mirror_differ_only_where_an_edge_is_level(server):
     """The arc from 0 to 90 degrees and that from 0 to -90 are mirror images, but for the pixels whose centres lie on a
     level edge: along the axis where both start, and at the top or bottom of an edge. Lines of every width, those wider
