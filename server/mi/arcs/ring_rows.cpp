@@ -1,5 +1,7 @@
 #include "server/mi/arcs/ring_rows.h"
 
+#include <optional>
+
 #include "server/mi/arcs/arc_math.h"
 #include "server/mi/spans/ellipse_stepper.h"
 #include "server/mi/spans/geometry.h"
@@ -53,7 +55,9 @@ class EdgeSolver {
 
   // `k` is the row's height above the centre. A row on which rounding hides the outer root keeps the last one found.
   Crossings at(double k) {
-    if (h_ > kTall * w_ && k < h_ * 0.5) return alongTheSide(k);
+    if (h_ > kTall * w_) {
+      if (const std::optional<Crossings> side = alongTheSide(k)) return *side;
+    }
     const Resolvent cubic = solveCubic(k);
     const double a = Sqrt(2 * cubic.z - c2_);
     const double g = (c3_ - cubic.z) / a * k;
@@ -83,20 +87,25 @@ class EdgeSolver {
   // Along the sides of an ellipse far taller than wide, the quartic's coefficients lose their precision; there the
   // normal all but lies level, so the point of the ellipse whose normal reaches the row at half a line width lies
   // all but on the row, and a few steps find it.
-  Crossings alongTheSide(double k) const {
-    const auto crossing = [&](double side) {
+  // Near the top, where the normal turns up, the steps need not settle; the quartic has those rows.
+  std::optional<Crossings> alongTheSide(double k) const {
+    const auto crossing = [&](double side) -> std::optional<double> {
       double y = k;
       for (int step = 0; step < kSideSteps; ++step) {
         const double x = w_ * Sqrt(1 - (y / h_) * (y / h_));
         const double length = std::hypot(h_ * h_ * x, w_ * w_ * y);
-        const double next = k - side * r_ * w_ * w_ * y / length;
-        if (next == y) break;
-        y = std::clamp(next, -h_, h_);
+        const double next = std::clamp(k - side * r_ * w_ * w_ * y / length, -h_, h_);
+        if (std::abs(next - y) <= kSettled * h_) {
+          const double settled = w_ * Sqrt(1 - (next / h_) * (next / h_));
+          return settled + side * r_ * h_ * h_ * settled / std::hypot(h_ * h_ * settled, w_ * w_ * next);
+        }
+        y = next;
       }
-      const double x = w_ * Sqrt(1 - (y / h_) * (y / h_));
-      return x + side * r_ * h_ * h_ * x / std::hypot(h_ * h_ * x, w_ * w_ * y);
+      return std::nullopt;
     };
-    return {crossing(1), std::max(crossing(-1), 0.0)};
+    const std::optional<double> outer = crossing(1), inner = crossing(-1);
+    if (!outer || !inner) return std::nullopt;
+    return Crossings{*outer, std::max(*inner, 0.0)};
   }
 
   Crossings atMiddle() const {
@@ -143,6 +152,7 @@ class EdgeSolver {
   // Taller than this many times the width, an ellipse's sides are worked out along them.
   static constexpr double kTall = 64;
   static constexpr int kSideSteps = 50;
+  static constexpr double kSettled = 1e-15;
 
   double w_, h_, r_;
   double c1_, c2_, c3_;
