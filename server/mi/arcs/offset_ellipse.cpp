@@ -98,7 +98,7 @@ class OffsetEllipse::Search {
   // Where secants fail to close in, as where the edge's height turns sharply round a sharp end of the ellipse: false
   // position that keeps the root between its ends, halving the weight of an end that stays twice running.
   double closeIn(Probe low, Probe high) const {
-    int kept = 0;  // -1 where the low end stayed last time, 1 the high end.
+    int kept = 0;  // -1 where the high end stayed last time, 1 where the low end did.
     for (int step = 0; step < kMostSteps; ++step) {
       const Probe& best = std::abs(low.miss) < std::abs(high.miss) ? low : high;
       if (std::abs(best.miss) <= kCloseEnough || low.miss == high.miss) return best.y;

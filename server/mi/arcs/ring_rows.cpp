@@ -86,20 +86,20 @@ class EdgeSolver {
 
   // Along the sides of an ellipse far taller than wide, the quartic's coefficients lose their precision; there the
   // normal all but lies level, so the point of the ellipse whose normal reaches the row at half a line width lies
-  // all but on the row, and a few steps find it.
-  // Near the top, where the normal turns up, the steps need not settle; the quartic has those rows.
+  // all but on the row, and a few steps find it. Near the top, where the normal turns up, the steps need not settle,
+  // and the quartic keeps those rows.
   std::optional<Crossings> alongTheSide(double k) const {
     const auto crossing = [&](double side) -> std::optional<double> {
       double y = k;
       for (int step = 0; step < kSideSteps; ++step) {
         const double x = w_ * Sqrt(1 - (y / h_) * (y / h_));
-        const double length = std::hypot(h_ * h_ * x, w_ * w_ * y);
-        const double next = std::clamp(k - side * r_ * w_ * w_ * y / length, -h_, h_);
-        if (std::abs(next - y) <= kSettled * h_) {
-          const double settled = w_ * Sqrt(1 - (next / h_) * (next / h_));
-          return settled + side * r_ * h_ * h_ * settled / std::hypot(h_ * h_ * settled, w_ * w_ * next);
+        const double normal = std::hypot(h_ * h_ * x, w_ * w_ * y);
+        if (const double next = std::clamp(k - side * r_ * w_ * w_ * y / normal, -h_, h_);
+            std::abs(next - y) > kSettled * h_) {
+          y = next;
+          continue;
         }
-        y = next;
+        return x + side * r_ * h_ * h_ * x / normal;
       }
       return std::nullopt;
     };
