@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <gmock/gmock.h>
+#include <algorithm>
 
 #include "platform/kernel/clock.h"
 #include "platform/kernel/descriptor.h"
@@ -111,12 +112,18 @@ TEST_F(Network, a_close_over_bytes_that_never_go_out_is_forced_on_the_fifth_atte
   const std::vector<uint8_t> piece(30'000);
   while (NetDrvWrite(socket, piece) > 0) continue;
   NetDrvClose(socket);
+  // The clock runs on beneath the advances, so each wait is read rather than assumed; an attempt made too early
+  // would start a new wait of the whole delay.
   for (int attempt = 2; attempt <= 5; ++attempt) {
-    EXPECT_EQ(CallbackSocketsTimeout(), 5'000) << attempt;
-    win16::AdvanceTickCount(4'999);
+    const int wait = CallbackSocketsTimeout().value_or(-1);
+    EXPECT_GT(wait, 4'000) << attempt;
+    EXPECT_LE(wait, 5'000) << attempt;
+    win16::AdvanceTickCount(std::max(wait - 1'000, 0));
     ServeCallbackSockets();
-    EXPECT_EQ(CallbackSocketsTimeout(), 1) << attempt;
-    win16::AdvanceTickCount(1);
+    const int rest = CallbackSocketsTimeout().value_or(-1);
+    EXPECT_GE(rest, 0) << attempt;
+    EXPECT_LE(rest, 1'000) << attempt;
+    win16::AdvanceTickCount(std::max(rest, 0));
     ServeCallbackSockets();
   }
   EXPECT_FALSE(CallbackSocketsTimeout());
