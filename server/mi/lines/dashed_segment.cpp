@@ -29,21 +29,19 @@ struct Quad {
     corners[kLeft] = corners[kLeft] + by;
   }
 
-  void moveEnd(SppPointRec by) {
+  // The faces' constants are the distance along times the segment's length, given rather than worked out from the
+  // corners, so that they are exact wherever the length is whole; a cap adds the sides' own constant.
+  void moveEnd(SppPointRec by, double k) {
     corners[kRight] = corners[kRight] + by;
     corners[kBottom] = corners[kBottom] + by;
-    sides[kRight].passThrough(corners[kRight]);
+    sides[kRight].k = k;
   }
+
+  void projectEnd(SppPointRec half) { moveEnd(half, sides[kRight].k + sides[kTop].k); }
 
   void projectStart(SppPointRec half) {
     moveStart(-half);
-    sides[kLeft].passThrough(corners[kLeft]);
-  }
-
-  // The same for a start that is still at the origin, where the side's constant can be had without rounding.
-  void projectStartAtOrigin(SppPointRec half) {
-    moveStart(-half);
-    sides[kLeft].k = half.x * sides[kTop].dx + half.y * sides[kTop].dy;
+    sides[kLeft].k += sides[kTop].k;
   }
 
   void endAsDoes(const Quad& other) {
@@ -89,7 +87,7 @@ class DashedSegment {
         remaining_(length_) {}
 
   SegmentFaces draw(Projection project) {
-    if (project.start) quad_.projectStartAtOrigin(half_);
+    if (project.start) quad_.projectStart(half_);
     while (remaining_ > dash_.remaining()) {
       advance(dash_.remaining(), isDrawn());
       dash_.next();
@@ -133,18 +131,20 @@ class DashedSegment {
     return {along.from - overhang, along.to + overhang};
   }
 
-  double travelled() const { return length_ - remaining_; }
+  double travelled() const { return along_; }
+  SppPointRec centreAt(int64_t along) const { return PointAlong{from_, dx_, dy_, along}.point(length_); }
   bool isDrawn() const { return !onOff_ || !dash_.inGap(); }
   SpanSink& ink() { return pen_.in(dash_.inGap() ? Ink::Background : Ink::Foreground); }
 
   // Over a dash, or several unseen ones, that ends within the segment.
   void advance(int64_t distance, bool drawn) {
-    const SppPointRec step{distance * dx_ / length_, distance * dy_ / length_};
-    quad_.moveEnd(step);
+    const SppPointRec end = centreAt(along_ + distance);
+    quad_.moveEnd(end - centre_, (along_ + distance) * length_);
     const bool seen = first_ || (travelled() <= inSight_.to && travelled() + distance >= inSight_.from);
-    if (drawn && seen) addInnerDash(distance, {centre_, centre_ + step});
+    if (drawn && seen) addInnerDash(distance, {centre_, end, along_, along_ + distance});
     remaining_ -= distance;
-    centre_ = centre_ + step;
+    along_ += distance;
+    centre_ = end;
     quad_.startAtEnd();
     first_ = false;
   }
@@ -172,7 +172,7 @@ class DashedSegment {
   // Dashes whose caps overlap make one long one.
   void addProjectingDash(int64_t length) {
     Quad dash = quad_;
-    dash.moveEnd(half_);
+    dash.projectEnd(half_);
     if (first_ || !pile_) {
       if (!first_) dash.projectStart(half_);
       return FillConvexPiece(ink(), dash.corners, dash.sides, from_);
@@ -201,34 +201,31 @@ class DashedSegment {
 
   void drawRoundDash(const Quad& dash, DashCentres centres, bool cappedAtStart) {
     FillConvexPiece(pen_.in(Ink::Foreground), dash.corners, dash.sides, from_);
-    if (cappedAtStart) capStart(dash, from_, centres.start);
-    capEnd(dash, centres.end);
+    if (cappedAtStart) capStart(dash, from_, centres.startAlong);
+    capEnd(dash, centres.endAlong);
   }
 
   // Reckoned from the segment's end, so that it meets the join exactly.
   void drawLastDash(bool projectEnd) {
     quad_.moveStart({static_cast<double>(-dx_), static_cast<double>(-dy_)});
+    quad_.sides[kLeft].k += dx_ * dx_ + dy_ * dy_;
     quad_.endAsDoes(Quad({dx_, dy_, k_}, half_));
-    if (projectEnd) quad_.moveEnd(half_);
-    if (cap_ == CapProjecting && !first_) {
-      quad_.projectStart(half_);
-    } else {
-      quad_.sides[kLeft].k += dx_ * dx_ + dy_ * dy_;
-    }
+    if (projectEnd) quad_.projectEnd(half_);
+    if (cap_ == CapProjecting && !first_) quad_.projectStart(half_);
     FillConvexPiece(ink(), quad_.corners, quad_.sides, to_);
-    if (cap_ == CapRound && !first_) capStart(quad_, to_, centre_);
+    if (cap_ == CapRound && !first_) capStart(quad_, to_, along_);
   }
 
-  void capStart(const Quad& dash, DDXPointRec origin, SppPointRec centre) {
+  void capStart(const Quad& dash, DDXPointRec origin, int64_t along) {
     const double k = dash.sides[kLeft].k;
     const SppPointRec corner = dx_ < 0 ? -dash.corners[kLeft] : dash.corners[kTop];
-    DrawDashCap(pen_, {origin, corner, {dx_, dy_, dx_ < 0 ? k : -k}}, centre);
+    DrawDashCap(pen_, {origin, corner, {dx_, dy_, dx_ < 0 ? k : -k}}, {from_, dx_, dy_, along});
   }
 
-  void capEnd(const Quad& dash, SppPointRec centre) {
+  void capEnd(const Quad& dash, int64_t along) {
     const double k = dash.sides[kRight].k;
     const SppPointRec corner = dx_ < 0 ? dash.corners[kBottom] : -dash.corners[kRight];
-    DrawDashCap(pen_, {from_, corner, {-dx_, -dy_, dx_ < 0 ? k : -k}}, centre);
+    DrawDashCap(pen_, {from_, corner, {-dx_, -dy_, dx_ < 0 ? k : -k}}, {from_, dx_, dy_, along});
   }
 
   WidePen& pen_;
@@ -246,6 +243,7 @@ class DashedSegment {
   Quad quad_;           // The present dash, relative to from_.
   SppPointRec centre_;  // The middle of its start.
   double remaining_;    // From there to the segment's end.
+  int64_t along_ = 0;   // From the segment's start to there.
   bool first_ = true;
 
   // Dashes not yet drawn: a pile of round ones with their centres, or one projecting one and how far along it ends.
@@ -263,7 +261,7 @@ SegmentFaces miWideDashSegment(WidePen& pen, DashCursor& dash, DDXPointRec from,
 void miLineProjectingCap(WidePen& pen, const LineFaceRec& start) {
   const SppPointRec half{-start.corner.y, start.corner.x};
   Quad cap(start.slope, half);
-  cap.projectStartAtOrigin(half);
+  cap.projectStart(half);
   FillConvexPiece(pen.in(Ink::Foreground), cap.corners, cap.sides, start.point);
 }
 

@@ -40,9 +40,11 @@ Cut miRoundCapClip(const LineFaceRec& face, double k) {
 
 Cut miRoundJoinFace(const LineFaceRec& face) { return CutAlong(face, std::min(face.corner.y, 0.0), 0); }
 
+// A solid line is the union of its pieces, so its discs are whole wherever the segments beside them are too short to
+// cover their other halves. Double dashes give each pixel the colour of one dash, so theirs end at the faces.
 bool CutsDiscs(const WidePen& pen) {
   const GCRec& gc = pen.gc();
-  if (gc.lineStyle == LineSolid && pen.width() <= 2) return false;
+  if (gc.lineStyle != LineOnOffDash) return gc.lineStyle == LineDoubleDash;
   return gc.joinStyle == JoinRound ? gc.capStyle == CapButt : gc.capStyle == CapRound;
 }
 
@@ -89,12 +91,37 @@ class DiscStepper {
   bool narrowing_ = false;
 };
 
+// The sign of a * sqrt(n) - b.
+int SignOfRootLess(__int128 a, __int128 b, __int128 n) {
+  if (a >= 0 && b <= 0) return a == 0 && b == 0 ? 0 : 1;
+  if (a <= 0 && b >= 0) return -1;
+  const __int128 left = a * a * n, right = b * b;
+  const int sign = left < right ? -1 : left > right ? 1 : 0;
+  return a > 0 ? sign : -sign;
+}
+
+// Whether a pixel lies within a disc centred on a point along a segment, weighed exactly: relative to the segment's
+// start, 4 (|p - c|^2 - r^2) = A - B / sqrt(n), with A and B whole.
+bool HoldsExactly(const PointAlong& centre, int diameter, int64_t x, int64_t y) {
+  const __int128 rx = x - centre.from.x, ry = y - centre.from.y, s = centre.along;
+  const __int128 n = centre.dx * centre.dx + centre.dy * centre.dy;
+  const __int128 a = 4 * (rx * rx + ry * ry + s * s) - static_cast<__int128>(diameter) * diameter;
+  const __int128 b = 8 * s * (rx * centre.dx + ry * centre.dy);
+  if (const int sign = SignOfRootLess(a, b, n); sign != 0) return sign < 0;
+  // On the outline: the inside lies to the right of the left half, and below the top.
+  if (const int across = SignOfRootLess(rx, s * centre.dx, n); across != 0) return across < 0;
+  return SignOfRootLess(ry, s * centre.dy, n) < 0;
+}
+
 class Disc {
  public:
-  Disc(SpanSink& out, SppPointRec centre, int diameter, std::span<Cut> cuts)
+  Disc(SpanSink& out, SppPointRec centre, int diameter, std::span<Cut> cuts, const PointAlong* exact = nullptr)
       : out_(out),
         cuts_(cuts),
+        exact_(exact),
+        diameter_(diameter),
         radius_(diameter * 0.5),
+        centre_(centre),
         column_(floorToInt(centre.x)),
         row_(ceilToInt(centre.y)),
         offset_{centre.x - column_, centre.y - row_},
@@ -150,9 +177,32 @@ class Disc {
                         : chord;
   }
 
+  // Rounding puts an end of a row at most a pixel astray where the outline runs through pixels' centres.
+  void settle(int64_t row, int64_t& left, int64_t& right) const {
+    const auto holds = [&](int64_t x) {
+      const double across = static_cast<double>(x) - centre_.x, down = static_cast<double>(row) - centre_.y;
+      const double beyond = across * across + down * down - radius_ * radius_;
+      if (std::abs(beyond) > kNearTheOutline * (radius_ + 1)) return beyond < 0;
+      return HoldsExactly(*exact_, diameter_, x, row);
+    };
+    // A row that seems to miss the disc may just touch it.
+    if (left > right) right = (left = ceilToInt(centre_.x)) - 1;
+    if (holds(left - 1)) {
+      --left;
+    } else if (left <= right && !holds(left)) {
+      ++left;
+    }
+    if (holds(right + 1)) {
+      ++right;
+    } else if (left <= right && !holds(right)) {
+      --right;
+    }
+  }
+
   void addRow(int64_t row, Chord chord) {
     int64_t left = chord.left + column_;
     int64_t right = chord.right + column_;
+    if (exact_) settle(row, left, right);
     for (Cut& cut : cuts_) {
       if (!appliesFrom(cut, row)) continue;
       if (cut.side == Side::Left) left = std::max(left, cut.edge.x);
@@ -162,19 +212,24 @@ class Disc {
     out_.add(row, left, right + 1);
   }
 
+  static constexpr double kNearTheOutline = 1e-6;
+
   SpanSink& out_;
   std::span<Cut> cuts_;
+  const PointAlong* exact_;
+  int diameter_;
   double radius_;
+  SppPointRec centre_;
   int64_t column_, row_;  // The centre's pixel.
   SppPointRec offset_;
   int64_t top_, middle_, bottom_;  // Counted upward from row_. The disc widens down to the middle.
   int64_t firstRow_;
 };
 
-void miLineArc(WidePen& pen, Ink ink, SppPointRec centre, std::span<Cut> cuts) {
+void miLineArc(WidePen& pen, Ink ink, SppPointRec centre, std::span<Cut> cuts, const PointAlong* exact = nullptr) {
   SpanSink& out = pen.in(ink);
   if (!DiscReaches(out.bounds(), centre.x, centre.y, pen.width() * 0.5)) return;
-  Disc(out, centre, pen.width(), CutsDiscs(pen) ? cuts : std::span<Cut>()).fill();
+  Disc(out, centre, pen.width(), CutsDiscs(pen) ? cuts : std::span<Cut>(), exact).fill();
 }
 
 SppPointRec CentreOf(DDXPointRec point) { return {static_cast<double>(point.x), static_cast<double>(point.y)}; }
@@ -194,9 +249,9 @@ void DrawRoundCap(WidePen& pen, Ink ink, const LineFaceRec& face) {
   miLineArc(pen, ink, CentreOf(face.point), {&cut, 1});
 }
 
-void DrawDashCap(WidePen& pen, const LineFaceRec& face, SppPointRec centre) {
+void DrawDashCap(WidePen& pen, const LineFaceRec& face, const PointAlong& centre) {
   Cut cut = miRoundCapClip(face, face.slope.k);
-  miLineArc(pen, Ink::Foreground, centre, {&cut, 1});
+  miLineArc(pen, Ink::Foreground, centre.point(std::hypot(centre.dx, centre.dy)), {&cut, 1}, &centre);
 }
 
 void DrawDot(WidePen& pen, Ink ink, DDXPointRec centre) { miLineArc(pen, ink, CentreOf(centre), {}); }

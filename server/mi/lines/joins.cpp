@@ -1,5 +1,7 @@
 // Mitred and bevelled joins: the wedge that two segments leave open on the outside of their turn.
 
+#include <cmath>
+#include <numeric>
 #include <optional>
 
 #include "server/mi/lines/wide_pen.h"
@@ -29,12 +31,45 @@ std::optional<SppPointRec> MiterPoint(const LineFaceRec& start, const LineFaceRe
   return SppPointRec{x, y};
 }
 
-PolySlopeRec BevelSide(SppPointRec from, SppPointRec to) {
-  const SppPointRec run = to - from;
+// A face's corner is half a line width along the whole vector that this gives, over the segment's length.
+struct Across {
+  Across(const LineFaceRec& face)
+      : squared(face.slope.dx * face.slope.dx + face.slope.dy * face.slope.dy), length(std::sqrt(squared)) {
+    const bool turned = face.corner.x * face.slope.dy - face.corner.y * face.slope.dx < 0;
+    x = turned ? -face.slope.dy : face.slope.dy;
+    y = turned ? face.slope.dx : -face.slope.dx;
+  }
+  bool wholeLength() const { return static_cast<int64_t>(length) * static_cast<int64_t>(length) == squared; }
+
+  int64_t x, y;
+  int64_t squared;
+  double length;
+};
+
+// The side from one face's corner to the other's. Where the two segments' lengths are whole, or the same, its
+// direction is whole too and it is exact; else its direction is rounded.
+PolySlopeRec BevelSide(const LineFaceRec& from, const LineFaceRec& to, int width) {
+  const Across a(from), b(to);
+  if (a.squared == b.squared || (a.wholeLength() && b.wholeLength())) {
+    // Half a line width over the product of the lengths, times this, runs from one corner to the other.
+    const int64_t la = a.squared == b.squared ? 1 : static_cast<int64_t>(a.length);
+    const int64_t lb = a.squared == b.squared ? 1 : static_cast<int64_t>(b.length);
+    int64_t dx = la * b.x - lb * a.x, dy = la * b.y - lb * a.y;
+    if (const int64_t common = std::gcd(dx, dy); common > 1) {
+      dx /= common;
+      dy /= common;
+    }
+    constexpr int64_t kLargest = int64_t{1} << 32;
+    if (std::abs(dx) < kLargest && std::abs(dy) < kLargest) {
+      const __int128 twiceK = static_cast<__int128>(a.x * dy - a.y * dx) * width;
+      return {dx, dy, static_cast<double>(twiceK) / (2 * a.length)};
+    }
+  }
+  const SppPointRec run = to.corner - from.corner;
   const double scale = std::max(std::abs(run.x), std::abs(run.y));
   const auto dx = Saturate<int64_t>(kBevelScale * run.x / scale);
   const auto dy = Saturate<int64_t>(kBevelScale * run.y / scale);
-  return {dx, dy, ((from.x + to.x) * dy - (from.y + to.y) * dx) * 0.5};
+  return {dx, dy, ((from.corner.x + to.corner.x) * dy - (from.corner.y + to.corner.y) * dx) * 0.5};
 }
 
 }  // namespace
@@ -56,7 +91,7 @@ void miLineJoin(WidePen& pen, Ink ink, LineFaceRec start, LineFaceRec previousEn
     FillConvexPiece(pen.in(ink), corners, sides, start.point);
   } else {
     const SppPointRec corners[] = {end.corner, {}, start.corner};
-    const PolySlopeRec sides[] = {alongEnd, alongStart, BevelSide(start.corner, end.corner)};
+    const PolySlopeRec sides[] = {alongEnd, alongStart, BevelSide(start, end, pen.width())};
     FillConvexPiece(pen.in(ink), corners, sides, start.point);
   }
 }

@@ -11,9 +11,10 @@
 
 namespace quorix {
 
-// The centres of a dash's two caps.
+// The centres of a dash's two caps, and how far each lies along the segment.
 struct DashCentres {
   SppPointRec start, end;
+  int64_t startAlong = 0, endAlong = 0;
 };
 
 // The dashes follow one another along a straight line. `draw` adds the one with that index to `out`, whose bounds are

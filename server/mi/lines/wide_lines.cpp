@@ -49,15 +49,15 @@ SegmentFaces DrawSlantedSegment(SpanSink& out, DDXPointRec from, DDXPointRec to,
   PolyEdgeRec right = miPolyBuildEdge(rightCorner.y - behind.y, {dx, dy, k}, from, Side::Right);
   PolyEdgeRec left = miPolyBuildEdge(-rightCorner.y - behind.y, {dx, dy, -k}, from, Side::Left);
 
-  // Each end's face starts at its upper corner.
+  // Each end's face starts at its upper corner. A projected face lies half a width along from its point, where the
+  // constant is the sides' own (exact where the length is whole, as on the slopes of whole right triangles).
   const bool rightward = dx > 0;
   const SppPointRec upperCorner = rightward ? rightCorner : -rightCorner;
-  const auto face = [dx, dy](SppPointRec corner, bool projected, DDXPointRec origin, bool onLeft) {
-    const PolySlopeRec slope{-dy, dx, projected ? corner.x * dx + corner.y * dy : 0};
-    return miPolyBuildEdge(corner.y, slope, origin, onLeft ? Side::Left : Side::Right);
+  const auto face = [dx, dy](SppPointRec corner, double k, DDXPointRec origin, bool onLeft) {
+    return miPolyBuildEdge(corner.y, {-dy, dx, k}, origin, onLeft ? Side::Left : Side::Right);
   };
-  PolyEdgeRec top = face(upperCorner - behind, project.start, from, rightward);
-  PolyEdgeRec bottom = face(upperCorner + beyond, project.end, to, !rightward);
+  PolyEdgeRec top = face(upperCorner - behind, project.start ? -k : 0, from, rightward);
+  PolyEdgeRec bottom = face(upperCorner + beyond, project.end ? k : 0, to, !rightward);
   const int64_t endRow = ceilToInt(-upperCorner.y + beyond.y) + to.y;
 
   PolyEdgeRec& upperSide = rightward ? right : left;

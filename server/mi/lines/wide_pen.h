@@ -62,11 +62,23 @@ class WidePen {
 // Joins the end of one segment to the start of the next, in the GC's join style.
 void miLineJoin(WidePen& pen, Ink ink, LineFaceRec start, LineFaceRec previousEnd);
 
+// A point a whole number of pixels along a segment from its start: where a dash ends. Where the segment's length is
+// whole too, as along the slopes of whole right triangles, pixels' centres can lie right on a cap's outline.
+struct PointAlong {
+  SppPointRec point(double length) const {
+    return {from.x + static_cast<double>(along * dx) / length, from.y + static_cast<double>(along * dy) / length};
+  }
+
+  DDXPointRec from;
+  int64_t dx, dy;  // The segment's run.
+  int64_t along;
+};
+
 // Discs a line width across. Each may leave out what the segments beside it cover.
 void DrawRoundJoin(WidePen& pen, Ink ink, LineFaceRec start, LineFaceRec previousEnd);
 void DrawRoundCap(WidePen& pen, Ink ink, const LineFaceRec& face);
 // At the end of a dash. The face's corner and constant are those of the dash's end, relative to the face's point.
-void DrawDashCap(WidePen& pen, const LineFaceRec& face, SppPointRec centre);
+void DrawDashCap(WidePen& pen, const LineFaceRec& face, const PointAlong& centre);
 void DrawDot(WidePen& pen, Ink ink, DDXPointRec centre);
 
 // Whole polylines.

@@ -26,7 +26,7 @@ def polygon(points, rule):
     for (x1, y1), (x2, y2) in zip(points, points[1:] + points[:1]):
         if y1 != y2:
             crossed = ((y1 < SAMPLE_Y) != (y2 < SAMPLE_Y)) & (x1 + (SAMPLE_Y - y1) * (x2 - x1) / (y2 - y1) < SAMPLE_X)
-            winding += crossed * np.sign(y2 - y1)
+            winding += crossed * int(np.sign(y2 - y1))
     return (winding if rule == X.WindingRule else winding % 2) != 0
 
 
@@ -36,6 +36,81 @@ def round_stroke(points, width):
         x, y, dx, dy = SAMPLE_X - x1, SAMPLE_Y - y1, x2 - x1, y2 - y1
         along = np.clip((x * dx + y * dy) / max(dx * dx + dy * dy, 1), 0, 1)
         shape |= np.hypot(x - along * dx, y - along * dy) < width / 2
+    return shape
+
+
+def band(start, end, width, before=0, after=0):
+    """What lies within half the width of a segment, and along it from `before` ahead of its start to `after` past
+    its end: a wide line's body with butt caps, or with projecting ones for a half width either side."""
+    (x1, y1), (x2, y2) = start, end
+    dx, dy = x2 - x1, y2 - y1
+    length = np.hypot(dx, dy)
+    x, y = SAMPLE_X - x1, SAMPLE_Y - y1
+    along = x * dx + y * dy
+    return (np.abs(x * dy - y * dx) < width / 2 * length) & (-before * length < along) & (along < (length + after) * length)
+
+
+def disc(centre, width):
+    return np.hypot(SAMPLE_X - centre[0], SAMPLE_Y - centre[1]) < width / 2
+
+
+# A mitre is bevelled where the segments meet at less than 11 degrees: where it would reach farther than this over the
+# line's width from the point (1 / sin 5.5 degrees).
+MITRE_LIMIT = 10.43336
+
+
+def wide_path(points, width, cap, join):
+    """A solid wide polyline: the band of each segment, the caps of its ends and the joins between, round ones whole
+    discs. None where a mitre comes too near its limit to judge."""
+    shape = box(0, 0, 0, 0)
+    reach = width / 2 if cap == X.CapProjecting else 0
+    for nth, (start, end) in enumerate(zip(points, points[1:])):
+        shape |= band(start, end, width, reach * (nth == 0), reach * (nth == len(points) - 2))
+    if cap == X.CapRound:
+        shape |= disc(points[0], width) | disc(points[-1], width)
+    for before, point, after in zip(points, points[1:], points[2:]):
+        if join == X.JoinRound:
+            shape |= disc(point, width)
+            continue
+        here = np.array(point, float)
+        into, out = (np.subtract(b, a) / np.hypot(*np.subtract(b, a)) for a, b in ((before, point), (point, after)))
+        turn = np.cross(into, out)
+        if turn == 0:
+            continue
+        # The corners on the outside of the turn, and where the outer sides meet.
+        outward = -np.sign(turn) * width / 2
+        a, b = here + outward * np.array([-into[1], into[0]]), here + outward * np.array([-out[1], out[0]])
+        mitre = a + np.cross(b - a, -out) / np.cross(into, -out) * into
+        over = np.hypot(*(mitre - here)) / width * 2
+        if abs(over / MITRE_LIMIT - 1) < 0.01:
+            return None
+        corners = [here, a, mitre, b] if join == X.JoinMiter and over <= MITRE_LIMIT else [here, a, b]
+        shape |= polygon([tuple(corner) for corner in corners], X.EvenOddRule)
+    return shape
+
+
+def dashed_band(start, end, width, cap, dashes, offset, double):
+    """The even dashes of one wide segment, its first dash `offset` into the list. On-off dashes have the caps at both
+    their ends; double dashes meet with butt ends, and have the caps of the segment's ends, outside it."""
+    length = np.hypot(*np.subtract(end, start))
+    direction = np.subtract(end, start) / length
+    along = (SAMPLE_X - start[0]) * direction[0] + (SAMPLE_Y - start[1]) * direction[1]
+    cycle = dashes * (1 + len(dashes) % 2)
+    shape, place, nth = box(0, 0, 0, 0), -(offset % sum(cycle)), 0
+    while place < length:
+        first, last = max(place, 0), min(place + cycle[nth % len(cycle)], length)
+        if nth % 2 == 0 and first < last:
+            ends = [np.add(start, direction * first), np.add(start, direction * last)]
+            if not double:
+                shape |= wide_path(ends, width, cap, X.JoinRound)
+            else:
+                reach = width / 2 if cap == X.CapProjecting else 0
+                shape |= band(*ends, width, reach * (first == 0), reach * (last == length))
+                for at, outward in (0, -1), (length, 1):
+                    if cap == X.CapRound and at in (first, last):
+                        shape |= disc(np.add(start, direction * at), width) & (outward * (along - at) > 0)
+        place += cycle[nth % len(cycle)]
+        nth += 1
     return shape
 
 

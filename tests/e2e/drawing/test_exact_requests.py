@@ -229,6 +229,57 @@ def test_the_dashes_of_a_wide_arc_in_one_colour_draw_the_solid_arc(server):
         assert np.array_equal(*drawn), (arc, line, values[X.GCCapStyle], picture(drawn[0] ^ drawn[1]))
 
 
+# Wide lines along the slopes of whole right triangles, whose lengths are whole, so that pixels' centres lie on their
+# sides, the faces of projecting caps, bevels, dash ends and the outlines of round caps centred on them; and round
+# joins beside segments shorter than half the line's width. Found in the wild: path, width, cap, join, and the dash
+# list, offset and style.
+WHOLE_SLOPES = [(3, 4), (4, 3), (5, 12), (12, 5), (8, 15), (15, 8), (1, 0), (0, 1)]
+WHOLE_SLOPE_TIES = [([(44, 38), (56, 22)], 6, X.CapProjecting, X.JoinMiter, None),
+                    ([(46, 36), (55, 24)], 28, X.CapProjecting, X.JoinMiter, None),
+                    ([(17, 21), (22, 33), (52, 17)], 24, X.CapButt, X.JoinBevel, None),
+                    ([(41, 34), (29, 25), (29, 28)], 12, X.CapButt, X.JoinRound, None),
+                    ([(54, 35), (18, 20)], 2, X.CapRound, X.JoinMiter, ([4, 2], 11, X.LineOnOffDash)),
+                    ([(45, 45), (29, 33)], 22, X.CapRound, X.JoinMiter, ([4, 5], 6, X.LineOnOffDash)),
+                    ([(47, 28), (59, 44)], 28, X.CapButt, X.JoinMiter, ([3, 7], 7, X.LineOnOffDash))]
+
+
+def test_wide_lines_along_whole_slopes_hold_the_pixels_on_their_edges_that_the_rule_gives_them(server):
+    """The cases above, then random solid paths of one to three segments and random dashed segments, on-off and
+    double (whose odd dashes are drawn in 0 here), with every cap and join."""
+    client = server.client()
+    bitmap = client.create_pixmap(WIDTH, HEIGHT, 1)
+    clear = client.create_gc(bitmap, {X.GCForeground: 0})
+    rng = np.random.default_rng(7)
+    cases = list(WHOLE_SLOPE_TIES)
+    while len(cases) < 1200:
+        dashed = len(cases) % 2 == 0
+        points = [tuple(int(v) for v in rng.integers(5, 55, 2))]
+        for _ in range(1 if dashed else int(rng.integers(1, 4))):
+            run = np.multiply(WHOLE_SLOPES[rng.integers(len(WHOLE_SLOPES))], rng.choice([-1, 1], 2))
+            points.append(tuple(int(v) for v in points[-1] + run * rng.integers(1, 4)))
+        if len(set(points)) < len(points):
+            continue
+        style = (rng.integers(1, 12, 2).tolist(), int(rng.integers(0, 20)), int(rng.integers(1, 3)))
+        cases.append((points, int(rng.integers(1, 25)), int(rng.integers(1, 4)), int(rng.integers(0, 3)),
+                      style if dashed else None))
+    for points, width, cap, join, dashes in cases:
+        if dashes is None:
+            expected = model.wide_path(points, width, cap, join)
+        else:
+            expected = model.dashed_band(*points, width, cap, *dashes[:2], dashes[2] == X.LineDoubleDash)
+        if expected is None:
+            continue
+        values = {X.GCForeground: 1, X.GCBackground: 0, X.GCLineWidth: width, X.GCCapStyle: cap, X.GCJoinStyle: join}
+        gc = client.create_gc(bitmap, {**values, X.GCLineStyle: dashes[2] if dashes else X.LineSolid})
+        if dashes:
+            client.send(Op.SetDashes, "IHH", gc, dashes[1], len(dashes[0]), tail=bytes(dashes[0]))
+        client.fill(bitmap, clear, (0, 0, WIDTH, HEIGHT))
+        client.send(Op.PolyLine, f"II{2 * len(points)}h", bitmap, gc, *np.ravel(points), data=X.CoordModeOrigin)
+        client.send(Op.FreeGC, "I", gc)
+        drawn = client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0
+        assert np.array_equal(drawn, expected), (points, width, cap, join, dashes, picture(drawn ^ expected))
+
+
 # Ellipses whose inner edge turns back on itself at a sharp end, or comes to a cusp just where a line of this width
 # reaches the centre of its curvature, at the side or at the top: by box, line width and angles.
 SHARP_ENDS = [((26, 11, 42, 6), 1, (11520, 23000)), ((20, 10, 32, 16), 8, (-8640, -21730)),
