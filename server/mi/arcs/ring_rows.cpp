@@ -86,24 +86,26 @@ class EdgeSolver {
 
   // Along the sides of an ellipse far taller than wide, the quartic's coefficients lose their precision; there the
   // normal all but lies level, so the point of the ellipse whose normal reaches the row at half a line width lies
-  // all but on the row, and a few steps find it. Near the top, where the normal turns up, the steps need not settle,
-  // and the quartic keeps those rows.
-  std::optional<Crossings> alongTheSide(double k) const {
-    const auto crossing = [&](double side) -> std::optional<double> {
-      double y = k;
+  // all but on the row, and a few steps find it, starting from where that point lay for the row before. Near the
+  // top, where the normal turns up, the steps need not settle, and the quartic keeps those rows.
+  std::optional<Crossings> alongTheSide(double k) {
+    const auto crossing = [&](double side, double& lastShift) -> std::optional<double> {
+      double y = std::clamp(k + lastShift, -h_, h_);
       for (int step = 0; step < kSideSteps; ++step) {
         const double x = w_ * Sqrt(1 - (y / h_) * (y / h_));
-        const double normal = std::hypot(h_ * h_ * x, w_ * w_ * y);
-        if (const double next = std::clamp(k - side * r_ * w_ * w_ * y / normal, -h_, h_);
+        const double across = h_ * h_ * x, up = w_ * w_ * y;
+        const double normal = std::sqrt(across * across + up * up);
+        if (const double next = std::clamp(k - side * r_ * up / normal, -h_, h_);
             std::abs(next - y) > kSettled * h_) {
           y = next;
           continue;
         }
-        return x + side * r_ * h_ * h_ * x / normal;
+        lastShift = y - k;
+        return x + side * r_ * across / normal;
       }
       return std::nullopt;
     };
-    const std::optional<double> outer = crossing(1), inner = crossing(-1);
+    const std::optional<double> outer = crossing(1, outerShift_), inner = crossing(-1, innerShift_);
     if (!outer || !inner) return std::nullopt;
     return Crossings{*outer, std::max(*inner, 0.0)};
   }
@@ -150,12 +152,13 @@ class EdgeSolver {
   }
 
   // Taller than this many times the width, an ellipse's sides are worked out along them.
-  static constexpr double kTall = 64;
-  static constexpr int kSideSteps = 50;
+  static constexpr double kTall = 16;
+  static constexpr int kSideSteps = 16;
   static constexpr double kSettled = 1e-15;
 
   double w_, h_, r_;
   double c1_, c2_, c3_;
+  double outerShift_ = 0, innerShift_ = 0;  // From the row to the point found on it, along each side.
   Crossings crossings_{};
 };
 

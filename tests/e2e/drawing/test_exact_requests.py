@@ -372,8 +372,8 @@ def test_a_wide_arc_of_a_low_ellipse_drawn_in_two_pieces_draws_the_same(server):
 
 
 def test_a_whole_wide_ellipse_far_taller_than_wide_draws_its_lying_down_twin_turned(server):
-    """Rows of an ellipse up to thousands of times taller than wide, anywhere from its middle to its top, against the
-    columns of its twin, whose rows are worked out as for any ellipse: the two agree but for a few pixels whose
+    """Rows of an ellipse from 16 to thousands of times taller than wide, anywhere from its middle to its top, against
+    the columns of its twin, whose rows are worked out as for any ellipse: the two agree but for a few pixels whose
     centres lie on an edge."""
     client = server.client()
     across, along = 100, 140
@@ -382,10 +382,13 @@ def test_a_whole_wide_ellipse_far_taller_than_wide_draws_its_lying_down_twin_tur
     rng = np.random.default_rng(19)
     # By width, height, line width and how far up the rows in sight lie, as a part of the half height.
     cases = [(60, 65535, 13, 0), (49, 59399, 4, 0.8), (49, 59399, 4, 0.998), (43, 57604, 58, 0.55),
-             (30, 20000, 10, 0.55)]
+             (30, 20000, 10, 0.55), (80, 5112, 2, 0), (92, 5879, 2, 0)]
     for width, height, line, up in zip(*(rng.integers(*bounds, 60) for bounds in ((2, 90), (200, 65535), (1, 30))),
                                        rng.random(60)):
         cases.append((int(width), int(height), int(line), float(up)))
+    # Far less tall, with the rows about the middle in sight.
+    for width, times, line in zip(rng.integers(2, 90, 40), rng.uniform(16, 64, 40), rng.integers(1, 30, 40)):
+        cases.append((int(width), int(width * times), int(line), 0))
     for width, height, line, up in cases:
         top = int(along // 2 - height / 2 * (1 - up))
         drawn = []
