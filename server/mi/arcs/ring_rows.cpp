@@ -95,8 +95,7 @@ class EdgeSolver {
         const double x = w_ * Sqrt(1 - (y / h_) * (y / h_));
         const double across = h_ * h_ * x, up = w_ * w_ * y;
         const double normal = std::sqrt(across * across + up * up);
-        if (const double next = std::clamp(k - side * r_ * up / normal, -h_, h_);
-            std::abs(next - y) > kSettled * h_) {
+        if (const double next = std::clamp(k - side * r_ * up / normal, -h_, h_); std::abs(next - y) > kSettled * h_) {
           y = next;
           continue;
         }

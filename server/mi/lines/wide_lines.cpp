@@ -34,6 +34,19 @@ SegmentFaces DrawUprightSegment(SpanSink& out, DDXPointRec from, DDXPointRec to,
   return FacesOf(from, to, {width / 2.0, 0}, static_cast<double>(width) * (to.y - from.y) / 2.0);
 }
 
+// Half the width times the length: the constant of a slanted segment's sides, and of its projected faces. Edges take
+// only its ceiling, and a projected face the ceiling of its negation, so where it is not whole any value strictly
+// between the same two whole numbers serves as well; it is found exactly, as rounding could put a huge one astray.
+double SidesConstant(int width, int64_t dx, int64_t dy) {
+  using Wide = unsigned __int128;
+  const Wide squared = static_cast<Wide>(width) * static_cast<Wide>(width) * static_cast<Wide>(dx * dx + dy * dy);
+  auto root = static_cast<uint64_t>(std::sqrt(static_cast<double>(squared)));
+  while (static_cast<Wide>(root) * root > squared) --root;
+  while (static_cast<Wide>(root + 1) * (root + 1) <= squared) ++root;
+  if (static_cast<Wide>(root) * root == squared) return static_cast<double>(root) / 2;
+  return static_cast<double>(root / 2) + 0.5;
+}
+
 SegmentFaces DrawSlantedSegment(SpanSink& out, DDXPointRec from, DDXPointRec to, int width, Projection project) {
   const int64_t dx = to.x - from.x;
   const int64_t dy = to.y - from.y;
@@ -41,7 +54,7 @@ SegmentFaces DrawSlantedSegment(SpanSink& out, DDXPointRec from, DDXPointRec to,
   const double length = std::hypot(dx, dy);
   const double ratio = halfWidth / length;
   const SppPointRec rightCorner{ratio * dy, -ratio * dx};
-  const double k = halfWidth * length;
+  const double k = SidesConstant(width, dx, dy);
   const SppPointRec along{-rightCorner.y, rightCorner.x};
   const SppPointRec behind = project.start ? along : SppPointRec{};
   const SppPointRec beyond = project.end ? along : SppPointRec{};
@@ -49,8 +62,8 @@ SegmentFaces DrawSlantedSegment(SpanSink& out, DDXPointRec from, DDXPointRec to,
   PolyEdgeRec right = miPolyBuildEdge(rightCorner.y - behind.y, {dx, dy, k}, from, Side::Right);
   PolyEdgeRec left = miPolyBuildEdge(-rightCorner.y - behind.y, {dx, dy, -k}, from, Side::Left);
 
-  // Each end's face starts at its upper corner. A projected face lies half a width along from its point, where the
-  // constant is the sides' own (exact where the length is whole, as on the slopes of whole right triangles).
+  // Each end's face starts at its upper corner. A projected face lies half a width along from its point, where its
+  // constant is the sides' own.
   const bool rightward = dx > 0;
   const SppPointRec upperCorner = rightward ? rightCorner : -rightCorner;
   const auto face = [dx, dy](SppPointRec corner, double k, DDXPointRec origin, bool onLeft) {

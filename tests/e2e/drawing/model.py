@@ -47,7 +47,8 @@ def band(start, end, width, before=0, after=0):
     length = np.hypot(dx, dy)
     x, y = SAMPLE_X - x1, SAMPLE_Y - y1
     along = x * dx + y * dy
-    return (np.abs(x * dy - y * dx) < width / 2 * length) & (-before * length < along) & (along < (length + after) * length)
+    within = (-before * length < along) & (along < (length + after) * length)
+    return within & (np.abs(x * dy - y * dx) < width / 2 * length)
 
 
 def disc(centre, width):

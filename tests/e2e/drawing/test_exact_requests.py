@@ -6,7 +6,7 @@ from Xlib import X
 
 from drawing import model
 from drawing.exact_requests import REQUESTS, dashed_shapes, drawn_alone
-from drawing.model import HEIGHT, WIDTH, Canvas, picture, shuffled_pens
+from drawing.model import COLUMNS, HEIGHT, ROWS, WIDTH, Canvas, picture, shuffled_pens
 from harness import Op
 
 
@@ -278,6 +278,25 @@ def test_wide_lines_along_whole_slopes_hold_the_pixels_on_their_edges_that_the_r
         client.send(Op.FreeGC, "I", gc)
         drawn = client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0
         assert np.array_equal(drawn, expected), (points, width, cap, join, dashes, picture(drawn ^ expected))
+
+
+def test_the_sides_of_a_huge_wide_line_are_weighed_exactly(server):
+    """Half the width times the length of these lines, in doubles, is the whole number at which the centre of (30, 23)
+    lies from the sides, though the true value lies beyond it, so that the pixel is inside."""
+    client = server.client()
+    bitmap = client.create_pixmap(WIDTH, HEIGHT, 1)
+    clear = client.create_gc(bitmap, {X.GCForeground: 0})
+    width = 13981
+    gc = client.create_gc(bitmap, {X.GCForeground: 1, X.GCLineWidth: width})
+    for x1, y1, x2, y2 in (-21512, -5795, 1306, 9234), (-1246, -9188, 21572, 5841):
+        client.fill(bitmap, clear, (0, 0, WIDTH, HEIGHT))
+        client.send(Op.PolySegment, "IIhhhh", bitmap, gc, x1, y1, x2, y2)
+        drawn = client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0
+        dx, dy = x2 - x1, y2 - y1
+        across, along = (COLUMNS - x1) * dy - (ROWS - y1) * dx, (COLUMNS - x1) * dx + (ROWS - y1) * dy
+        squared = dx * dx + dy * dy
+        expected = (4 * across * across < width * width * squared) & (0 < along) & (along < squared)
+        assert expected[23, 30] and np.array_equal(drawn, expected), picture(drawn ^ expected)
 
 
 # Ellipses whose inner edge turns back on itself at a sharp end, or comes to a cusp just where a line of this width
