@@ -30,18 +30,16 @@ struct Quad {
   }
 
   // The faces' constants are the distance along times the segment's length, given rather than worked out from the
-  // corners, so that they are exact wherever the length is whole; a cap adds the sides' own constant.
+  // corners, so that they are exact.
   void moveEnd(SppPointRec by, double k) {
     corners[kRight] = corners[kRight] + by;
     corners[kBottom] = corners[kBottom] + by;
     sides[kRight].k = k;
   }
 
-  void projectEnd(SppPointRec half) { moveEnd(half, sides[kRight].k + sides[kTop].k); }
-
-  void projectStart(SppPointRec half) {
+  void projectStart(SppPointRec half, double k) {
     moveStart(-half);
-    sides[kLeft].k += sides[kTop].k;
+    sides[kLeft].k = k;
   }
 
   void endAsDoes(const Quad& other) {
@@ -77,7 +75,7 @@ class DashedSegment {
         dy_(to.y - from.y),
         length_(std::hypot(dx_, dy_)),
         half_(halfWidthAlong()),
-        k_(pen.width() * 0.5 * length_),
+        k_(HalfTimesLength(pen.width(), dx_, dy_)),
         onOff_(pen.gc().lineStyle == LineOnOffDash),
         cap_(onOff_ ? pen.gc().capStyle : CapButt),
         pile_(pen.pile()),
@@ -87,7 +85,7 @@ class DashedSegment {
         remaining_(length_) {}
 
   SegmentFaces draw(Projection project) {
-    if (project.start) quad_.projectStart(half_);
+    if (project.start) quad_.projectStart(half_, k_);
     while (remaining_ > dash_.remaining()) {
       advance(dash_.remaining(), isDrawn());
       dash_.next();
@@ -132,6 +130,8 @@ class DashedSegment {
   }
 
   double travelled() const { return along_; }
+  // The constant of the face half this far along.
+  double faceAt(int64_t twice) const { return HalfTimesLength(twice, dx_, dy_); }
   SppPointRec centreAt(int64_t along) const { return PointAlong{from_, dx_, dy_, along}.point(length_); }
   bool isDrawn() const { return !onOff_ || !dash_.inGap(); }
   SpanSink& ink() { return pen_.in(dash_.inGap() ? Ink::Background : Ink::Foreground); }
@@ -139,7 +139,7 @@ class DashedSegment {
   // Over a dash, or several unseen ones, that ends within the segment.
   void advance(int64_t distance, bool drawn) {
     const SppPointRec end = centreAt(along_ + distance);
-    quad_.moveEnd(end - centre_, (along_ + distance) * length_);
+    quad_.moveEnd(end - centre_, faceAt(2 * (along_ + distance)));
     const bool seen = first_ || (travelled() <= inSight_.to && travelled() + distance >= inSight_.from);
     if (drawn && seen) addInnerDash(distance, {centre_, end, along_, along_ + distance});
     remaining_ -= distance;
@@ -172,16 +172,16 @@ class DashedSegment {
   // Dashes whose caps overlap make one long one.
   void addProjectingDash(int64_t length) {
     Quad dash = quad_;
-    dash.projectEnd(half_);
+    dash.moveEnd(half_, faceAt(2 * (along_ + length) + pen_.width()));
     if (first_ || !pile_) {
-      if (!first_) dash.projectStart(half_);
+      if (!first_) dash.projectStart(half_, -faceAt(2 * along_ - pen_.width()));
       return FillConvexPiece(ink(), dash.corners, dash.sides, from_);
     }
     if (!waiting_.empty() && travelled() - waitingEnd_ < pen_.width() - 1) {
       waiting_.back().endAsDoes(dash);
     } else {
       drawWaitingDashes();
-      dash.projectStart(half_);
+      dash.projectStart(half_, -faceAt(2 * along_ - pen_.width()));
       waiting_.push_back(dash);
     }
     waitingEnd_ = travelled() + length;
@@ -210,8 +210,10 @@ class DashedSegment {
     quad_.moveStart({static_cast<double>(-dx_), static_cast<double>(-dy_)});
     quad_.sides[kLeft].k += dx_ * dx_ + dy_ * dy_;
     quad_.endAsDoes(Quad({dx_, dy_, k_}, half_));
-    if (projectEnd) quad_.projectEnd(half_);
-    if (cap_ == CapProjecting && !first_) quad_.projectStart(half_);
+    if (projectEnd) quad_.moveEnd(half_, k_);
+    if (cap_ == CapProjecting && !first_) {
+      quad_.projectStart(half_, static_cast<double>(dx_ * dx_ + dy_ * dy_) - faceAt(2 * along_ - pen_.width()));
+    }
     FillConvexPiece(ink(), quad_.corners, quad_.sides, to_);
     if (cap_ == CapRound && !first_) capStart(quad_, to_, along_);
   }
@@ -261,7 +263,7 @@ SegmentFaces miWideDashSegment(WidePen& pen, DashCursor& dash, DDXPointRec from,
 void miLineProjectingCap(WidePen& pen, const LineFaceRec& start) {
   const SppPointRec half{-start.corner.y, start.corner.x};
   Quad cap(start.slope, half);
-  cap.projectStart(half);
+  cap.projectStart(half, HalfTimesLength(pen.width(), start.slope.dx, start.slope.dy));
   FillConvexPiece(pen.in(Ink::Foreground), cap.corners, cap.sides, start.point);
 }
 

@@ -1,6 +1,7 @@
 #include "server/mi/lines/polygon_edges.h"
 
 #include <array>
+#include <cmath>
 
 namespace quorix {
 namespace {
@@ -32,6 +33,17 @@ bool LoadEdge(PolyEdgeRec& edge, std::span<const PolyEdgeRec>& chain) {
 }
 
 }  // namespace
+
+double HalfTimesLength(int64_t twice, int64_t dx, int64_t dy) {
+  if (twice < 0) return -HalfTimesLength(-twice, dx, dy);
+  using Wide = unsigned __int128;
+  const Wide squared = static_cast<Wide>(twice) * static_cast<Wide>(twice) * static_cast<Wide>(dx * dx + dy * dy);
+  auto root = static_cast<uint64_t>(std::sqrt(static_cast<double>(squared)));
+  while (static_cast<Wide>(root) * root > squared) --root;
+  while (static_cast<Wide>(root + 1) * (root + 1) <= squared) ++root;
+  if (static_cast<Wide>(root) * root == squared) return static_cast<double>(root) / 2;
+  return static_cast<double>(root / 2) + 0.5;
+}
 
 PolyEdgeRec miPolyBuildEdge(double top, PolySlopeRec slope, DDXPointRec origin, Side side) {
   if (slope.dy < 0) slope = slope.reversed();

@@ -22,6 +22,12 @@ struct PolySlopeRec {
 
 enum class Side { Left, Right };
 
+// Half of `twice` times the length of (dx, dy): the constant of a side or a face that lies so far across or along a
+// segment. Edges take only the ceilings of such constants and of their negations, so where it is not whole any value
+// strictly between the same two whole numbers serves as well; this finds that one exactly, as rounding could put a
+// huge constant astray.
+double HalfTimesLength(int64_t twice, int64_t dx, int64_t dy);
+
 // A side being scanned: on row `y`, `x` is the piece's outermost pixel.
 struct PolyEdgeRec {
   void step() {

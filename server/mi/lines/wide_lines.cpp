@@ -34,19 +34,6 @@ SegmentFaces DrawUprightSegment(SpanSink& out, DDXPointRec from, DDXPointRec to,
   return FacesOf(from, to, {width / 2.0, 0}, static_cast<double>(width) * (to.y - from.y) / 2.0);
 }
 
-// Half the width times the length: the constant of a slanted segment's sides, and of its projected faces. Edges take
-// only its ceiling, and a projected face the ceiling of its negation, so where it is not whole any value strictly
-// between the same two whole numbers serves as well; it is found exactly, as rounding could put a huge one astray.
-double SidesConstant(int width, int64_t dx, int64_t dy) {
-  using Wide = unsigned __int128;
-  const Wide squared = static_cast<Wide>(width) * static_cast<Wide>(width) * static_cast<Wide>(dx * dx + dy * dy);
-  auto root = static_cast<uint64_t>(std::sqrt(static_cast<double>(squared)));
-  while (static_cast<Wide>(root) * root > squared) --root;
-  while (static_cast<Wide>(root + 1) * (root + 1) <= squared) ++root;
-  if (static_cast<Wide>(root) * root == squared) return static_cast<double>(root) / 2;
-  return static_cast<double>(root / 2) + 0.5;
-}
-
 SegmentFaces DrawSlantedSegment(SpanSink& out, DDXPointRec from, DDXPointRec to, int width, Projection project) {
   const int64_t dx = to.x - from.x;
   const int64_t dy = to.y - from.y;
@@ -54,7 +41,7 @@ SegmentFaces DrawSlantedSegment(SpanSink& out, DDXPointRec from, DDXPointRec to,
   const double length = std::hypot(dx, dy);
   const double ratio = halfWidth / length;
   const SppPointRec rightCorner{ratio * dy, -ratio * dx};
-  const double k = SidesConstant(width, dx, dy);
+  const double k = HalfTimesLength(width, dx, dy);
   const SppPointRec along{-rightCorner.y, rightCorner.x};
   const SppPointRec behind = project.start ? along : SppPointRec{};
   const SppPointRec beyond = project.end ? along : SppPointRec{};

@@ -1,5 +1,7 @@
 """Every request whose pixels the protocol fixes, against the model, and the screen against GetImage."""
 
+import itertools
+
 import numpy as np
 import pytest
 from Xlib import X
@@ -282,15 +284,19 @@ def test_wide_lines_along_whole_slopes_hold_the_pixels_on_their_edges_that_the_r
 
 def test_the_sides_of_a_huge_wide_line_are_weighed_exactly(server):
     """Half the width times the length of these lines, in doubles, is the whole number at which the centre of (30, 23)
-    lies from the sides, though the true value lies beyond it, so that the pixel is inside."""
+    lies from the sides, though the true value lies beyond it, so that the pixel is inside: solid, and double-dashed
+    in one colour."""
     client = server.client()
     bitmap = client.create_pixmap(WIDTH, HEIGHT, 1)
     clear = client.create_gc(bitmap, {X.GCForeground: 0})
     width = 13981
-    gc = client.create_gc(bitmap, {X.GCForeground: 1, X.GCLineWidth: width})
-    for x1, y1, x2, y2 in (-21512, -5795, 1306, 9234), (-1246, -9188, 21572, 5841):
+    for style, (x1, y1, x2, y2) in itertools.product((X.LineSolid, X.LineDoubleDash),
+                                                     ((-21512, -5795, 1306, 9234), (-1246, -9188, 21572, 5841))):
+        values = {X.GCForeground: 1, X.GCBackground: 1, X.GCLineWidth: width, X.GCLineStyle: style}
+        gc = client.create_gc(bitmap, values)
         client.fill(bitmap, clear, (0, 0, WIDTH, HEIGHT))
         client.send(Op.PolySegment, "IIhhhh", bitmap, gc, x1, y1, x2, y2)
+        client.send(Op.FreeGC, "I", gc)
         drawn = client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0
         dx, dy = x2 - x1, y2 - y1
         across, along = (COLUMNS - x1) * dy - (ROWS - y1) * dx, (COLUMNS - x1) * dx + (ROWS - y1) * dy
