@@ -33,7 +33,7 @@ std::optional<SppPointRec> MiterPoint(const LineFaceRec& start, const LineFaceRe
 
 // A face's corner is half a line width along the whole vector that this gives, over the segment's length.
 struct Across {
-  Across(const LineFaceRec& face)
+  explicit Across(const LineFaceRec& face)
       : squared(face.slope.dx * face.slope.dx + face.slope.dy * face.slope.dy), length(std::sqrt(squared)) {
     const bool turned = face.corner.x * face.slope.dy - face.corner.y * face.slope.dx < 0;
     x = turned ? -face.slope.dy : face.slope.dy;
