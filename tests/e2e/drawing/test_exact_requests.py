@@ -515,6 +515,36 @@ def test_slanted_thin_lines_have_the_same_pixels_whichever_way_they_are_drawn(se
     assert "#" in pictures[0] and pictures[0] == pictures[1] == pictures[2]
 
 
+def test_thin_dashes_fall_alike_whatever_fills_them(server):
+    """A thin dashed path filled with a tile of the foreground's colour or a stipple of ones draws the pixels that it
+    draws solid: segments, paths and rectangles, on-off and double, with dash lists and offsets of every kind."""
+    client = server.client()
+    tile, stipple = client.create_pixmap(3, 3), client.create_pixmap(5, 2, 1)
+    client.fill(tile, client.create_gc(tile, {X.GCForeground: 1}), (0, 0, 3, 3))
+    client.fill(stipple, client.create_gc(stipple, {X.GCForeground: 1}), (0, 0, 5, 2))
+    fills = [{}, {X.GCFillStyle: X.FillTiled, X.GCTile: tile}, {X.GCFillStyle: X.FillStippled, X.GCStipple: stipple},
+             {X.GCFillStyle: X.FillOpaqueStippled, X.GCStipple: stipple}]
+    rng = np.random.default_rng(11)
+    for nth in range(40):
+        style = X.LineOnOffDash if nth % 2 else X.LineDoubleDash
+        dashes, offset = rng.integers(1, 6, int(rng.integers(1, 4))).tolist(), int(rng.integers(0, 12))
+        segments = rng.integers(-5, 65, (3, 4))
+        path = rng.integers(0, 60, (4, 2))
+        box = (*rng.integers(0, 30, 2).tolist(), *rng.integers(1, 30, 2).tolist())
+        pictures = []
+        for fill in fills:
+            canvas = Canvas.pixmap(client, client.depth)
+            gc = client.create_gc(canvas.id, {X.GCForeground: 1, X.GCBackground: 1, X.GCLineStyle: style, **fill})
+            client.send(Op.SetDashes, "IHH", gc, offset, len(dashes), tail=bytes(dashes))
+            client.send(Op.PolySegment, f"II{segments.size}h", canvas.id, gc, *segments.flat)
+            client.send(Op.PolyLine, f"II{path.size}h", canvas.id, gc, *path.flat, data=X.CoordModeOrigin)
+            client.send(Op.PolyRectangle, "IIhhHH", canvas.id, gc, *box)
+            client.send(Op.FreeGC, "I", gc)
+            pictures.append(canvas.read() != canvas.pixels)
+        for fill, drawn in zip(fills[1:], pictures[1:]):
+            assert np.array_equal(drawn, pictures[0]), (style, dashes, offset, fill, picture(drawn ^ pictures[0]))
+
+
 # Flat arcs of both kinds, whose ends lie off the axes.
 FLAT_ARCS = [(5, 5, 40, 0, 30 * 64, 208 * 64), (5, 5, 0, 40, 200 * 64, 120 * 64), (5, 5, 40, 0, 270 * 64, -100 * 64)]
 FLAT_ARCS += [(5, 5, 0, 31, -1000, 9000), (5, 5, 17, 0, 5000, -17000), (5, 5, 40, 0, 0, 180 * 64)]

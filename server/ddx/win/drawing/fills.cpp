@@ -79,7 +79,7 @@ win16::RasterOp PrepareTwoColorTransfer(const winDCCache& record, const GCRec& g
   return RopOf(gc.alu, (gc.fgPixel & 1 ? kSourceColumn : 0) | (gc.bgPixel & 1 ? ~kSourceColumn : 0));
 }
 
-void winSelectFillBrush(winDCCache& record, const GCRec& gc) {
+void winSelectFillBrush(winDCCache& record, const GCRec& gc, Pixel ink) {
   const winGCPrivRec& state = DisplayStateOf(gc);
   switch (state.fillKind) {
     case winFillKind::TilePixel:
@@ -91,14 +91,15 @@ void winSelectFillBrush(winDCCache& record, const GCRec& gc) {
       record.setBitColors(gc.bgPixel, gc.fgPixel);
       return record.setPatternBrush(state.stipplePattern, gc.patOrg);
     default:
-      return record.setSolidBrush(gc.fgPixel);
+      return record.setSolidBrush(ink);
   }
 }
 
-void FillBoxes(winDCCache& record, const DrawableRec& drawable, const GCRec& gc, std::span<const RECT> boxes) {
+void FillBoxes(winDCCache& record, const DrawableRec& drawable, const GCRec& gc, std::span<const RECT> boxes,
+               Pixel ink) {
   const winGCPrivRec& state = DisplayStateOf(gc);
   if (state.fillsWithBrush()) {
-    winSelectFillBrush(record, gc);
+    winSelectFillBrush(record, gc, ink);
     PolyPatBlt(record.hdc(), boxes, winPatBltRop(gc.alu));
     return;
   }
@@ -106,7 +107,7 @@ void FillBoxes(winDCCache& record, const DrawableRec& drawable, const GCRec& gc,
   if (state.fillKind == winFillKind::TileBlt) {
     FillWithTile(tiler, gc, boxes);
   } else if (state.fillKind == winFillKind::StippleBlt) {
-    record.setSolidBrush(gc.fgPixel);
+    record.setSolidBrush(ink);
     record.setBitColors(0, winScreenMask);
     tiler.cover(boxes, StippleSource(gc), winStippleRop(gc.alu));
   } else {

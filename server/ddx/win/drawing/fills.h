@@ -14,11 +14,18 @@ void winPolyFillRect(DrawableRec& drawable, GCRec& gc, std::span<const wire::Rec
 void winFillSpans(DrawableRec& drawable, GCRec& gc, std::span<const Span> spans);
 void winFillPolygon(DrawableRec& drawable, GCRec& gc, uint8_t shape, uint8_t mode, std::span<const DDXPointRec> points);
 
-// For a GC that fills with a brush.
-void winSelectFillBrush(winDCCache& record, const GCRec& gc);
+// For a GC that fills with a brush. `ink` stands for the foreground where the fill draws in one colour.
+void winSelectFillBrush(winDCCache& record, const GCRec& gc, Pixel ink);
+inline void winSelectFillBrush(winDCCache& record, const GCRec& gc) { winSelectFillBrush(record, gc, gc.fgPixel); }
 
-// Fills boxes, in the drawable's coordinates, through a record that winBeginDrawing gave.
-void FillBoxes(winDCCache& record, const DrawableRec& drawable, const GCRec& gc, std::span<const win16::RECT> boxes);
+// Fills boxes, in the drawable's coordinates, through a record that winBeginDrawing gave. `ink` stands for the
+// foreground where the fill draws in one colour: solid, and stippled, as the odd dashes of a double-dashed line are.
+void FillBoxes(winDCCache& record, const DrawableRec& drawable, const GCRec& gc, std::span<const win16::RECT> boxes,
+               Pixel ink);
+inline void FillBoxes(winDCCache& record, const DrawableRec& drawable, const GCRec& gc,
+                      std::span<const win16::RECT> boxes) {
+  FillBoxes(record, drawable, gc, boxes, gc.fgPixel);
+}
 
 // Prepares a transfer from a monochrome source whose 1 bits stand for the foreground and 0 bits for the background,
 // and gives its raster operation.

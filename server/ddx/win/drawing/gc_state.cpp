@@ -59,8 +59,8 @@ winFillKind winComputeFillKind(const GCRec& gc) {
 
 winLineKind winComputeLineKind(const GCRec& gc) {
   const bool plain = gc.fillStyle == FillSolid;
-  // A dashed pen has dash lengths of its own, so every thin dash list is stepped pixel by pixel.
-  if (gc.lineStyle != LineSolid) return plain && gc.lineWidth == 0 ? winLineKind::ThinDashes : winLineKind::WideDashes;
+  // A dashed pen has dash lengths of its own, so every thin dash list is stepped pixel by pixel, whatever fills it.
+  if (gc.lineStyle != LineSolid) return gc.lineWidth == 0 ? winLineKind::ThinDashes : winLineKind::WideDashes;
   if (gc.lineWidth == 0) return plain ? winLineKind::SolidPen : winLineKind::Thin;
   // To GDI a pen of width 1 is a thin one, whose pixels are not those of the protocol's width 1.
   const bool penFits = gc.lineWidth > 1 && gc.capStyle == CapRound && gc.joinStyle == JoinRound;

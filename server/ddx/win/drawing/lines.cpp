@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "server/ddx/win/drawing/fills.h"
 #include "server/ddx/win/drawing/gc_state.h"
 #include "server/ddx/win/drawing/gdi_lists.h"
 #include "server/ddx/win/drawing/raster_ops.h"
@@ -41,11 +42,11 @@ void AddPixel(std::vector<RECT>& boxes, POINT at) {
   if (boxes.empty() || !Extend(boxes.back(), at)) boxes.push_back(PixelAt(at));
 }
 
-// Draws thin paths with the GC's own dash lengths. Each path starts at the dash offset.
+// Draws thin paths with the GC's own dash lengths, in its fill. Each path starts at the dash offset.
 class DashedPaths {
  public:
   DashedPaths(winDCCache& record, const DrawableRec& drawable, const GCRec& gc)
-      : record_(record), gc_(gc), limits_(ClipBounds(drawable, gc)) {
+      : record_(record), drawable_(drawable), gc_(gc), limits_(ClipBounds(drawable, gc)) {
     // A list of odd length comes round with its dashes and gaps exchanged.
     const size_t count = gc.dash.size() % 2 ? 2 * gc.dash.size() : gc.dash.size();
     int64_t end = 0;
@@ -58,19 +59,26 @@ class DashedPaths {
       const POINT from = path[nth - 1], to = path[nth];
       LineDDA(from, to, limits_, [&](POINT at, int step) { AddPixel(isOn(position + step) ? dashes_ : gaps_, at); });
       position += std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
-      PaintBoxes(record_, gc_, gc_.fgPixel, dashes_);
-      if (gc_.lineStyle == LineDoubleDash) PaintBoxes(record_, gc_, gc_.bgPixel, gaps_);
+      paint(gc_.fgPixel, dashes_);
+      if (gc_.lineStyle == LineDoubleDash) paint(gc_.bgPixel, gaps_);
       dashes_.clear();
       gaps_.clear();
     }
   }
 
  private:
+  // A tile, or an opaque stipple, fills the odd dashes of a double-dashed line as it fills the even ones.
+  void paint(Pixel ink, std::span<const RECT> boxes) {
+    if (gc_.fillStyle == FillSolid) return PaintBoxes(record_, gc_, ink, boxes);
+    if (!boxes.empty()) FillBoxes(record_, drawable_, gc_, boxes, ink);
+  }
+
   bool isOn(int64_t position) const {
     return (std::ranges::upper_bound(dashEnds_, position % dashEnds_.back()) - dashEnds_.begin()) % 2 == 0;
   }
 
   winDCCache& record_;
+  const DrawableRec& drawable_;
   const GCRec& gc_;
   RECT limits_;
   std::vector<int64_t> dashEnds_;
