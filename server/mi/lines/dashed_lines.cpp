@@ -93,15 +93,10 @@ class DashedPath {
   DashedEnd last_{};
 };
 
-// These fills ignore the foreground, so the two kinds of dash look alike.
-bool LooksSolid(const GCRec& gc) {
-  return gc.lineStyle == LineDoubleDash && (gc.fillStyle == FillTiled || gc.fillStyle == FillOpaqueStippled);
-}
-
 }  // namespace
 
 void DrawDashedPath(WidePen& pen, std::span<const DDXPointRec> path) {
-  if (LooksSolid(pen.gc())) return DrawSolidPath(pen, path);
+  if (DashesLookSolid(pen.gc())) return DrawSolidPath(pen, path);
   DashedPath(pen, path).draw();
 }
 

@@ -201,8 +201,10 @@ class DashedSegment {
 
   void drawRoundDash(const Quad& dash, DashCentres centres, bool cappedAtStart) {
     FillConvexPiece(pen_.in(Ink::Foreground), dash.corners, dash.sides, from_);
-    if (cappedAtStart) capStart(dash, from_, centres.startAlong);
-    capEnd(dash, centres.endAlong);
+    // With a cap at each end, what one cap leaves out is the dash's body or the other cap.
+    const bool covered = cappedAtStart || 2 * (centres.endAlong - centres.startAlong) >= pen_.width();
+    if (cappedAtStart) capStart(dash, from_, centres.startAlong, covered);
+    capEnd(dash, centres.endAlong, covered);
   }
 
   // Reckoned from the segment's end, so that it meets the join exactly.
@@ -215,19 +217,19 @@ class DashedSegment {
       quad_.projectStart(half_, static_cast<double>(dx_ * dx_ + dy_ * dy_) - faceAt(2 * along_ - pen_.width()));
     }
     FillConvexPiece(ink(), quad_.corners, quad_.sides, to_);
-    if (cap_ == CapRound && !first_) capStart(quad_, to_, along_);
+    if (cap_ == CapRound && !first_) capStart(quad_, to_, along_, 2 * remaining_ >= pen_.width());
   }
 
-  void capStart(const Quad& dash, DDXPointRec origin, int64_t along) {
+  void capStart(const Quad& dash, DDXPointRec origin, int64_t along, bool covered) {
     const double k = dash.sides[kLeft].k;
     const SppPointRec corner = dx_ < 0 ? -dash.corners[kLeft] : dash.corners[kTop];
-    DrawDashCap(pen_, {origin, corner, {dx_, dy_, dx_ < 0 ? k : -k}}, {from_, dx_, dy_, along});
+    DrawDashCap(pen_, {origin, corner, {dx_, dy_, dx_ < 0 ? k : -k}}, {from_, dx_, dy_, along}, covered);
   }
 
-  void capEnd(const Quad& dash, int64_t along) {
+  void capEnd(const Quad& dash, int64_t along, bool covered) {
     const double k = dash.sides[kRight].k;
     const SppPointRec corner = dx_ < 0 ? dash.corners[kBottom] : -dash.corners[kRight];
-    DrawDashCap(pen_, {from_, corner, {-dx_, -dy_, dx_ < 0 ? k : -k}}, {from_, dx_, dy_, along});
+    DrawDashCap(pen_, {from_, corner, {-dx_, -dy_, dx_ < 0 ? k : -k}}, {from_, dx_, dy_, along}, covered);
   }
 
   WidePen& pen_;

@@ -40,12 +40,23 @@ Cut miRoundCapClip(const LineFaceRec& face, double k) {
 
 Cut miRoundJoinFace(const LineFaceRec& face) { return CutAlong(face, std::min(face.corner.y, 0.0), 0); }
 
-// A solid line is the union of its pieces, so its discs are whole wherever the segments beside them are too short to
-// cover their other halves. Double dashes give each pixel the colour of one dash, so theirs end at the faces.
-bool CutsDiscs(const WidePen& pen) {
+// A solid line, and each on-off dash, is the union of its pieces, so their discs are whole. Double dashes give each
+// pixel the colour of one dash, so theirs end at a face where the segment beyond it is long enough to cover what the
+// disc leaves out there.
+bool CutsAt(const WidePen& pen, const LineFaceRec& face) {
   const GCRec& gc = pen.gc();
-  if (gc.lineStyle != LineOnOffDash) return gc.lineStyle == LineDoubleDash;
-  return gc.joinStyle == JoinRound ? gc.capStyle == CapButt : gc.capStyle == CapRound;
+  if (gc.lineStyle != LineDoubleDash || DashesLookSolid(gc)) return false;
+  return 2 * std::hypot(face.slope.dx, face.slope.dy) >= pen.width();
+}
+
+// Where a cap's centre lies on a dash end, pixels' centres can lie right on its outline only where the segment's
+// length is whole, or for a cap within half a line width of the segment's start (where the irrational parts of the
+// weighing vanish); on a level or upright segment the centre is a pixel's.
+bool MayTie(const PointAlong& centre, int width) {
+  if (centre.dx == 0 || centre.dy == 0) return false;
+  const int64_t squared = centre.dx * centre.dx + centre.dy * centre.dy;
+  const auto length = static_cast<int64_t>(std::sqrt(static_cast<double>(squared)));
+  return length * length == squared || 2 * std::abs(centre.along) <= width;
 }
 
 // The first and last pixel of a row, relative to the centre's column.
@@ -229,7 +240,7 @@ class Disc {
 void miLineArc(WidePen& pen, Ink ink, SppPointRec centre, std::span<Cut> cuts, const PointAlong* exact = nullptr) {
   SpanSink& out = pen.in(ink);
   if (!DiscReaches(out.bounds(), centre.x, centre.y, pen.width() * 0.5)) return;
-  Disc(out, centre, pen.width(), CutsDiscs(pen) ? cuts : std::span<Cut>(), exact).fill();
+  Disc(out, centre, pen.width(), cuts, exact).fill();
 }
 
 SppPointRec CentreOf(DDXPointRec point) { return {static_cast<double>(point.x), static_cast<double>(point.y)}; }
@@ -240,18 +251,23 @@ void DrawRoundJoin(WidePen& pen, Ink ink, LineFaceRec start, LineFaceRec previou
   const int64_t turn = previousEnd.slope.dx * start.slope.dy - start.slope.dx * previousEnd.slope.dy;
   LineFaceRec& inward = turn >= 0 ? start : previousEnd;
   inward.corner = -inward.corner;
-  Cut cuts[] = {miRoundJoinFace(start), miRoundJoinFace(previousEnd)};
-  miLineArc(pen, ink, CentreOf(start.point), cuts);
+  Cut cuts[2];
+  size_t count = 0;
+  for (const LineFaceRec& face : {start, previousEnd}) {
+    if (CutsAt(pen, face)) cuts[count++] = miRoundJoinFace(face);
+  }
+  miLineArc(pen, ink, CentreOf(start.point), std::span(cuts).first(count));
 }
 
 void DrawRoundCap(WidePen& pen, Ink ink, const LineFaceRec& face) {
   Cut cut = miRoundCapClip(face, 0);
-  miLineArc(pen, ink, CentreOf(face.point), {&cut, 1});
+  miLineArc(pen, ink, CentreOf(face.point), std::span(&cut, CutsAt(pen, face) ? 1 : 0));
 }
 
-void DrawDashCap(WidePen& pen, const LineFaceRec& face, const PointAlong& centre) {
+void DrawDashCap(WidePen& pen, const LineFaceRec& face, const PointAlong& centre, bool covered) {
   Cut cut = miRoundCapClip(face, face.slope.k);
-  miLineArc(pen, Ink::Foreground, centre.point(std::hypot(centre.dx, centre.dy)), {&cut, 1}, &centre);
+  miLineArc(pen, Ink::Foreground, centre.point(std::hypot(centre.dx, centre.dy)), std::span(&cut, covered ? 1 : 0),
+            MayTie(centre, pen.width()) ? &centre : nullptr);
 }
 
 void DrawDot(WidePen& pen, Ink ink, DDXPointRec centre) { miLineArc(pen, ink, CentreOf(centre), {}); }

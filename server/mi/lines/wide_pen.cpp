@@ -18,6 +18,10 @@ bool CanGatherPaths(const GCRec& gc) {
   return gc.lineWidth > (gc.lineStyle == LineSolid ? kWiderThanAnyGap : kWide);
 }
 
+bool DashesLookSolid(const GCRec& gc) {
+  return gc.lineStyle == LineDoubleDash && (gc.fillStyle == FillTiled || gc.fillStyle == FillOpaqueStippled);
+}
+
 bool HasPiledUpCaps(const GCRec& gc) {
   return gc.lineStyle == LineOnOffDash && gc.capStyle >= CapRound && gc.lineWidth > kWide;
 }

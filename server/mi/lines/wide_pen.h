@@ -29,6 +29,9 @@ enum class Ink { Foreground, Background };
 // Whether the GC's paths may share one pen without changing the picture, and are wide enough to gain by it.
 bool CanGatherPaths(const GCRec& gc);
 bool HasPiledUpCaps(const GCRec& gc);
+// Whether the fill ignores the foreground, so that the two kinds of double dash look alike and the whole path is drawn
+// as a solid line.
+bool DashesLookSolid(const GCRec& gc);
 
 class WidePen {
  public:
@@ -77,8 +80,9 @@ struct PointAlong {
 // Discs a line width across. Each may leave out what the segments beside it cover.
 void DrawRoundJoin(WidePen& pen, Ink ink, LineFaceRec start, LineFaceRec previousEnd);
 void DrawRoundCap(WidePen& pen, Ink ink, const LineFaceRec& face);
-// At the end of a dash. The face's corner and constant are those of the dash's end, relative to the face's point.
-void DrawDashCap(WidePen& pen, const LineFaceRec& face, const PointAlong& centre);
+// At the end of a dash. The face's corner and constant are those of the dash's end, relative to the face's point. The
+// disc ends at the face where the dash is `covered`: long enough for its body to cover what the disc leaves out.
+void DrawDashCap(WidePen& pen, const LineFaceRec& face, const PointAlong& centre, bool covered);
 void DrawDot(WidePen& pen, Ink ink, DDXPointRec centre);
 
 // Whole polylines.

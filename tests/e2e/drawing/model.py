@@ -92,8 +92,12 @@ def wide_path(points, width, cap, join):
 
 def dashed_band(start, end, width, cap, dashes, offset, double):
     """The even dashes of one wide segment, its first dash `offset` into the list. On-off dashes have the caps at both
-    their ends; double dashes meet with butt ends, and have the caps of the segment's ends, outside it."""
+    their ends; double dashes meet with butt ends, and have the caps of the segment's ends, outside it. None where a
+    round cap of double dashes reaches past a segment too short to cover its inner half, whose pixels could take
+    either dash's colour."""
     length = np.hypot(*np.subtract(end, start))
+    if double and cap == X.CapRound and 2 * length < width:
+        return None
     direction = np.subtract(end, start) / length
     along = (SAMPLE_X - start[0]) * direction[0] + (SAMPLE_Y - start[1]) * direction[1]
     cycle = dashes * (1 + len(dashes) % 2)

@@ -282,6 +282,42 @@ def test_wide_lines_along_whole_slopes_hold_the_pixels_on_their_edges_that_the_r
         assert np.array_equal(drawn, expected), (points, width, cap, join, dashes, picture(drawn ^ expected))
 
 
+def test_a_wide_path_double_dashed_in_one_colour_or_tiled_draws_the_solid_path(server):
+    """Paths of whole slopes, some segments shorter than half the line's width, double-dashed in one colour, or tiled,
+    against the solid path."""
+    client = server.client()
+    bitmap = client.create_pixmap(WIDTH, HEIGHT, 1)
+    tile = client.create_pixmap(2, 2, 1)
+    client.fill(tile, client.create_gc(tile, {X.GCForeground: 1}), (0, 0, 2, 2))
+    clear = client.create_gc(bitmap, {X.GCForeground: 0})
+    rng = np.random.default_rng(17)
+    cases = [([(20, 10), (28, 25), (25, 25)], 30, X.CapButt, X.JoinRound, [5], 0),
+             ([(44, 39), (44, 34), (56, 43)], 13, X.CapButt, X.JoinRound, [10], 20)]
+    while len(cases) < 400:
+        points = [tuple(int(v) for v in rng.integers(10, 50, 2))]
+        for _ in range(int(rng.integers(2, 4))):
+            run = np.multiply(WHOLE_SLOPES[rng.integers(len(WHOLE_SLOPES))], rng.choice([-1, 1], 2))
+            points.append(tuple(int(v) for v in points[-1] + run * rng.integers(1, 4)))
+        if len(set(points)) == len(points):
+            cases.append((points, int(rng.integers(1, 40)), int(rng.integers(1, 4)), int(rng.integers(0, 3)),
+                          rng.integers(1, 15, int(rng.integers(1, 3))).tolist(), int(rng.integers(0, 30))))
+
+    def draw(points, values):
+        gc = client.create_gc(bitmap, {X.GCForeground: 1, X.GCBackground: 1, X.GCTile: tile, **values})
+        client.send(Op.SetDashes, "IHH", gc, offset, len(dashes), tail=bytes(dashes))
+        client.fill(bitmap, clear, (0, 0, WIDTH, HEIGHT))
+        client.send(Op.PolyLine, f"II{2 * len(points)}h", bitmap, gc, *np.ravel(points), data=X.CoordModeOrigin)
+        client.send(Op.FreeGC, "I", gc)
+        return client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0
+
+    for points, width, cap, join, dashes, offset in cases:
+        line = {X.GCLineWidth: width, X.GCCapStyle: cap, X.GCJoinStyle: join}
+        solid = draw(points, line)
+        for fill in X.FillSolid, X.FillTiled:
+            drawn = draw(points, {**line, X.GCLineStyle: X.LineDoubleDash, X.GCFillStyle: fill})
+            assert np.array_equal(drawn, solid), (points, line, dashes, offset, fill, picture(drawn ^ solid))
+
+
 def test_the_sides_of_a_huge_wide_line_are_weighed_exactly(server):
     """Half the width times the length of these lines, in doubles, is the whole number at which the centre of (30, 23)
     lies from the sides, though the true value lies beyond it, so that the pixel is inside: solid, and double-dashed
