@@ -55,9 +55,9 @@ def disc(centre, width):
     return np.hypot(SAMPLE_X - centre[0], SAMPLE_Y - centre[1]) < width / 2
 
 
-# A mitre is bevelled where the segments meet at less than 11 degrees: where it would reach farther than this over the
-# line's width from the point (1 / sin 5.5 degrees).
-MITRE_LIMIT = 10.43336
+# A mitre is bevelled where the segments meet at less than 11 degrees: where it would reach farther than this over
+# half the line's width from the point.
+MITRE_LIMIT = 1 / np.sin(np.radians(5.5))
 
 
 def wide_path(points, width, cap, join):
