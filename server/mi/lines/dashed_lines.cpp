@@ -24,7 +24,7 @@ class DashedPath {
         dash_(pen.gc()),
         cap_(pen.gc().capStyle),
         closed_(SamePoint(path.front(), path.back())) {
-    dash_.miStepDash(pen.gc().dashOffset);
+    dash_.cursor.miStepDash(pen.gc().dashOffset);
   }
 
   void draw() {
@@ -43,7 +43,7 @@ class DashedPath {
 
   void drawSegment(DDXPointRec from, DDXPointRec to, bool isLast) {
     const bool projecting = cap_ == CapProjecting;
-    const bool startsInGap = dash_.inGap();
+    const bool startsInGap = dash_.cursor.inGap();
     // A closed path's end is free only where the dash it meets again at its start is not drawn.
     const bool endIsFree = !closed_ || (first_ && !isDrawn(first_->inGap));
     const SegmentFaces faces = miWideDashSegment(
@@ -59,7 +59,7 @@ class DashedPath {
     }
     if (!first_) first_ = start;
     // A dash that has not begun yet leaves the segment's last pixel to the one before.
-    last_ = {faces.end, dash_.inGap() == (dash_.used() != 0)};
+    last_ = {faces.end, dash_.cursor.inGap() == dash_.hasBegun()};
   }
 
   void finishEnds() {
@@ -75,8 +75,8 @@ class DashedPath {
   }
 
   void drawPoint(DDXPointRec point) {
-    if (!isDrawn(dash_.inGap())) return;
-    const Ink ink = dash_.inGap() ? Ink::Background : Ink::Foreground;
+    if (!isDrawn(dash_.cursor.inGap())) return;
+    const Ink ink = dash_.cursor.inGap() ? Ink::Background : Ink::Foreground;
     const int width = pen_.width();
     const int left = point.x - (width >> 1);
     const int top = point.y - (width >> 1);
@@ -86,7 +86,7 @@ class DashedPath {
 
   WidePen& pen_;
   std::span<const DDXPointRec> path_;
-  DashCursor dash_;
+  DashPlace dash_;
   uint8_t cap_;
   bool closed_;
   std::optional<DashedEnd> first_;  // Set once a segment has been drawn.

@@ -66,14 +66,16 @@ struct Stretch {
 
 class DashedSegment {
  public:
-  DashedSegment(WidePen& pen, DashCursor& dash, DDXPointRec from, DDXPointRec to)
+  DashedSegment(WidePen& pen, DashPlace& place, DDXPointRec from, DDXPointRec to)
       : pen_(pen),
-        dash_(dash),
+        place_(place),
+        dash_(place.cursor),
+        shift_(place.beyond),
         from_(from),
         to_(to),
         dx_(to.x - from.x),
         dy_(to.y - from.y),
-        length_(std::hypot(dx_, dy_)),
+        length_(LengthOf(dx_, dy_)),
         half_(halfWidthAlong()),
         k_(HalfTimesLength(pen.width(), dx_, dy_)),
         onOff_(pen.gc().lineStyle == LineOnOffDash),
@@ -82,7 +84,7 @@ class DashedSegment {
         inSight_(stretchInSight()),
         quad_({dx_, dy_, k_}, half_),
         centre_{static_cast<double>(from.x), static_cast<double>(from.y)},
-        remaining_(length_) {}
+        remaining_(length_ + shift_) {}
 
   SegmentFaces draw(Projection project) {
     if (project.start) quad_.projectStart(half_, k_);
@@ -94,13 +96,31 @@ class DashedSegment {
     drawWaitingDashes();
     if (isDrawn()) drawLastDash(project.end);
 
-    dash_.setRemaining(Saturate<int>(dash_.remaining() - remaining_));
-    if (dash_.remaining() == 0) dash_.next();
+    moveToEnd();
     const SppPointRec corner{half_.y, -half_.x};
     return {{from_, corner, {dx_, dy_, k_}}, {to_, -corner, {-dx_, -dy_, k_}}};
   }
 
  private:
+  // Exact where it is whole, so that the pattern stays on whole pixels along such segments.
+  static double LengthOf(int64_t dx, int64_t dy) {
+    const int64_t squared = dx * dx + dy * dy;
+    const auto whole = static_cast<int64_t>(std::sqrt(static_cast<double>(squared)));
+    for (const int64_t root : {whole - 1, whole, whole + 1}) {
+      if (root * root == squared) return static_cast<double>(root);
+    }
+    return std::hypot(dx, dy);
+  }
+
+  // The dash at the end has run on from the cursor's whole place for what is left of the segment.
+  void moveToEnd() {
+    const double reached = dash_.used() + remaining_;
+    const int whole = std::min(floorToInt(reached), static_cast<int64_t>(dash_.length()));
+    place_.beyond = whole < dash_.length() ? reached - whole : 0;
+    dash_.setRemaining(dash_.length() - whole);
+    if (dash_.remaining() == 0) dash_.next();
+  }
+
   SppPointRec halfWidthAlong() const {
     const double half = pen_.width() * 0.5;
     if (dx_ == 0) return {0, dy_ < 0 ? -half : half};
@@ -129,10 +149,13 @@ class DashedSegment {
     return {along.from - overhang, along.to + overhang};
   }
 
-  double travelled() const { return along_; }
-  // The constant of the face half this far along.
-  double faceAt(int64_t twice) const { return HalfTimesLength(twice, dx_, dy_); }
-  SppPointRec centreAt(int64_t along) const { return PointAlong{from_, dx_, dy_, along}.point(length_); }
+  double travelled() const { return static_cast<double>(along_) - shift_; }
+  // The constant of the face half this far along, less the shift.
+  double faceAt(int64_t twice) const {
+    if (shift_ == 0) return HalfTimesLength(twice, dx_, dy_);
+    return (static_cast<double>(twice) * 0.5 - shift_) * length_;
+  }
+  SppPointRec centreAt(int64_t along) const { return PointAlong{from_, dx_, dy_, along, shift_}.point(length_); }
   bool isDrawn() const { return !onOff_ || !dash_.inGap(); }
   SpanSink& ink() { return pen_.in(dash_.inGap() ? Ink::Background : Ink::Foreground); }
 
@@ -221,17 +244,21 @@ class DashedSegment {
   void capStart(const Quad& dash, DDXPointRec origin, int64_t along) {
     const double k = dash.sides[kLeft].k;
     const SppPointRec corner = dx_ < 0 ? -dash.corners[kLeft] : dash.corners[kTop];
-    DrawDashCap(pen_, {origin, corner, {dx_, dy_, dx_ < 0 ? k : -k}}, {from_, dx_, dy_, along});
+    DrawDashCap(pen_, {origin, corner, {dx_, dy_, dx_ < 0 ? k : -k}}, {from_, dx_, dy_, along, shift_});
   }
 
   void capEnd(const Quad& dash, int64_t along) {
     const double k = dash.sides[kRight].k;
     const SppPointRec corner = dx_ < 0 ? dash.corners[kBottom] : -dash.corners[kRight];
-    DrawDashCap(pen_, {from_, corner, {-dx_, -dy_, dx_ < 0 ? k : -k}}, {from_, dx_, dy_, along});
+    DrawDashCap(pen_, {from_, corner, {-dx_, -dy_, dx_ < 0 ? k : -k}}, {from_, dx_, dy_, along, shift_});
   }
 
   WidePen& pen_;
+  DashPlace& place_;
   DashCursor& dash_;
+  // How far the pattern had run past the cursor's whole place at the segment's start. Dashes end a whole number of
+  // pixels past that place, so that much short of whole distances along.
+  const double shift_;
   const DDXPointRec from_, to_;
   const int64_t dx_, dy_;
   const double length_;
@@ -244,8 +271,8 @@ class DashedSegment {
 
   Quad quad_;           // The present dash, relative to from_.
   SppPointRec centre_;  // The middle of its start.
-  double remaining_;    // From there to the segment's end.
-  int64_t along_ = 0;   // From the segment's start to there.
+  double remaining_;    // From there, or from the cursor's whole place for the first dash, to the segment's end.
+  int64_t along_ = 0;   // From the segment's start to there, plus the shift.
   bool first_ = true;
 
   // Dashes not yet drawn: a pile of round ones with their centres, or one projecting one and how far along it ends.
@@ -256,7 +283,7 @@ class DashedSegment {
 
 }  // namespace
 
-SegmentFaces miWideDashSegment(WidePen& pen, DashCursor& dash, DDXPointRec from, DDXPointRec to, Projection project) {
+SegmentFaces miWideDashSegment(WidePen& pen, DashPlace& dash, DDXPointRec from, DDXPointRec to, Projection project) {
   return DashedSegment(pen, dash, from, to).draw(project);
 }
 

@@ -282,6 +282,31 @@ def test_wide_lines_along_whole_slopes_hold_the_pixels_on_their_edges_that_the_r
         assert np.array_equal(drawn, expected), (points, width, cap, join, dashes, picture(drawn ^ expected))
 
 
+# Wide on-off dashed paths by points, width, cap, join, dashes and offset. The pattern runs on along the whole path,
+# the part of a pixel that a segment of no whole length leaves carrying into the next.
+DASHES_ACROSS_VERTICES = [([(37, 42), (22, 33), (43, 38)], 30, X.CapButt, X.JoinMiter, [10, 1], 13),
+                          ([(59, 16), (51, 8), (20, 47)], 8, X.CapProjecting, X.JoinMiter, [11, 9], 25),
+                          ([(0, 27), (25, 7), (38, 44), (59, 11)], 28, X.CapButt, X.JoinMiter, [10, 10], 22)]
+
+
+def test_wide_dashes_along_a_path_are_solid_lines_joined_where_they_run_through_a_vertex(server):
+    """Each on dash is a solid wide line from its start to its end, with the caps at both and the join at each vertex
+    that it runs through, measured along the whole path."""
+    client = server.client()
+    bitmap = client.create_pixmap(WIDTH, HEIGHT, 1)
+    clear = client.create_gc(bitmap, {X.GCForeground: 0})
+    for points, width, cap, join, dashes, offset in DASHES_ACROSS_VERTICES:
+        values = {X.GCForeground: 1, X.GCLineWidth: width, X.GCCapStyle: cap, X.GCJoinStyle: join}
+        gc = client.create_gc(bitmap, {**values, X.GCLineStyle: X.LineOnOffDash})
+        client.send(Op.SetDashes, "IHH", gc, offset, len(dashes), tail=bytes(dashes))
+        client.fill(bitmap, clear, (0, 0, WIDTH, HEIGHT))
+        client.send(Op.PolyLine, f"II{2 * len(points)}h", bitmap, gc, *np.ravel(points), data=X.CoordModeOrigin)
+        client.send(Op.FreeGC, "I", gc)
+        drawn = client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0
+        expected = model.dashed_path(points, width, cap, join, dashes, offset)
+        assert np.array_equal(drawn, expected), (points, width, cap, join, dashes, offset, picture(drawn ^ expected))
+
+
 def test_the_sides_of_a_huge_wide_line_are_weighed_exactly(server):
     """Half the width times the length of these lines, in doubles, is the whole number at which the centre of (30, 23)
     lies from the sides, though the true value lies beyond it, so that the pixel is inside: solid, and double-dashed
