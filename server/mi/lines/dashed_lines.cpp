@@ -46,8 +46,15 @@ class DashedPath {
     const bool startsInGap = dash_.cursor.inGap();
     // A closed path's end is free only where the dash it meets again at its start is not drawn.
     const bool endIsFree = !closed_ || (first_ && !isDrawn(first_->inGap));
-    const SegmentFaces faces = miWideDashSegment(
-        pen_, dash_, from, to, {projecting && !first_ && !closed_, projecting && isLast && endIsFree});
+    // Where on-off dashes end or start right on a vertex, each has its caps there, and no join.
+    const bool onOff = pen_.gc().lineStyle == LineOnOffDash;
+    const bool startsDash = first_ ? onOff && !startsInGap && !dash_.hasBegun() : !closed_;
+    const SegmentFaces faces =
+        miWideDashSegment(pen_, dash_, from, to, {projecting && startsDash, projecting && isLast && endIsFree});
+    if (onOff && !isLast && !dash_.hasBegun() && dash_.cursor.inGap()) {
+      if (projecting) miLineProjectingCap(pen_, faces.end);
+      if (cap_ == CapRound) DrawRoundCap(pen_, Ink::Foreground, faces.end);
+    }
 
     const DashedEnd start{faces.start, startsInGap};
     if (isDrawn(start.inGap)) {

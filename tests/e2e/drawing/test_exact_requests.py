@@ -287,6 +287,12 @@ def test_wide_lines_along_whole_slopes_hold_the_pixels_on_their_edges_that_the_r
 DASHES_ACROSS_VERTICES = [([(37, 42), (22, 33), (43, 38)], 30, X.CapButt, X.JoinMiter, [10, 1], 13),
                           ([(59, 16), (51, 8), (20, 47)], 8, X.CapProjecting, X.JoinMiter, [11, 9], 25),
                           ([(0, 27), (25, 7), (38, 44), (59, 11)], 28, X.CapButt, X.JoinMiter, [10, 10], 22)]
+# Dashes that end or start right on a vertex have their caps there.
+DASHES_ACROSS_VERTICES += [([(27, 37), (31, 34), (35, 37)], 22, cap, X.JoinMiter, [5], 0)
+                           for cap in (X.CapRound, X.CapProjecting)]
+DASHES_ACROSS_VERTICES += [([(27, 30), (27, 27), (27, 24), (15, 29), (27, 34)], 2, X.CapProjecting, X.JoinBevel,
+                            [6, 9, 4], 9),
+                           ([(6, 1), (6, 22), (2, 2)], 15, X.CapProjecting, X.JoinMiter, [8, 10, 10], 7)]
 
 
 def test_wide_dashes_along_a_path_are_solid_lines_joined_where_they_run_through_a_vertex(server):
