@@ -88,13 +88,14 @@ class DashedSegment {
 
   SegmentFaces draw(Projection project) {
     if (project.start) quad_.projectStart(half_, k_);
+    startProjected_ = project.start;
     while (remaining_ > dash_.remaining()) {
       advance(dash_.remaining(), isDrawn());
       dash_.next();
       skipUnseenDashes();
     }
-    drawWaitingDashes();
     if (isDrawn()) drawLastDash(project.end);
+    drawWaitingDashes();
 
     moveToEnd();
     const SppPointRec corner{half_.y, -half_.x};
@@ -192,15 +193,17 @@ class DashedSegment {
     if (waiting_.size() == kLargestPile) drawWaitingDashes();
   }
 
-  // Dashes whose caps overlap make one long one.
+  // Dashes whose caps overlap make one long one, so that no pixel is drawn twice. Where the first dash runs on from
+  // the segment before, the caps of the next reach back past its start, and it is left apart.
   void addProjectingDash(int64_t length) {
     Quad dash = quad_;
     dash.moveEnd(half_, faceAt(2 * (along_ + length) + pen_.width()));
-    if (first_ || !pile_) {
-      if (!first_) dash.projectStart(half_, -faceAt(2 * along_ - pen_.width()));
+    if (first_ && !startProjected_) {
       return FillConvexPiece(ink(), dash.corners, dash.sides, from_);
     }
-    if (!waiting_.empty() && travelled() - waitingEnd_ < pen_.width() - 1) {
+    if (first_) {
+      waiting_.push_back(dash);
+    } else if (joinsWaitingDash()) {
       waiting_.back().endAsDoes(dash);
     } else {
       drawWaitingDashes();
@@ -209,6 +212,8 @@ class DashedSegment {
     }
     waitingEnd_ = travelled() + length;
   }
+
+  bool joinsWaitingDash() const { return !waiting_.empty() && travelled() - waitingEnd_ < pen_.width(); }
 
   void drawWaitingDashes() {
     if (waiting_.empty()) return;
@@ -234,8 +239,17 @@ class DashedSegment {
     quad_.sides[kLeft].k += dx_ * dx_ + dy_ * dy_;
     quad_.endAsDoes(Quad({dx_, dy_, k_}, half_));
     if (projectEnd) quad_.moveEnd(half_, k_);
-    if (cap_ == CapProjecting && !first_) {
-      quad_.projectStart(half_, static_cast<double>(dx_ * dx_ + dy_ * dy_) - faceAt(2 * along_ - pen_.width()));
+    const auto squared = static_cast<double>(dx_ * dx_ + dy_ * dy_);
+    if (cap_ == CapProjecting && !first_ && projectEnd && joinsWaitingDash()) {
+      // Moved to start from the segment's end as well. Where the last dash runs on into the next segment, the cap of
+      // the one before may reach past its end, so the two are left apart.
+      const Quad& waiting = waiting_.back();
+      quad_.corners[kTop] = waiting.corners[kTop] - SppPointRec{static_cast<double>(dx_), static_cast<double>(dy_)};
+      quad_.corners[kLeft] = waiting.corners[kLeft] - SppPointRec{static_cast<double>(dx_), static_cast<double>(dy_)};
+      quad_.sides[kLeft].k = waiting.sides[kLeft].k + squared;
+      waiting_.clear();
+    } else if (cap_ == CapProjecting && !first_) {
+      quad_.projectStart(half_, squared - faceAt(2 * along_ - pen_.width()));
     }
     FillConvexPiece(ink(), quad_.corners, quad_.sides, to_);
     if (cap_ == CapRound && !first_) capStart(quad_, to_, along_);
@@ -274,6 +288,7 @@ class DashedSegment {
   double remaining_;    // From there, or from the cursor's whole place for the first dash, to the segment's end.
   int64_t along_ = 0;   // From the segment's start to there, plus the shift.
   bool first_ = true;
+  bool startProjected_ = false;
 
   // Dashes not yet drawn: a pile of round ones with their centres, or one projecting one and how far along it ends.
   std::vector<Quad> waiting_;

@@ -313,6 +313,30 @@ def test_wide_dashes_along_a_path_are_solid_lines_joined_where_they_run_through_
         assert np.array_equal(drawn, expected), (points, width, cap, join, dashes, offset, picture(drawn ^ expected))
 
 
+def test_wide_dashes_whose_projecting_caps_overlap_draw_each_pixel_once(server):
+    """Under GXxor a line draws what it draws under GXcopy on a clear bitmap, however near its dashes come."""
+    client = server.client()
+    bitmap = client.create_pixmap(WIDTH, HEIGHT, 1)
+    clear = client.create_gc(bitmap, {X.GCForeground: 0})
+    rng = np.random.default_rng(17)
+    cases = [((21, 40, 16, 28), 39, [8], 5)]
+    for _ in range(60):
+        dashes = [int(v) for v in rng.integers(1, 12, int(rng.integers(1, 4)))]
+        cases.append((tuple(int(v) for v in rng.integers(0, 60, 4)), int(rng.integers(2, 40)), dashes,
+                      int(rng.integers(0, 20))))
+    for segment, width, dashes, offset in cases:
+        drawn = []
+        for function in (X.GXcopy, X.GXxor):
+            values = {X.GCFunction: function, X.GCForeground: 1, X.GCLineWidth: width, X.GCCapStyle: X.CapProjecting}
+            gc = client.create_gc(bitmap, {**values, X.GCLineStyle: X.LineOnOffDash})
+            client.send(Op.SetDashes, "IHH", gc, offset, len(dashes), tail=bytes(dashes))
+            client.fill(bitmap, clear, (0, 0, WIDTH, HEIGHT))
+            client.send(Op.PolySegment, "IIhhhh", bitmap, gc, *segment)
+            client.send(Op.FreeGC, "I", gc)
+            drawn.append(client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0)
+        assert np.array_equal(*drawn), (segment, width, dashes, offset, picture(drawn[0] ^ drawn[1]))
+
+
 def test_the_sides_of_a_huge_wide_line_are_weighed_exactly(server):
     """Half the width times the length of these lines, in doubles, is the whole number at which the centre of (30, 23)
     lies from the sides, though the true value lies beyond it, so that the pixel is inside: solid, and double-dashed
