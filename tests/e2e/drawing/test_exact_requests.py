@@ -337,6 +337,36 @@ def test_wide_dashes_whose_projecting_caps_overlap_draw_each_pixel_once(server):
         assert np.array_equal(*drawn), (segment, width, dashes, offset, picture(drawn[0] ^ drawn[1]))
 
 
+def test_a_bevel_beside_a_segment_of_whole_length_holds_the_pixel_on_its_corner_as_the_rule_says(server):
+    """Where one segment's length is whole, a pixel's centre can lie on the corner of its face, which the bevel's side
+    runs through; the other's is not, so that side's direction is rounded, finely enough for the pixels near it. A
+    closed path, whose closing join is the bevel, then random joins of a whole segment and any other."""
+    client = server.client()
+    bitmap = client.create_pixmap(WIDTH, HEIGHT, 1)
+    clear = client.create_gc(bitmap, {X.GCForeground: 0})
+    closed = [(47, 36), (46, 36), (54, 42), (47, 36)]
+    cases = [(closed, 52, model.wide_path(closed + closed[1:2], 52, X.CapButt, X.JoinBevel))]
+    rng = np.random.default_rng(19)
+    while len(cases) < 500:
+        start = rng.integers(10, 50, 2)
+        whole = start + np.multiply(WHOLE_SLOPES[rng.integers(len(WHOLE_SLOPES))], rng.choice([-1, 1], 2))
+        points = [tuple(int(v) for v in point) for point in (start, whole, rng.integers(0, 60, 2))]
+        width = int(rng.integers(10, 60))
+        if len(set(points)) == 3:
+            cases.append((points[:: int(rng.choice([-1, 1]))], width, None))
+    for points, width, expected in cases:
+        if expected is None:
+            expected = model.wide_path(points, width, X.CapButt, X.JoinBevel)
+        if expected is None:
+            continue
+        gc = client.create_gc(bitmap, {X.GCForeground: 1, X.GCLineWidth: width, X.GCJoinStyle: X.JoinBevel})
+        client.fill(bitmap, clear, (0, 0, WIDTH, HEIGHT))
+        client.send(Op.PolyLine, f"II{2 * len(points)}h", bitmap, gc, *np.ravel(points), data=X.CoordModeOrigin)
+        client.send(Op.FreeGC, "I", gc)
+        drawn = client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0
+        assert np.array_equal(drawn, expected), (points, width, picture(drawn ^ expected))
+
+
 def test_the_sides_of_a_huge_wide_line_are_weighed_exactly(server):
     """Half the width times the length of these lines, in doubles, is the whole number at which the centre of (30, 23)
     lies from the sides, though the true value lies beyond it, so that the pixel is inside: solid, and double-dashed
