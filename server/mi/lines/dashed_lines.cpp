@@ -59,7 +59,7 @@ class DashedPath {
     const DashedEnd start{faces.start, startsInGap};
     if (isDrawn(start.inGap)) {
       if (first_ && isDrawn(last_.inGap)) {
-        miLineJoin(pen_, start.ink(), start.face, last_.face);
+        join(start.ink(), start.face, last_.face);
       } else if (cap_ == CapRound && (first_ || !closed_)) {
         DrawRoundCap(pen_, start.ink(), start.face);
       }
@@ -69,13 +69,21 @@ class DashedPath {
     last_ = {faces.end, dash_.cursor.inGap() == dash_.hasBegun()};
   }
 
+  // An on-off dash may run so little way either side of a vertex that it covers none of its round join: the join is
+  // the whole disc.
+  void join(Ink ink, const LineFaceRec& start, const LineFaceRec& previousEnd) {
+    const GCRec& gc = pen_.gc();
+    if (gc.lineStyle == LineOnOffDash && gc.joinStyle == JoinRound) return DrawDot(pen_, ink, start.point);
+    miLineJoin(pen_, ink, start, previousEnd);
+  }
+
   void finishEnds() {
     if (!isDrawn(last_.inGap)) {
       if (!closed_ || first_->inGap) return;
       if (cap_ == CapProjecting) miLineProjectingCap(pen_, first_->face);
       if (cap_ == CapRound) DrawRoundCap(pen_, Ink::Foreground, first_->face);
     } else if (closed_ && isDrawn(first_->inGap)) {
-      miLineJoin(pen_, last_.ink(), first_->face, last_.face);
+      join(last_.ink(), first_->face, last_.face);
     } else if (cap_ == CapRound) {
       DrawRoundCap(pen_, last_.ink(), last_.face);
     }

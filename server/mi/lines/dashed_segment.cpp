@@ -71,6 +71,7 @@ class DashedSegment {
         place_(place),
         dash_(place.cursor),
         shift_(place.beyond),
+        begunBefore_(place.hasBegun()),
         from_(from),
         to_(to),
         dx_(to.x - from.x),
@@ -231,6 +232,12 @@ class DashedSegment {
     FillConvexPiece(pen_.in(Ink::Foreground), dash.corners, dash.sides, from_);
     if (cappedAtStart) capStart(dash, from_, centres.startAlong);
     capEnd(dash, centres.endAlong);
+    // A dash that ran on from the segment before covers too little of this side of a cap so near its start.
+    if (!cappedAtStart && begunBefore_ && static_cast<double>(centres.endAlong) - shift_ < pen_.width() * 0.5) {
+      Quad ahead = dash;
+      ahead.startAtEnd();
+      capStart(ahead, from_, centres.endAlong);
+    }
   }
 
   // Reckoned from the segment's end, so that it meets the join exactly.
@@ -252,7 +259,19 @@ class DashedSegment {
       quad_.projectStart(half_, squared - faceAt(2 * along_ - pen_.width()));
     }
     FillConvexPiece(ink(), quad_.corners, quad_.sides, to_);
-    if (cap_ == CapRound && !first_) capStart(quad_, to_, along_);
+    if (cap_ == CapRound && !first_) {
+      capStart(quad_, to_, along_);
+      // Nor does one that runs on into the next segment so near the cap.
+      if (remaining_ < dash_.remaining() && remaining_ < pen_.width() * 0.5) {
+        // As the end of a dash there, from the segment's start.
+        const SppPointRec run{static_cast<double>(dx_), static_cast<double>(dy_)};
+        Quad behind = quad_;
+        behind.corners[kRight] = quad_.corners[kTop] + run;
+        behind.corners[kBottom] = quad_.corners[kLeft] + run;
+        behind.sides[kRight].k = faceAt(2 * along_);
+        capEnd(behind, along_);
+      }
+    }
   }
 
   void capStart(const Quad& dash, DDXPointRec origin, int64_t along) {
@@ -273,6 +292,7 @@ class DashedSegment {
   // How far the pattern had run past the cursor's whole place at the segment's start. Dashes end a whole number of
   // pixels past that place, so that much short of whole distances along.
   const double shift_;
+  const bool begunBefore_;  // Whether the dash at the start runs on from the segment before.
   const DDXPointRec from_, to_;
   const int64_t dx_, dy_;
   const double length_;

@@ -297,11 +297,22 @@ DASHES_ACROSS_VERTICES += [([(27, 30), (27, 27), (27, 24), (15, 29), (27, 34)], 
 
 def test_wide_dashes_along_a_path_are_solid_lines_joined_where_they_run_through_a_vertex(server):
     """Each on dash is a solid wide line from its start to its end, with the caps at both and the join at each vertex
-    that it runs through, measured along the whole path."""
+    that it runs through, measured along the whole path: the cases above, then random open paths."""
     client = server.client()
     bitmap = client.create_pixmap(WIDTH, HEIGHT, 1)
     clear = client.create_gc(bitmap, {X.GCForeground: 0})
-    for points, width, cap, join, dashes, offset in DASHES_ACROSS_VERTICES:
+    rng = np.random.default_rng(11)
+    cases = list(DASHES_ACROSS_VERTICES)
+    while len(cases) < 1000:
+        points = [tuple(int(v) for v in rng.integers(0, 60, 2)) for _ in range(int(rng.integers(2, 5)))]
+        dashes = [int(v) for v in rng.integers(1, 12, int(rng.integers(1, 4)))]
+        if all(a != b for a, b in zip(points, points[1:])) and points[0] != points[-1]:
+            cases.append((points, *(int(v) for v in (rng.integers(1, 31), rng.integers(1, 4), rng.integers(0, 3))),
+                          dashes, int(rng.integers(0, 30))))
+    for points, width, cap, join, dashes, offset in cases:
+        expected = model.dashed_path(points, width, cap, join, dashes, offset)
+        if expected is None:
+            continue
         values = {X.GCForeground: 1, X.GCLineWidth: width, X.GCCapStyle: cap, X.GCJoinStyle: join}
         gc = client.create_gc(bitmap, {**values, X.GCLineStyle: X.LineOnOffDash})
         client.send(Op.SetDashes, "IHH", gc, offset, len(dashes), tail=bytes(dashes))
@@ -309,7 +320,6 @@ def test_wide_dashes_along_a_path_are_solid_lines_joined_where_they_run_through_
         client.send(Op.PolyLine, f"II{2 * len(points)}h", bitmap, gc, *np.ravel(points), data=X.CoordModeOrigin)
         client.send(Op.FreeGC, "I", gc)
         drawn = client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0
-        expected = model.dashed_path(points, width, cap, join, dashes, offset)
         assert np.array_equal(drawn, expected), (points, width, cap, join, dashes, offset, picture(drawn ^ expected))
 
 
