@@ -53,7 +53,7 @@ class DashedPath {
         miWideDashSegment(pen_, dash_, from, to, {projecting && startsDash, projecting && isLast && endIsFree});
     if (onOff && !isLast && !dash_.hasBegun() && dash_.cursor.inGap()) {
       if (projecting) miLineProjectingCap(pen_, faces.end);
-      if (cap_ == CapRound) DrawRoundCap(pen_, Ink::Foreground, faces.end);
+      if (cap_ == CapRound) roundCap(Ink::Foreground, faces.end);
     }
 
     const DashedEnd start{faces.start, startsInGap};
@@ -61,7 +61,7 @@ class DashedPath {
       if (first_ && isDrawn(last_.inGap)) {
         join(start.ink(), start.face, last_.face);
       } else if (cap_ == CapRound && (first_ || !closed_)) {
-        DrawRoundCap(pen_, start.ink(), start.face);
+        roundCap(start.ink(), start.face);
       }
     }
     if (!first_) first_ = start;
@@ -69,23 +69,28 @@ class DashedPath {
     last_ = {faces.end, dash_.cursor.inGap() == dash_.hasBegun()};
   }
 
-  // An on-off dash may run so little way either side of a vertex that it covers none of its round join: the join is
-  // the whole disc.
+  // An on-off dash may run so little way either side of a vertex that it covers none of its round join, or of the
+  // round cap at its other end: those are whole discs.
   void join(Ink ink, const LineFaceRec& start, const LineFaceRec& previousEnd) {
     const GCRec& gc = pen_.gc();
     if (gc.lineStyle == LineOnOffDash && gc.joinStyle == JoinRound) return DrawDot(pen_, ink, start.point);
     miLineJoin(pen_, ink, start, previousEnd);
   }
 
+  void roundCap(Ink ink, const LineFaceRec& face) {
+    if (pen_.gc().lineStyle == LineOnOffDash) return DrawDot(pen_, ink, face.point);
+    DrawRoundCap(pen_, ink, face);
+  }
+
   void finishEnds() {
     if (!isDrawn(last_.inGap)) {
       if (!closed_ || first_->inGap) return;
       if (cap_ == CapProjecting) miLineProjectingCap(pen_, first_->face);
-      if (cap_ == CapRound) DrawRoundCap(pen_, Ink::Foreground, first_->face);
+      if (cap_ == CapRound) roundCap(Ink::Foreground, first_->face);
     } else if (closed_ && isDrawn(first_->inGap)) {
       join(last_.ink(), first_->face, last_.face);
     } else if (cap_ == CapRound) {
-      DrawRoundCap(pen_, last_.ink(), last_.face);
+      roundCap(last_.ink(), last_.face);
     }
   }
 

@@ -293,6 +293,10 @@ DASHES_ACROSS_VERTICES += [([(27, 37), (31, 34), (35, 37)], 22, cap, X.JoinMiter
 DASHES_ACROSS_VERTICES += [([(27, 30), (27, 27), (27, 24), (15, 29), (27, 34)], 2, X.CapProjecting, X.JoinBevel,
                             [6, 9, 4], 9),
                            ([(6, 1), (6, 22), (2, 2)], 15, X.CapProjecting, X.JoinMiter, [8, 10, 10], 7)]
+# A dash that runs through a vertex so near a round cap or join that it covers little of it.
+DASHES_ACROSS_VERTICES += [([(47, 33), (49, 33), (54, 45)], 16, X.CapRound, X.JoinBevel, [200], 0),
+                           ([(51, 38), (43, 17), (45, 45)], 9, X.CapButt, X.JoinRound, [2, 3, 7], 7),
+                           ([(40, 11), (18, 34), (42, 0)], 12, X.CapRound, X.JoinMiter, [10], 11)]
 
 
 def test_wide_dashes_along_a_path_are_solid_lines_joined_where_they_run_through_a_vertex(server):
@@ -305,6 +309,11 @@ def test_wide_dashes_along_a_path_are_solid_lines_joined_where_they_run_through_
     cases = list(DASHES_ACROSS_VERTICES)
     while len(cases) < 1000:
         points = [tuple(int(v) for v in rng.integers(0, 60, 2)) for _ in range(int(rng.integers(2, 5)))]
+        if len(cases) % 2:  # Along whole slopes, where dashes end on pixels' centres.
+            for _ in range(int(rng.integers(1, 4))):
+                run = np.multiply(WHOLE_SLOPES[rng.integers(len(WHOLE_SLOPES))], rng.choice([-1, 1], 2))
+                points.append(tuple(int(v) for v in points[-1] + run * rng.integers(1, 4)))
+            points = points[-4:]
         dashes = [int(v) for v in rng.integers(1, 12, int(rng.integers(1, 4)))]
         if all(a != b for a, b in zip(points, points[1:])) and points[0] != points[-1]:
             cases.append((points, *(int(v) for v in (rng.integers(1, 31), rng.integers(1, 4), rng.integers(0, 3))),
