@@ -249,8 +249,6 @@ def test_wide_lines_along_whole_slopes_hold_the_pixels_on_their_edges_that_the_r
     """The cases above, then random solid paths of one to three segments and random dashed segments, on-off and
     double (whose odd dashes are drawn in 0 here), with every cap and join."""
     client = server.client()
-    bitmap = client.create_pixmap(WIDTH, HEIGHT, 1)
-    clear = client.create_gc(bitmap, {X.GCForeground: 0})
     rng = np.random.default_rng(7)
     cases = list(WHOLE_SLOPE_TIES)
     while len(cases) < 1200:
@@ -272,14 +270,24 @@ def test_wide_lines_along_whole_slopes_hold_the_pixels_on_their_edges_that_the_r
         if expected is None:
             continue
         values = {X.GCForeground: 1, X.GCBackground: 0, X.GCLineWidth: width, X.GCCapStyle: cap, X.GCJoinStyle: join}
-        gc = client.create_gc(bitmap, {**values, X.GCLineStyle: dashes[2] if dashes else X.LineSolid})
-        if dashes:
-            client.send(Op.SetDashes, "IHH", gc, dashes[1], len(dashes[0]), tail=bytes(dashes[0]))
-        client.fill(bitmap, clear, (0, 0, WIDTH, HEIGHT))
-        client.send(Op.PolyLine, f"II{2 * len(points)}h", bitmap, gc, *np.ravel(points), data=X.CoordModeOrigin)
-        client.send(Op.FreeGC, "I", gc)
-        drawn = client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0
+        values[X.GCLineStyle] = dashes[2] if dashes else X.LineSolid
+        drawn = drawn_path(client, points, values, dashes)
         assert np.array_equal(drawn, expected), (points, width, cap, join, dashes, picture(drawn ^ expected))
+
+
+def drawn_path(client, points, values, dashes=None):
+    """What a polyline sets on a clear bitmap, through a GC of `values` and perhaps a dash list and offset."""
+    if not hasattr(client, "scratch"):
+        bitmap = client.create_pixmap(WIDTH, HEIGHT, 1)
+        client.scratch = bitmap, client.create_gc(bitmap, {X.GCForeground: 0})
+    bitmap, clear = client.scratch
+    gc = client.create_gc(bitmap, values)
+    if dashes:
+        client.send(Op.SetDashes, "IHH", gc, dashes[1], len(dashes[0]), tail=bytes(dashes[0]))
+    client.fill(bitmap, clear, (0, 0, WIDTH, HEIGHT))
+    client.send(Op.PolyLine, f"II{2 * len(points)}h", bitmap, gc, *np.ravel(points), data=X.CoordModeOrigin)
+    client.send(Op.FreeGC, "I", gc)
+    return client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0
 
 
 # Wide on-off dashed paths by points, width, cap, join, dashes and offset. The pattern runs on along the whole path,
@@ -303,8 +311,6 @@ def test_wide_dashes_along_a_path_are_solid_lines_joined_where_they_run_through_
     """Each on dash is a solid wide line from its start to its end, with the caps at both and the join at each vertex
     that it runs through, measured along the whole path: the cases above, then random open paths."""
     client = server.client()
-    bitmap = client.create_pixmap(WIDTH, HEIGHT, 1)
-    clear = client.create_gc(bitmap, {X.GCForeground: 0})
     rng = np.random.default_rng(11)
     cases = list(DASHES_ACROSS_VERTICES)
     while len(cases) < 1000:
@@ -323,12 +329,7 @@ def test_wide_dashes_along_a_path_are_solid_lines_joined_where_they_run_through_
         if expected is None:
             continue
         values = {X.GCForeground: 1, X.GCLineWidth: width, X.GCCapStyle: cap, X.GCJoinStyle: join}
-        gc = client.create_gc(bitmap, {**values, X.GCLineStyle: X.LineOnOffDash})
-        client.send(Op.SetDashes, "IHH", gc, offset, len(dashes), tail=bytes(dashes))
-        client.fill(bitmap, clear, (0, 0, WIDTH, HEIGHT))
-        client.send(Op.PolyLine, f"II{2 * len(points)}h", bitmap, gc, *np.ravel(points), data=X.CoordModeOrigin)
-        client.send(Op.FreeGC, "I", gc)
-        drawn = client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0
+        drawn = drawn_path(client, points, {**values, X.GCLineStyle: X.LineOnOffDash}, (dashes, offset))
         assert np.array_equal(drawn, expected), (points, width, cap, join, dashes, offset, picture(drawn ^ expected))
 
 
@@ -361,8 +362,6 @@ def test_a_bevel_beside_a_segment_of_whole_length_holds_the_pixel_on_its_corner_
     runs through; the other's is not, so that side's direction is rounded, finely enough for the pixels near it. A
     closed path, whose closing join is the bevel, then random joins of a whole segment and any other."""
     client = server.client()
-    bitmap = client.create_pixmap(WIDTH, HEIGHT, 1)
-    clear = client.create_gc(bitmap, {X.GCForeground: 0})
     closed = [(47, 36), (46, 36), (54, 42), (47, 36)]
     cases = [(closed, 52, model.wide_path(closed + closed[1:2], 52, X.CapButt, X.JoinBevel))]
     rng = np.random.default_rng(19)
@@ -378,11 +377,8 @@ def test_a_bevel_beside_a_segment_of_whole_length_holds_the_pixel_on_its_corner_
             expected = model.wide_path(points, width, X.CapButt, X.JoinBevel)
         if expected is None:
             continue
-        gc = client.create_gc(bitmap, {X.GCForeground: 1, X.GCLineWidth: width, X.GCJoinStyle: X.JoinBevel})
-        client.fill(bitmap, clear, (0, 0, WIDTH, HEIGHT))
-        client.send(Op.PolyLine, f"II{2 * len(points)}h", bitmap, gc, *np.ravel(points), data=X.CoordModeOrigin)
-        client.send(Op.FreeGC, "I", gc)
-        drawn = client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0
+        values = {X.GCForeground: 1, X.GCLineWidth: width, X.GCJoinStyle: X.JoinBevel}
+        drawn = drawn_path(client, points, values)
         assert np.array_equal(drawn, expected), (points, width, picture(drawn ^ expected))
 
 
