@@ -66,14 +66,17 @@ struct Stretch {
 
 class DashedSegment {
  public:
-  DashedSegment(WidePen& pen, DashCursor& dash, DDXPointRec from, DDXPointRec to)
+  DashedSegment(WidePen& pen, DashPlace& place, DDXPointRec from, DDXPointRec to)
       : pen_(pen),
-        dash_(dash),
+        place_(place),
+        dash_(place.cursor),
+        shift_(place.beyond),
+        begunBefore_(place.hasBegun()),
         from_(from),
         to_(to),
         dx_(to.x - from.x),
         dy_(to.y - from.y),
-        length_(std::hypot(dx_, dy_)),
+        length_(LengthOf(dx_, dy_)),
         half_(halfWidthAlong()),
         k_(HalfTimesLength(pen.width(), dx_, dy_)),
         onOff_(pen.gc().lineStyle == LineOnOffDash),
@@ -82,25 +85,44 @@ class DashedSegment {
         inSight_(stretchInSight()),
         quad_({dx_, dy_, k_}, half_),
         centre_{static_cast<double>(from.x), static_cast<double>(from.y)},
-        remaining_(length_) {}
+        remaining_(length_ + shift_) {}
 
   SegmentFaces draw(Projection project) {
     if (project.start) quad_.projectStart(half_, k_);
+    startProjected_ = project.start;
     while (remaining_ > dash_.remaining()) {
       advance(dash_.remaining(), isDrawn());
       dash_.next();
       skipUnseenDashes();
     }
-    drawWaitingDashes();
     if (isDrawn()) drawLastDash(project.end);
+    drawWaitingDashes();
 
-    dash_.setRemaining(Saturate<int>(dash_.remaining() - remaining_));
-    if (dash_.remaining() == 0) dash_.next();
+    moveToEnd();
     const SppPointRec corner{half_.y, -half_.x};
     return {{from_, corner, {dx_, dy_, k_}}, {to_, -corner, {-dx_, -dy_, k_}}};
   }
 
  private:
+  // Exact where it is whole, so that the pattern stays on whole pixels along such segments.
+  static double LengthOf(int64_t dx, int64_t dy) {
+    const int64_t squared = dx * dx + dy * dy;
+    const auto whole = static_cast<int64_t>(std::sqrt(static_cast<double>(squared)));
+    for (const int64_t root : {whole - 1, whole, whole + 1}) {
+      if (root * root == squared) return static_cast<double>(root);
+    }
+    return std::hypot(dx, dy);
+  }
+
+  // The dash at the end has run on from the cursor's whole place for what is left of the segment.
+  void moveToEnd() {
+    const double reached = dash_.used() + remaining_;
+    const int whole = std::min(floorToInt(reached), static_cast<int64_t>(dash_.length()));
+    place_.beyond = whole < dash_.length() ? reached - whole : 0;
+    dash_.setRemaining(dash_.length() - whole);
+    if (dash_.remaining() == 0) dash_.next();
+  }
+
   SppPointRec halfWidthAlong() const {
     const double half = pen_.width() * 0.5;
     if (dx_ == 0) return {0, dy_ < 0 ? -half : half};
@@ -129,10 +151,13 @@ class DashedSegment {
     return {along.from - overhang, along.to + overhang};
   }
 
-  double travelled() const { return along_; }
-  // The constant of the face half this far along.
-  double faceAt(int64_t twice) const { return HalfTimesLength(twice, dx_, dy_); }
-  SppPointRec centreAt(int64_t along) const { return PointAlong{from_, dx_, dy_, along}.point(length_); }
+  double travelled() const { return static_cast<double>(along_) - shift_; }
+  // The constant of the face half this far along, less the shift.
+  double faceAt(int64_t twice) const {
+    if (shift_ == 0) return HalfTimesLength(twice, dx_, dy_);
+    return (static_cast<double>(twice) * 0.5 - shift_) * length_;
+  }
+  SppPointRec centreAt(int64_t along) const { return PointAlong{from_, dx_, dy_, along, shift_}.point(length_); }
   bool isDrawn() const { return !onOff_ || !dash_.inGap(); }
   SpanSink& ink() { return pen_.in(dash_.inGap() ? Ink::Background : Ink::Foreground); }
 
@@ -169,15 +194,17 @@ class DashedSegment {
     if (waiting_.size() == kLargestPile) drawWaitingDashes();
   }
 
-  // Dashes whose caps overlap make one long one.
+  // Dashes whose caps overlap make one long one, so that no pixel is drawn twice. Where the first dash runs on from
+  // the segment before, the caps of the next reach back past its start, and it is left apart.
   void addProjectingDash(int64_t length) {
     Quad dash = quad_;
     dash.moveEnd(half_, faceAt(2 * (along_ + length) + pen_.width()));
-    if (first_ || !pile_) {
-      if (!first_) dash.projectStart(half_, -faceAt(2 * along_ - pen_.width()));
+    if (first_ && !startProjected_) {
       return FillConvexPiece(ink(), dash.corners, dash.sides, from_);
     }
-    if (!waiting_.empty() && travelled() - waitingEnd_ < pen_.width() - 1) {
+    if (first_) {
+      waiting_.push_back(dash);
+    } else if (joinsWaitingDash()) {
       waiting_.back().endAsDoes(dash);
     } else {
       drawWaitingDashes();
@@ -186,6 +213,8 @@ class DashedSegment {
     }
     waitingEnd_ = travelled() + length;
   }
+
+  bool joinsWaitingDash() const { return !waiting_.empty() && travelled() - waitingEnd_ < pen_.width(); }
 
   void drawWaitingDashes() {
     if (waiting_.empty()) return;
@@ -202,7 +231,8 @@ class DashedSegment {
   void drawRoundDash(const Quad& dash, DashCentres centres, bool cappedAtStart) {
     FillConvexPiece(pen_.in(Ink::Foreground), dash.corners, dash.sides, from_);
     // With a cap at each end, what one cap leaves out is the dash's body or the other cap.
-    const bool covered = cappedAtStart || 2 * (centres.endAlong - centres.startAlong) >= pen_.width();
+    const double length = static_cast<double>(centres.endAlong - centres.startAlong) - (cappedAtStart ? 0 : shift_);
+    const bool covered = cappedAtStart || 2 * length >= pen_.width();
     if (cappedAtStart) capStart(dash, from_, centres.startAlong, covered);
     capEnd(dash, centres.endAlong, covered);
   }
@@ -213,8 +243,17 @@ class DashedSegment {
     quad_.sides[kLeft].k += dx_ * dx_ + dy_ * dy_;
     quad_.endAsDoes(Quad({dx_, dy_, k_}, half_));
     if (projectEnd) quad_.moveEnd(half_, k_);
-    if (cap_ == CapProjecting && !first_) {
-      quad_.projectStart(half_, static_cast<double>(dx_ * dx_ + dy_ * dy_) - faceAt(2 * along_ - pen_.width()));
+    const auto squared = static_cast<double>(dx_ * dx_ + dy_ * dy_);
+    if (cap_ == CapProjecting && !first_ && projectEnd && joinsWaitingDash()) {
+      // Moved to start from the segment's end as well. Where the last dash runs on into the next segment, the cap of
+      // the one before may reach past its end, so the two are left apart.
+      const Quad& waiting = waiting_.back();
+      quad_.corners[kTop] = waiting.corners[kTop] - SppPointRec{static_cast<double>(dx_), static_cast<double>(dy_)};
+      quad_.corners[kLeft] = waiting.corners[kLeft] - SppPointRec{static_cast<double>(dx_), static_cast<double>(dy_)};
+      quad_.sides[kLeft].k = waiting.sides[kLeft].k + squared;
+      waiting_.clear();
+    } else if (cap_ == CapProjecting && !first_) {
+      quad_.projectStart(half_, squared - faceAt(2 * along_ - pen_.width()));
     }
     FillConvexPiece(ink(), quad_.corners, quad_.sides, to_);
     if (cap_ == CapRound && !first_) capStart(quad_, to_, along_, 2 * remaining_ >= pen_.width());
@@ -223,17 +262,22 @@ class DashedSegment {
   void capStart(const Quad& dash, DDXPointRec origin, int64_t along, bool covered) {
     const double k = dash.sides[kLeft].k;
     const SppPointRec corner = dx_ < 0 ? -dash.corners[kLeft] : dash.corners[kTop];
-    DrawDashCap(pen_, {origin, corner, {dx_, dy_, dx_ < 0 ? k : -k}}, {from_, dx_, dy_, along}, covered);
+    DrawDashCap(pen_, {origin, corner, {dx_, dy_, dx_ < 0 ? k : -k}}, {from_, dx_, dy_, along, shift_}, covered);
   }
 
   void capEnd(const Quad& dash, int64_t along, bool covered) {
     const double k = dash.sides[kRight].k;
     const SppPointRec corner = dx_ < 0 ? dash.corners[kBottom] : -dash.corners[kRight];
-    DrawDashCap(pen_, {from_, corner, {-dx_, -dy_, dx_ < 0 ? k : -k}}, {from_, dx_, dy_, along}, covered);
+    DrawDashCap(pen_, {from_, corner, {-dx_, -dy_, dx_ < 0 ? k : -k}}, {from_, dx_, dy_, along, shift_}, covered);
   }
 
   WidePen& pen_;
+  DashPlace& place_;
   DashCursor& dash_;
+  // How far the pattern had run past the cursor's whole place at the segment's start. Dashes end a whole number of
+  // pixels past that place, so that much short of whole distances along.
+  const double shift_;
+  const bool begunBefore_;  // Whether the dash at the start runs on from the segment before.
   const DDXPointRec from_, to_;
   const int64_t dx_, dy_;
   const double length_;
@@ -246,9 +290,10 @@ class DashedSegment {
 
   Quad quad_;           // The present dash, relative to from_.
   SppPointRec centre_;  // The middle of its start.
-  double remaining_;    // From there to the segment's end.
-  int64_t along_ = 0;   // From the segment's start to there.
+  double remaining_;    // From there, or from the cursor's whole place for the first dash, to the segment's end.
+  int64_t along_ = 0;   // From the segment's start to there, plus the shift.
   bool first_ = true;
+  bool startProjected_ = false;
 
   // Dashes not yet drawn: a pile of round ones with their centres, or one projecting one and how far along it ends.
   std::vector<Quad> waiting_;
@@ -258,7 +303,7 @@ class DashedSegment {
 
 }  // namespace
 
-SegmentFaces miWideDashSegment(WidePen& pen, DashCursor& dash, DDXPointRec from, DDXPointRec to, Projection project) {
+SegmentFaces miWideDashSegment(WidePen& pen, DashPlace& dash, DDXPointRec from, DDXPointRec to, Projection project) {
   return DashedSegment(pen, dash, from, to).draw(project);
 }
 

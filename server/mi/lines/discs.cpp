@@ -51,9 +51,10 @@ bool CutsAt(const WidePen& pen, const LineFaceRec& face) {
 
 // Where a cap's centre lies on a dash end, pixels' centres can lie right on its outline only where the segment's
 // length is whole, or for a cap within half a line width of the segment's start (where the irrational parts of the
-// weighing vanish); on a level or upright segment the centre is a pixel's.
+// weighing vanish); on a level or upright segment the centre is a pixel's. Where the pattern carries part of a pixel
+// from the segment before, which happens only after a length that is not whole, the centre is irrational.
 bool MayTie(const PointAlong& centre, int width) {
-  if (centre.dx == 0 || centre.dy == 0) return false;
+  if (centre.dx == 0 || centre.dy == 0 || centre.shift != 0) return false;
   const int64_t squared = centre.dx * centre.dx + centre.dy * centre.dy;
   const auto length = static_cast<int64_t>(std::sqrt(static_cast<double>(squared)));
   return length * length == squared || 2 * std::abs(centre.along) <= width;

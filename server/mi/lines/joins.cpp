@@ -11,7 +11,8 @@ namespace {
 
 // 1 / sin^2(5.5 degrees): the protocol bevels a turn that leaves less than 11 degrees between the segments.
 constexpr double kMiterLimitSquared = 108.856472512142;
-constexpr double kBevelScale = 32767.0;
+// A rounded bevel's direction is so fine that it strays from the true side by far less than a pixel's breadth.
+constexpr double kBevelScale = 1 << 30;
 
 void TurnOutward(LineFaceRec& face) {
   face.corner = -face.corner;
@@ -69,6 +70,12 @@ PolySlopeRec BevelSide(const LineFaceRec& from, const LineFaceRec& to, int width
   const double scale = std::max(std::abs(run.x), std::abs(run.y));
   const auto dx = Saturate<int64_t>(kBevelScale * run.x / scale);
   const auto dy = Saturate<int64_t>(kBevelScale * run.y / scale);
+  // Through the corner of a face whose length is whole, exactly, as a pixel's centre may lie on it.
+  for (const Across* whole : {&a, &b}) {
+    if (!whole->wholeLength()) continue;
+    const __int128 twiceK = static_cast<__int128>(whole->x * dy - whole->y * dx) * width;
+    return {dx, dy, static_cast<double>(twiceK) / (2 * whole->length)};
+  }
   return {dx, dy, ((from.corner.x + to.corner.x) * dy - (from.corner.y + to.corner.y) * dx) * 0.5};
 }
 

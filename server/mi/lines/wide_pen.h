@@ -65,16 +65,22 @@ class WidePen {
 // Joins the end of one segment to the start of the next, in the GC's join style.
 void miLineJoin(WidePen& pen, Ink ink, LineFaceRec start, LineFaceRec previousEnd);
 
-// A point a whole number of pixels along a segment from its start: where a dash ends. Where the segment's length is
-// whole too, as along the slopes of whole right triangles, pixels' centres can lie right on a cap's outline.
+// A point a whole number of pixels along a segment from its start, less what the dash pattern had run past a whole
+// number at the start: where a dash ends. Where that is none and the segment's length is whole too, as along the
+// slopes of whole right triangles, pixels' centres can lie right on a cap's outline.
 struct PointAlong {
   SppPointRec point(double length) const {
-    return {from.x + static_cast<double>(along * dx) / length, from.y + static_cast<double>(along * dy) / length};
+    if (shift == 0) {
+      return {from.x + static_cast<double>(along * dx) / length, from.y + static_cast<double>(along * dy) / length};
+    }
+    const double distance = static_cast<double>(along) - shift;
+    return {from.x + distance * static_cast<double>(dx) / length, from.y + distance * static_cast<double>(dy) / length};
   }
 
   DDXPointRec from;
   int64_t dx, dy;  // The segment's run.
   int64_t along;
+  double shift = 0;  // Under a pixel.
 };
 
 // Discs a line width across. Each may leave out what the segments beside it cover.

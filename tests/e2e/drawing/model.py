@@ -119,6 +119,36 @@ def dashed_band(start, end, width, cap, dashes, offset, double):
     return shape
 
 
+def dashed_path(points, width, cap, join, dashes, offset):
+    """The on dashes of a wide polyline, measured along the whole path from `offset` into the list. Each is a solid
+    wide line from its start to its end, with the path's caps at both and its join at each vertex that it runs
+    through. None where a mitre comes too near its limit to judge."""
+    points = [point for nth, point in enumerate(points) if nth == 0 or point != points[nth - 1]]
+    lengths = [np.hypot(*np.subtract(b, a)) for a, b in zip(points, points[1:])]
+    places = np.concatenate([[0], np.cumsum(lengths)])
+
+    def at(place, nth):
+        run = np.subtract(points[nth + 1], points[nth])
+        return tuple(np.add(points[nth], run * (place - places[nth]) / lengths[nth]))
+
+    cycle = dashes * (1 + len(dashes) % 2)
+    shape, place, nth = box(0, 0, 0, 0), -(offset % sum(cycle)), 0
+    while place < places[-1]:
+        first, last = max(place, 0), min(place + cycle[nth % len(cycle)], places[-1])
+        if nth % 2 == 0 and first < last:
+            # A dash that starts on a vertex runs along the segment after it; one that ends on it, the one before.
+            start = max(k for k in range(len(lengths)) if places[k] <= first)
+            end = min(k for k in range(len(lengths)) if places[k + 1] >= last)
+            corners = [at(first, start), *points[start + 1 : end + 1], at(last, end)]
+            dash = wide_path(corners, width, cap, join)
+            if dash is None:
+                return None
+            shape |= dash
+        place += cycle[nth % len(cycle)]
+        nth += 1
+    return shape
+
+
 # The cosines of the twelfths of a turn: where one is a half, or 0, the pixels' centres can lie on a chord.
 TWELFTHS = [1, np.sqrt(3) / 2, 0.5, 0, -0.5, -np.sqrt(3) / 2, -1, -np.sqrt(3) / 2, -0.5, 0, 0.5, np.sqrt(3) / 2]
 

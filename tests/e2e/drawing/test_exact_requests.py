@@ -249,8 +249,6 @@ def test_wide_lines_along_whole_slopes_hold_the_pixels_on_their_edges_that_the_r
     """The cases above, then random solid paths of one to three segments and random dashed segments, on-off and
     double (whose odd dashes are drawn in 0 here), with every cap and join."""
     client = server.client()
-    bitmap = client.create_pixmap(WIDTH, HEIGHT, 1)
-    clear = client.create_gc(bitmap, {X.GCForeground: 0})
     rng = np.random.default_rng(7)
     cases = list(WHOLE_SLOPE_TIES)
     while len(cases) < 1200:
@@ -272,27 +270,36 @@ def test_wide_lines_along_whole_slopes_hold_the_pixels_on_their_edges_that_the_r
         if expected is None:
             continue
         values = {X.GCForeground: 1, X.GCBackground: 0, X.GCLineWidth: width, X.GCCapStyle: cap, X.GCJoinStyle: join}
-        gc = client.create_gc(bitmap, {**values, X.GCLineStyle: dashes[2] if dashes else X.LineSolid})
-        if dashes:
-            client.send(Op.SetDashes, "IHH", gc, dashes[1], len(dashes[0]), tail=bytes(dashes[0]))
-        client.fill(bitmap, clear, (0, 0, WIDTH, HEIGHT))
-        client.send(Op.PolyLine, f"II{2 * len(points)}h", bitmap, gc, *np.ravel(points), data=X.CoordModeOrigin)
-        client.send(Op.FreeGC, "I", gc)
-        drawn = client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0
+        values[X.GCLineStyle] = dashes[2] if dashes else X.LineSolid
+        drawn = drawn_path(client, points, values, dashes)
         assert np.array_equal(drawn, expected), (points, width, cap, join, dashes, picture(drawn ^ expected))
+
+
+def drawn_path(client, points, values, dashes=None):
+    """What a polyline sets on a clear bitmap, through a GC of `values` and perhaps a dash list and offset."""
+    if not hasattr(client, "scratch"):
+        bitmap = client.create_pixmap(WIDTH, HEIGHT, 1)
+        client.scratch = bitmap, client.create_gc(bitmap, {X.GCForeground: 0})
+    bitmap, clear = client.scratch
+    gc = client.create_gc(bitmap, values)
+    if dashes:
+        client.send(Op.SetDashes, "IHH", gc, dashes[1], len(dashes[0]), tail=bytes(dashes[0]))
+    client.fill(bitmap, clear, (0, 0, WIDTH, HEIGHT))
+    client.send(Op.PolyLine, f"II{2 * len(points)}h", bitmap, gc, *np.ravel(points), data=X.CoordModeOrigin)
+    client.send(Op.FreeGC, "I", gc)
+    return client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0
 
 
 def test_a_wide_path_double_dashed_in_one_colour_or_tiled_draws_the_solid_path(server):
     """Paths of whole slopes, some segments shorter than half the line's width, double-dashed in one colour, or tiled,
     against the solid path."""
     client = server.client()
-    bitmap = client.create_pixmap(WIDTH, HEIGHT, 1)
     tile = client.create_pixmap(2, 2, 1)
     client.fill(tile, client.create_gc(tile, {X.GCForeground: 1}), (0, 0, 2, 2))
-    clear = client.create_gc(bitmap, {X.GCForeground: 0})
     rng = np.random.default_rng(17)
     cases = [([(20, 10), (28, 25), (25, 25)], 30, X.CapButt, X.JoinRound, [5], 0),
-             ([(44, 39), (44, 34), (56, 43)], 13, X.CapButt, X.JoinRound, [10], 20)]
+             ([(44, 39), (44, 34), (56, 43)], 13, X.CapButt, X.JoinRound, [10], 20),
+             ([(46, 8), (6, 12), (31, 21), (33, 27)], 19, X.CapButt, X.JoinRound, [5, 8], 28)]
     while len(cases) < 400:
         points = [tuple(int(v) for v in rng.integers(10, 50, 2))]
         for _ in range(int(rng.integers(2, 4))):
@@ -301,21 +308,106 @@ def test_a_wide_path_double_dashed_in_one_colour_or_tiled_draws_the_solid_path(s
         if len(set(points)) == len(points):
             cases.append((points, int(rng.integers(1, 40)), int(rng.integers(1, 4)), int(rng.integers(0, 3)),
                           rng.integers(1, 15, int(rng.integers(1, 3))).tolist(), int(rng.integers(0, 30))))
-
-    def draw(points, values):
-        gc = client.create_gc(bitmap, {X.GCForeground: 1, X.GCBackground: 1, X.GCTile: tile, **values})
-        client.send(Op.SetDashes, "IHH", gc, offset, len(dashes), tail=bytes(dashes))
-        client.fill(bitmap, clear, (0, 0, WIDTH, HEIGHT))
-        client.send(Op.PolyLine, f"II{2 * len(points)}h", bitmap, gc, *np.ravel(points), data=X.CoordModeOrigin)
-        client.send(Op.FreeGC, "I", gc)
-        return client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0
-
     for points, width, cap, join, dashes, offset in cases:
-        line = {X.GCLineWidth: width, X.GCCapStyle: cap, X.GCJoinStyle: join}
-        solid = draw(points, line)
+        line = {X.GCForeground: 1, X.GCBackground: 1, X.GCTile: tile, X.GCLineWidth: width, X.GCCapStyle: cap,
+                X.GCJoinStyle: join}
+        solid = drawn_path(client, points, line)
         for fill in X.FillSolid, X.FillTiled:
-            drawn = draw(points, {**line, X.GCLineStyle: X.LineDoubleDash, X.GCFillStyle: fill})
-            assert np.array_equal(drawn, solid), (points, line, dashes, offset, fill, picture(drawn ^ solid))
+            values = {**line, X.GCLineStyle: X.LineDoubleDash, X.GCFillStyle: fill}
+            drawn = drawn_path(client, points, values, (dashes, offset))
+            assert np.array_equal(drawn, solid), (points, width, cap, join, dashes, offset, picture(drawn ^ solid))
+
+
+# Wide on-off dashed paths by points, width, cap, join, dashes and offset. The pattern runs on along the whole path,
+# the part of a pixel that a segment of no whole length leaves carrying into the next.
+DASHES_ACROSS_VERTICES = [([(37, 42), (22, 33), (43, 38)], 30, X.CapButt, X.JoinMiter, [10, 1], 13),
+                          ([(59, 16), (51, 8), (20, 47)], 8, X.CapProjecting, X.JoinMiter, [11, 9], 25),
+                          ([(0, 27), (25, 7), (38, 44), (59, 11)], 28, X.CapButt, X.JoinMiter, [10, 10], 22)]
+# Dashes that end or start right on a vertex have their caps there.
+DASHES_ACROSS_VERTICES += [([(27, 37), (31, 34), (35, 37)], 22, cap, X.JoinMiter, [5], 0)
+                           for cap in (X.CapRound, X.CapProjecting)]
+DASHES_ACROSS_VERTICES += [([(27, 30), (27, 27), (27, 24), (15, 29), (27, 34)], 2, X.CapProjecting, X.JoinBevel,
+                            [6, 9, 4], 9),
+                           ([(6, 1), (6, 22), (2, 2)], 15, X.CapProjecting, X.JoinMiter, [8, 10, 10], 7)]
+# A dash that runs through a vertex so near a round cap or join that it covers little of it.
+DASHES_ACROSS_VERTICES += [([(47, 33), (49, 33), (54, 45)], 16, X.CapRound, X.JoinBevel, [200], 0),
+                           ([(51, 38), (43, 17), (45, 45)], 9, X.CapButt, X.JoinRound, [2, 3, 7], 7),
+                           ([(40, 11), (18, 34), (42, 0)], 12, X.CapRound, X.JoinMiter, [10], 11)]
+
+
+def test_wide_dashes_along_a_path_are_solid_lines_joined_where_they_run_through_a_vertex(server):
+    """Each on dash is a solid wide line from its start to its end, with the caps at both and the join at each vertex
+    that it runs through, measured along the whole path: the cases above, then random open paths."""
+    client = server.client()
+    rng = np.random.default_rng(11)
+    cases = list(DASHES_ACROSS_VERTICES)
+    while len(cases) < 1000:
+        points = [tuple(int(v) for v in rng.integers(0, 60, 2)) for _ in range(int(rng.integers(2, 5)))]
+        if len(cases) % 2:  # Along whole slopes, where dashes end on pixels' centres.
+            for _ in range(int(rng.integers(1, 4))):
+                run = np.multiply(WHOLE_SLOPES[rng.integers(len(WHOLE_SLOPES))], rng.choice([-1, 1], 2))
+                points.append(tuple(int(v) for v in points[-1] + run * rng.integers(1, 4)))
+            points = points[-4:]
+        dashes = [int(v) for v in rng.integers(1, 12, int(rng.integers(1, 4)))]
+        if all(a != b for a, b in zip(points, points[1:])) and points[0] != points[-1]:
+            cases.append((points, *(int(v) for v in (rng.integers(1, 31), rng.integers(1, 4), rng.integers(0, 3))),
+                          dashes, int(rng.integers(0, 30))))
+    for points, width, cap, join, dashes, offset in cases:
+        expected = model.dashed_path(points, width, cap, join, dashes, offset)
+        if expected is None:
+            continue
+        values = {X.GCForeground: 1, X.GCLineWidth: width, X.GCCapStyle: cap, X.GCJoinStyle: join}
+        drawn = drawn_path(client, points, {**values, X.GCLineStyle: X.LineOnOffDash}, (dashes, offset))
+        assert np.array_equal(drawn, expected), (points, width, cap, join, dashes, offset, picture(drawn ^ expected))
+
+
+def test_wide_dashes_whose_projecting_caps_overlap_draw_each_pixel_once(server):
+    """Under GXxor a line draws what it draws under GXcopy on a clear bitmap, however near its dashes come."""
+    client = server.client()
+    bitmap = client.create_pixmap(WIDTH, HEIGHT, 1)
+    clear = client.create_gc(bitmap, {X.GCForeground: 0})
+    rng = np.random.default_rng(17)
+    cases = [((21, 40, 16, 28), 39, [8], 5)]
+    for _ in range(60):
+        dashes = [int(v) for v in rng.integers(1, 12, int(rng.integers(1, 4)))]
+        cases.append((tuple(int(v) for v in rng.integers(0, 60, 4)), int(rng.integers(2, 40)), dashes,
+                      int(rng.integers(0, 20))))
+    for segment, width, dashes, offset in cases:
+        drawn = []
+        for function in (X.GXcopy, X.GXxor):
+            values = {X.GCFunction: function, X.GCForeground: 1, X.GCLineWidth: width, X.GCCapStyle: X.CapProjecting}
+            gc = client.create_gc(bitmap, {**values, X.GCLineStyle: X.LineOnOffDash})
+            client.send(Op.SetDashes, "IHH", gc, offset, len(dashes), tail=bytes(dashes))
+            client.fill(bitmap, clear, (0, 0, WIDTH, HEIGHT))
+            client.send(Op.PolySegment, "IIhhhh", bitmap, gc, *segment)
+            client.send(Op.FreeGC, "I", gc)
+            drawn.append(client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT) != 0)
+        assert np.array_equal(*drawn), (segment, width, dashes, offset, picture(drawn[0] ^ drawn[1]))
+
+
+def test_a_bevel_beside_a_segment_of_whole_length_holds_the_pixel_on_its_corner_as_the_rule_says(server):
+    """Where one segment's length is whole, a pixel's centre can lie on the corner of its face, which the bevel's side
+    runs through; the other's is not, so that side's direction is rounded, finely enough for the pixels near it. A
+    closed path, whose closing join is the bevel, then random joins of a whole segment and any other."""
+    client = server.client()
+    closed = [(47, 36), (46, 36), (54, 42), (47, 36)]
+    cases = [(closed, 52, model.wide_path(closed + closed[1:2], 52, X.CapButt, X.JoinBevel))]
+    rng = np.random.default_rng(19)
+    while len(cases) < 500:
+        start = rng.integers(10, 50, 2)
+        whole = start + np.multiply(WHOLE_SLOPES[rng.integers(len(WHOLE_SLOPES))], rng.choice([-1, 1], 2))
+        points = [tuple(int(v) for v in point) for point in (start, whole, rng.integers(0, 60, 2))]
+        width = int(rng.integers(10, 60))
+        if len(set(points)) == 3:
+            cases.append((points[:: int(rng.choice([-1, 1]))], width, None))
+    for points, width, expected in cases:
+        if expected is None:
+            expected = model.wide_path(points, width, X.CapButt, X.JoinBevel)
+        if expected is None:
+            continue
+        values = {X.GCForeground: 1, X.GCLineWidth: width, X.GCJoinStyle: X.JoinBevel}
+        drawn = drawn_path(client, points, values)
+        assert np.array_equal(drawn, expected), (points, width, picture(drawn ^ expected))
 
 
 def test_the_sides_of_a_huge_wide_line_are_weighed_exactly(server):
