@@ -49,17 +49,6 @@ bool CutsAt(const WidePen& pen, const LineFaceRec& face) {
   return 2 * std::hypot(face.slope.dx, face.slope.dy) >= pen.width();
 }
 
-// Where a cap's centre lies on a dash end, pixels' centres can lie right on its outline only where the segment's
-// length is whole, or for a cap within half a line width of the segment's start (where the irrational parts of the
-// weighing vanish); on a level or upright segment the centre is a pixel's. Where the pattern carries part of a pixel
-// from the segment before, which happens only after a length that is not whole, the centre is irrational.
-bool MayTie(const PointAlong& centre, int width) {
-  if (centre.dx == 0 || centre.dy == 0 || centre.shift != 0) return false;
-  const int64_t squared = centre.dx * centre.dx + centre.dy * centre.dy;
-  const auto length = static_cast<int64_t>(std::sqrt(static_cast<double>(squared)));
-  return length * length == squared || 2 * std::abs(centre.along) <= width;
-}
-
 // The first and last pixel of a row, relative to the centre's column.
 struct Chord {
   int64_t left, right;
@@ -189,12 +178,14 @@ class Disc {
                         : chord;
   }
 
-  // Rounding puts an end of a row at most a pixel astray where the outline runs through pixels' centres.
+  // The steps put an end of a row at most a pixel astray where the centre is not a pixel's, and rounding where the
+  // outline runs through pixels' centres.
   void settle(int64_t row, int64_t& left, int64_t& right) const {
     const auto holds = [&](int64_t x) {
       const double across = static_cast<double>(x) - centre_.x, down = static_cast<double>(row) - centre_.y;
       const double beyond = across * across + down * down - radius_ * radius_;
-      if (std::abs(beyond) > kNearTheOutline * (radius_ + 1)) return beyond < 0;
+      // Where the pattern carries part of a pixel from the segment before, the centre is irrational anyway.
+      if (std::abs(beyond) > kNearTheOutline * (radius_ + 1) || exact_->shift != 0) return beyond < 0;
       return HoldsExactly(*exact_, diameter_, x, row);
     };
     // A row that seems to miss the disc may just touch it.
@@ -268,7 +259,7 @@ void DrawRoundCap(WidePen& pen, Ink ink, const LineFaceRec& face) {
 void DrawDashCap(WidePen& pen, const LineFaceRec& face, const PointAlong& centre, bool covered) {
   Cut cut = miRoundCapClip(face, face.slope.k);
   miLineArc(pen, Ink::Foreground, centre.point(std::hypot(centre.dx, centre.dy)), std::span(&cut, covered ? 1 : 0),
-            MayTie(centre, pen.width()) ? &centre : nullptr);
+            &centre);
 }
 
 void DrawDot(WidePen& pen, Ink ink, DDXPointRec centre) { miLineArc(pen, ink, CentreOf(centre), {}); }
