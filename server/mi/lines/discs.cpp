@@ -240,15 +240,17 @@ SppPointRec CentreOf(DDXPointRec point) { return {static_cast<double>(point.x), 
 }  // namespace
 
 void DrawRoundJoin(WidePen& pen, Ink ink, LineFaceRec start, LineFaceRec previousEnd) {
+  const bool cutsStart = CutsAt(pen, start), cutsEnd = CutsAt(pen, previousEnd);
+  // Beside one segment too short to cover its side, the disc ends only at the other's face, all along it.
+  if (cutsStart != cutsEnd) {
+    Cut cut = miRoundCapClip(cutsStart ? start : previousEnd, 0);
+    return miLineArc(pen, ink, CentreOf(start.point), {&cut, 1});
+  }
   const int64_t turn = previousEnd.slope.dx * start.slope.dy - start.slope.dx * previousEnd.slope.dy;
   LineFaceRec& inward = turn >= 0 ? start : previousEnd;
   inward.corner = -inward.corner;
-  Cut cuts[2];
-  size_t count = 0;
-  for (const LineFaceRec& face : {start, previousEnd}) {
-    if (CutsAt(pen, face)) cuts[count++] = miRoundJoinFace(face);
-  }
-  miLineArc(pen, ink, CentreOf(start.point), std::span(cuts).first(count));
+  Cut cuts[] = {miRoundJoinFace(start), miRoundJoinFace(previousEnd)};
+  miLineArc(pen, ink, CentreOf(start.point), std::span(cuts).first(cutsStart ? 2 : 0));
 }
 
 void DrawRoundCap(WidePen& pen, Ink ink, const LineFaceRec& face) {

@@ -299,7 +299,10 @@ def test_a_wide_path_double_dashed_in_one_colour_or_tiled_draws_the_solid_path(s
     rng = np.random.default_rng(17)
     cases = [([(20, 10), (28, 25), (25, 25)], 30, X.CapButt, X.JoinRound, [5], 0),
              ([(44, 39), (44, 34), (56, 43)], 13, X.CapButt, X.JoinRound, [10], 20),
-             ([(46, 8), (6, 12), (31, 21), (33, 27)], 19, X.CapButt, X.JoinRound, [5, 8], 28)]
+             ([(46, 8), (6, 12), (31, 21), (33, 27)], 19, X.CapButt, X.JoinRound, [5, 8], 28),
+             ([(25, 25), (26, 25), (38, 25)], 10, X.CapButt, X.JoinRound, [50], 0),
+             ([(23, 20), (25, 20), (35, -4)], 32, X.CapButt, X.JoinRound, [11], 34),
+             ([(55, 3), (14, 3), (10, 5), (55, 3)], 22, X.CapRound, X.JoinRound, [12, 11, 13, 2], 19)]
     while len(cases) < 400:
         points = [tuple(int(v) for v in rng.integers(10, 50, 2))]
         for _ in range(int(rng.integers(2, 4))):
