@@ -181,11 +181,14 @@ class Disc {
   // The steps put an end of a row at most a pixel astray where the centre is not a pixel's, and rounding where the
   // outline runs through pixels' centres.
   void settle(int64_t row, int64_t& left, int64_t& right) const {
+    const double down = static_cast<double>(row) - centre_.y;
+    const double rowBeyond = down * down - radius_ * radius_, near = kNearTheOutline * (radius_ + 1);
     const auto holds = [&](int64_t x) {
-      const double across = static_cast<double>(x) - centre_.x, down = static_cast<double>(row) - centre_.y;
-      const double beyond = across * across + down * down - radius_ * radius_;
-      // Where the pattern carries part of a pixel from the segment before, the centre is irrational anyway.
-      if (std::abs(beyond) > kNearTheOutline * (radius_ + 1) || exact_->shift != 0) return beyond < 0;
+      const double across = static_cast<double>(x) - centre_.x;
+      const double beyond = across * across + rowBeyond;
+      // Where the pattern carries part of a pixel from the segment before, the centre's place is a sum of lengths
+      // that the weighing does not hold, and the doubles decide.
+      if (std::abs(beyond) > near || exact_->shift != 0) return beyond < 0;
       return HoldsExactly(*exact_, diameter_, x, row);
     };
     // A row that seems to miss the disc may just touch it.
