@@ -137,6 +137,10 @@ class Disc {
     for (Cut& cut : cuts_) {
       if (appliesFrom(cut, firstSeen)) cut.edge.skip(firstSeen - cut.edge.y);
     }
+    if (exact_) {
+      for (int64_t row = firstSeen; row <= lastSeen; ++row) addRow(row, weigh(row_ - row));
+      return;
+    }
     if (2 * radius_ > kWidestSteppedDisc) {
       for (int64_t row = firstSeen; row <= lastSeen; ++row) addRow(row, solve(row_ - row));
       return;
@@ -178,8 +182,25 @@ class Disc {
                         : chord;
   }
 
-  // The steps put an end of a row at most a pixel astray where the centre is not a pixel's, and rounding where the
-  // outline runs through pixels' centres.
+  // A row of a disc whose centre is not a pixel's, where the steps would stray: its ends are the outline's
+  // crossings, rounded up, unless one lies so near a pixel's centre that rounding could put it either way.
+  Chord weigh(int64_t y) const {
+    const double height = y + offset_.y;
+    const double squared = radius_ * radius_ - height * height;
+    const double near = kNearTheOutline * (radius_ + 1);
+    if (squared < -near) return {1, 0};
+    const double half = std::sqrt(std::max(squared, 0.0));
+    const double from = offset_.x - half, to = offset_.x + half;
+    Chord chord{ceilToInt(from), ceilToInt(to) - 1};
+    const auto nearWhole = [](double x) { return std::abs(x - std::round(x)) < kNearAWholeColumn; };
+    if (squared <= near || nearWhole(from) || nearWhole(to)) {
+      int64_t left = chord.left + column_, right = chord.right + column_;
+      settle(row_ - y, left, right);
+      chord = {left - column_, right - column_};
+    }
+    return chord;
+  }
+
   void settle(int64_t row, int64_t& left, int64_t& right) const {
     const double down = static_cast<double>(row) - centre_.y;
     const double rowBeyond = down * down - radius_ * radius_, near = kNearTheOutline * (radius_ + 1);
@@ -208,7 +229,6 @@ class Disc {
   void addRow(int64_t row, Chord chord) {
     int64_t left = chord.left + column_;
     int64_t right = chord.right + column_;
-    if (exact_) settle(row, left, right);
     for (Cut& cut : cuts_) {
       if (!appliesFrom(cut, row)) continue;
       if (cut.side == Side::Left) left = std::max(left, cut.edge.x);
@@ -219,6 +239,7 @@ class Disc {
   }
 
   static constexpr double kNearTheOutline = 1e-6;
+  static constexpr double kNearAWholeColumn = 1e-7;
 
   SpanSink& out_;
   std::span<Cut> cuts_;
