@@ -106,12 +106,8 @@ class DashedSegment {
  private:
   // Exact where it is whole, so that the pattern stays on whole pixels along such segments.
   static double LengthOf(int64_t dx, int64_t dy) {
-    const int64_t squared = dx * dx + dy * dy;
-    const auto whole = static_cast<int64_t>(std::sqrt(static_cast<double>(squared)));
-    for (const int64_t root : {whole - 1, whole, whole + 1}) {
-      if (root * root == squared) return static_cast<double>(root);
-    }
-    return std::hypot(dx, dy);
+    const std::optional<int64_t> whole = WholeLength(dx, dy);
+    return whole ? static_cast<double>(*whole) : std::hypot(dx, dy);
   }
 
   // The dash at the end has run on from the cursor's whole place for what is left of the segment.

@@ -35,15 +35,16 @@ std::optional<SppPointRec> MiterPoint(const LineFaceRec& start, const LineFaceRe
 // A face's corner is half a line width along the whole vector that this gives, over the segment's length.
 struct Across {
   explicit Across(const LineFaceRec& face)
-      : squared(face.slope.dx * face.slope.dx + face.slope.dy * face.slope.dy), length(std::sqrt(squared)) {
+      : squared(face.slope.dx * face.slope.dx + face.slope.dy * face.slope.dy),
+        whole(WholeLength(face.slope.dx, face.slope.dy)),
+        length(whole ? static_cast<double>(*whole) : std::sqrt(squared)) {
     const bool turned = face.corner.x * face.slope.dy - face.corner.y * face.slope.dx < 0;
     x = turned ? -face.slope.dy : face.slope.dy;
     y = turned ? face.slope.dx : -face.slope.dx;
   }
-  bool wholeLength() const { return static_cast<int64_t>(length) * static_cast<int64_t>(length) == squared; }
-
   int64_t x, y;
   int64_t squared;
+  std::optional<int64_t> whole;
   double length;
 };
 
@@ -51,10 +52,10 @@ struct Across {
 // direction is whole too and it is exact; else its direction is rounded.
 PolySlopeRec BevelSide(const LineFaceRec& from, const LineFaceRec& to, int width) {
   const Across a(from), b(to);
-  if (a.squared == b.squared || (a.wholeLength() && b.wholeLength())) {
+  if (a.squared == b.squared || (a.whole && b.whole)) {
     // Half a line width over the product of the lengths, times this, runs from one corner to the other.
-    const int64_t la = a.squared == b.squared ? 1 : static_cast<int64_t>(a.length);
-    const int64_t lb = a.squared == b.squared ? 1 : static_cast<int64_t>(b.length);
+    const int64_t la = a.squared == b.squared ? 1 : *a.whole;
+    const int64_t lb = a.squared == b.squared ? 1 : *b.whole;
     int64_t dx = la * b.x - lb * a.x, dy = la * b.y - lb * a.y;
     if (const int64_t common = std::gcd(dx, dy); common > 1) {
       dx /= common;
@@ -71,10 +72,10 @@ PolySlopeRec BevelSide(const LineFaceRec& from, const LineFaceRec& to, int width
   const auto dx = Saturate<int64_t>(kBevelScale * run.x / scale);
   const auto dy = Saturate<int64_t>(kBevelScale * run.y / scale);
   // Through the corner of a face whose length is whole, exactly, as a pixel's centre may lie on it.
-  for (const Across* whole : {&a, &b}) {
-    if (!whole->wholeLength()) continue;
-    const __int128 twiceK = static_cast<__int128>(whole->x * dy - whole->y * dx) * width;
-    return {dx, dy, static_cast<double>(twiceK) / (2 * whole->length)};
+  for (const Across* face : {&a, &b}) {
+    if (!face->whole) continue;
+    const __int128 twiceK = static_cast<__int128>(face->x * dy - face->y * dx) * width;
+    return {dx, dy, static_cast<double>(twiceK) / (2 * face->length)};
   }
   return {dx, dy, ((from.corner.x + to.corner.x) * dy - (from.corner.y + to.corner.y) * dx) * 0.5};
 }

@@ -45,6 +45,15 @@ double HalfTimesLength(int64_t twice, int64_t dx, int64_t dy) {
   return static_cast<double>(root / 2) + 0.5;
 }
 
+std::optional<int64_t> WholeLength(int64_t dx, int64_t dy) {
+  const int64_t squared = dx * dx + dy * dy;
+  const auto root = static_cast<int64_t>(std::sqrt(static_cast<double>(squared)));
+  for (const int64_t near : {root - 1, root, root + 1}) {
+    if (near * near == squared) return near;
+  }
+  return std::nullopt;
+}
+
 PolyEdgeRec miPolyBuildEdge(double top, PolySlopeRec slope, DDXPointRec origin, Side side) {
   if (slope.dy < 0) slope = slope.reversed();
   const int64_t y = ceilToInt(top);

@@ -4,6 +4,7 @@
 #ifndef QUORIX_SERVER_MI_LINES_POLYGON_EDGES_H
 #define QUORIX_SERVER_MI_LINES_POLYGON_EDGES_H
 
+#include <optional>
 #include <span>
 
 #include "server/mi/spans/geometry.h"
@@ -27,6 +28,9 @@ enum class Side { Left, Right };
 // strictly between the same two whole numbers serves as well; this finds that one exactly, as rounding could put a
 // huge constant astray.
 double HalfTimesLength(int64_t twice, int64_t dx, int64_t dy);
+
+// The length of (dx, dy) where it is a whole number, as along the slopes of whole right triangles.
+std::optional<int64_t> WholeLength(int64_t dx, int64_t dy);
 
 // A side being scanned: on row `y`, `x` is the piece's outermost pixel.
 struct PolyEdgeRec {
