@@ -3,6 +3,8 @@
 #ifndef QUORIX_SERVER_MI_DASH_PATTERN_H
 #define QUORIX_SERVER_MI_DASH_PATTERN_H
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <numeric>
 
@@ -42,6 +44,33 @@ class DashCursor {
   Bytes dashes_;
   size_t index_ = 0;
   int used_ = 0;
+};
+
+// Where a path has come to in its dash pattern: the cursor, and how far past its whole place, under a pixel. The
+// pattern is measured along the whole path, so the part of a pixel that one segment or arc leaves carries into the
+// next.
+struct DashPlace {
+  explicit DashPlace(const GCRec& gc) : cursor(gc) {}
+
+  // Whether the dash at the place has begun, rather than ending there.
+  bool hasBegun() const { return cursor.used() != 0 || beyond != 0; }
+  double remaining() const { return cursor.remaining() - beyond; }
+
+  void next() {
+    cursor.next();
+    beyond = 0;
+  }
+
+  // To `reached` from the start of the dash at the place, or to the next dash where that is the end of this one.
+  void reach(double reached) {
+    const int whole = static_cast<int>(std::clamp<double>(std::floor(reached), 0, cursor.length()));
+    beyond = whole < cursor.length() ? reached - whole : 0;
+    cursor.setRemaining(cursor.length() - whole);
+    if (cursor.remaining() == 0) cursor.next();
+  }
+
+  DashCursor cursor;
+  double beyond = 0;
 };
 
 }  // namespace quorix

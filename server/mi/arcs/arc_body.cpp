@@ -27,25 +27,27 @@ constexpr bool IsLower(int quadrant) { return quadrant >= 2; }
 
 // An arc's angles, taken counterclockwise. The end may lie in the second turn.
 struct AngleRange {
-  explicit AngleRange(const wire::Arc& arc)
-      : start(IsFullTurn(arc) ? 0 : NormalAngle(arc.angle1 + std::min(ExtentOf(arc), 0))),
-        end(start + std::abs(ExtentOf(arc))) {}
+  explicit AngleRange(const ArcPiece& arc)
+      : start(arc.isFullTurn() ? 0 : NormalAngle(arc.angle1 + std::min(arc.angle2, 0.0))),
+        end(start + std::abs(arc.angle2)) {}
 
-  int firstQuadrant() const { return start / kQuarterTurn; }
-  int lastQuadrant() const { return start == end ? firstQuadrant() : (end - 1) / kQuarterTurn; }
+  int firstQuadrant() const { return static_cast<int>(start / kQuarterTurn); }
+  int lastQuadrant() const {
+    return start == end ? firstQuadrant() : static_cast<int>(std::ceil(end / kQuarterTurn)) - 1;
+  }
 
-  int start, end;
+  double start, end;
 };
 
 // The angle of the first quadrant that mirrors one of the given quadrant.
-int Folded(int angle, int quadrant) {
-  const int within = std::clamp(angle - quadrant * kQuarterTurn, 0, kQuarterTurn);
+double Folded(double angle, int quadrant) {
+  const double within = std::clamp(angle - quadrant * kQuarterTurn, 0.0, double{kQuarterTurn});
   return quadrant % 2 == 0 ? within : kQuarterTurn - within;
 }
 
 // A range of folded angles, and the quadrants in which the arc covers it.
 struct QuadrantBand {
-  int a0, a1;
+  double a0, a1;
   Quadrants mask;
 };
 
@@ -60,7 +62,7 @@ std::vector<QuadrantBand> BandsOf(AngleRange range) {
 
 // Takes off the lowest range that the same quadrants share throughout, so that it is worked out once for them all.
 QuadrantBand TakeSweep(std::vector<QuadrantBand>& bands) {
-  QuadrantBand sweep{std::ranges::min(bands, {}, &QuadrantBand::a0).a0, kQuarterTurn, 0};
+  QuadrantBand sweep{std::ranges::min(bands, {}, &QuadrantBand::a0).a0, double{kQuarterTurn}, 0};
   for (const QuadrantBand& band : bands) {
     if (band.a0 == sweep.a0) sweep.mask |= band.mask;
     sweep.a1 = std::min(sweep.a1, band.a0 == sweep.a0 ? band.a1 : band.a0);
@@ -74,7 +76,7 @@ QuadrantBand TakeSweep(std::vector<QuadrantBand>& bands) {
 
 class ArcBody {
  public:
-  ArcBody(SpanGroup& out, const wire::Arc& arc, int lineWidth, BoxRec wanted)
+  ArcBody(SpanGroup& out, const ArcPiece& arc, int lineWidth, BoxRec wanted)
       : out_(out),
         arc_(arc),
         lineWidth_(lineWidth),
@@ -214,7 +216,7 @@ class ArcBody {
   };
 
   SpanGroup& out_;
-  const wire::Arc& arc_;
+  const ArcPiece& arc_;
   int lineWidth_;
   OffsetEllipse ellipse_;
   BoxRec wanted_;
@@ -227,7 +229,7 @@ SppPointRec mirrorSppPoint(int quadrant, SppPointRec point) {
 }
 
 // With y downward.
-SppPointRec FlatArcPoint(const wire::Arc& arc, int angle) {
+SppPointRec FlatArcPoint(const ArcPiece& arc, double angle) {
   const double degrees = -(angle * kDegreesPerUnit);
   return {arc.width * 0.5 * miDcos(degrees), arc.height * 0.5 * miDsin(degrees)};
 }
@@ -240,15 +242,15 @@ ArcFaceRec FlatFace(SppPointRec from, SppPointRec to, bool upright, int lineWidt
   return {to + across, to, to - across};
 }
 
-ArcFaceRec FlatArcFace(const wire::Arc& arc, int lineWidth, ArcEnd end) {
+ArcFaceRec FlatArcFace(const ArcPiece& arc, int lineWidth, ArcEnd end) {
   const SppPointRec from = FlatArcPoint(arc, arc.angle1);
-  const SppPointRec to = FlatArcPoint(arc, arc.angle1 + ExtentOf(arc));
+  const SppPointRec to = FlatArcPoint(arc, arc.angle1 + arc.angle2);
   return FlatFace(from, to, arc.height != 0, lineWidth, end);
 }
 
 // A bar from `low` to `high` along the line, a line width across, as the pixels whose centres it holds. A `closed` bar
 // holds those on its far end too.
-void AddBar(SpanSink& out, const wire::Arc& arc, bool upright, Interval along, int lineWidth, bool closed = false) {
+void AddBar(SpanSink& out, const ArcPiece& arc, bool upright, Interval along, int lineWidth, bool closed = false) {
   const SppPointRec centre{arc.width * 0.5, arc.height * 0.5};
   const double middle = upright ? centre.y : centre.x;
   const int64_t first = ceilToInt(along.min + middle);
@@ -260,11 +262,11 @@ void AddBar(SpanSink& out, const wire::Arc& arc, bool upright, Interval along, i
 }
 
 // How far along its line a flat arc reaches: to its ends, and to any axis that it passes.
-Interval FlatReach(const wire::Arc& arc) {
-  const auto [first, last] = std::minmax({int{arc.angle1}, arc.angle1 + ExtentOf(arc)});
+Interval FlatReach(const ArcPiece& arc) {
+  const auto [first, last] = std::minmax({arc.angle1, arc.angle1 + arc.angle2});
   SppPointRec low = FlatArcPoint(arc, first), high = low;
-  for (int angle = first; angle != last;) {
-    angle = std::min(last, angle + kQuarterTurn - NormalAngle(angle) % kQuarterTurn);
+  for (double angle = first; angle != last;) {
+    angle = std::min(last, angle + kQuarterTurn - std::fmod(NormalAngle(angle), kQuarterTurn));
     const SppPointRec point = FlatArcPoint(arc, angle);
     low = {std::min(low.x, point.x), std::min(low.y, point.y)};
     high = {std::max(high.x, point.x), std::max(high.y, point.y)};
@@ -274,7 +276,7 @@ Interval FlatReach(const wire::Arc& arc) {
 
 }  // namespace
 
-void drawArc(SpanGroup& out, const wire::Arc& arc, int lineWidth, BoxRec wanted) {
+void drawArc(SpanGroup& out, const ArcPiece& arc, int lineWidth, BoxRec wanted) {
   // A path of no length sweeps nothing, though a pixel's centre may lie on the radial where it would start.
   if (arc.angle2 == 0 || !MayBeSeen(out, arc, lineWidth)) return;
   ArcBody body(out, arc, lineWidth, wanted);
@@ -282,31 +284,29 @@ void drawArc(SpanGroup& out, const wire::Arc& arc, int lineWidth, BoxRec wanted)
   body.addSettledPixels();
 }
 
-void drawZeroArc(SpanSink& out, const wire::Arc& arc, int lineWidth) {
+void drawZeroArc(SpanSink& out, const ArcPiece& arc, int lineWidth) {
   AddBar(out, arc, arc.height != 0, FlatReach(arc), lineWidth);
 }
 
-void drawThinFlatArc(SpanSink& out, const wire::Arc& arc) {
-  AddBar(out, arc, arc.height != 0, FlatReach(arc), 1, true);
-}
+void drawThinFlatArc(SpanSink& out, const ArcPiece& arc) { AddBar(out, arc, arc.height != 0, FlatReach(arc), 1, true); }
 
-FlatPath::FlatPath(const wire::Arc& arc) : arc_(arc), upright_(arc.height != 0) {
-  const int extent = ExtentOf(arc);
-  const int last = arc.angle1 + extent;
-  const auto along = [&](int angle) {
+FlatPath::FlatPath(const ArcPiece& arc) : arc_(arc), upright_(arc.height != 0) {
+  const double extent = arc.angle2;
+  const double last = arc.angle1 + extent;
+  const auto along = [&](double angle) {
     const SppPointRec point = FlatArcPoint(arc, angle);
     return upright_ ? point.y : point.x;
   };
   angles_.push_back(arc.angle1);
-  for (int angle = arc.angle1; angle != last;) {
+  for (double angle = arc.angle1; angle != last;) {
     // The next multiple of a quarter turn the way the arc runs, or its end.
-    const int within = NormalAngle(angle) % kQuarterTurn;
+    const double within = std::fmod(NormalAngle(angle), kQuarterTurn);
     angle = extent > 0 ? std::min(last, angle + kQuarterTurn - within)
                        : std::max(last, angle - (within == 0 ? kQuarterTurn : within));
     angles_.push_back(angle);
   }
   distances_.push_back(0);
-  for (const int angle : angles_) {
+  for (const double angle : angles_) {
     coordinates_.push_back(along(angle));
     if (coordinates_.size() > 1)
       distances_.push_back(distances_.back() + std::abs(coordinates_.end()[-1] - coordinates_.end()[-2]));
@@ -352,17 +352,17 @@ std::vector<Interval> FlatPath::inSight(const SpanSink& out, int lineWidth) cons
   return stretches;
 }
 
-wire::Arc FlatPath::firstLeg() const {
-  wire::Arc leg = arc_;
-  if (angles_.size() > 1) leg.angle2 = static_cast<int16_t>(angles_[1] - angles_[0]);
+ArcPiece FlatPath::firstLeg() const {
+  ArcPiece leg = arc_;
+  if (angles_.size() > 1) leg.angle2 = angles_[1] - angles_[0];
   return leg;
 }
 
-wire::Arc FlatPath::lastLeg() const {
-  wire::Arc leg = arc_;
+ArcPiece FlatPath::lastLeg() const {
+  ArcPiece leg = arc_;
   if (angles_.size() > 1) {
-    leg.angle1 = static_cast<int16_t>(NormalAngle(angles_.end()[-2]));
-    leg.angle2 = static_cast<int16_t>(angles_.back() - angles_.end()[-2]);
+    leg.angle1 = NormalAngle(angles_.end()[-2]);
+    leg.angle2 = angles_.back() - angles_.end()[-2];
   }
   return leg;
 }
@@ -389,7 +389,7 @@ ArcFaceRec FlatPath::faceAt(double distance, int lineWidth, ArcEnd end) const {
                               : FlatFace(from, at, upright_, lineWidth, end);
 }
 
-ArcFaceRec FaceOf(const wire::Arc& arc, int lineWidth, ArcEnd end) {
+ArcFaceRec FaceOf(const ArcPiece& arc, int lineWidth, ArcEnd end) {
   // A flat arc's path may turn back on itself; each end faces the way the path runs there.
   if (IsFlat(arc)) {
     const FlatPath path(arc);
@@ -398,7 +398,7 @@ ArcFaceRec FaceOf(const wire::Arc& arc, int lineWidth, ArcEnd end) {
   const AngleRange range(arc);
   const bool atRangeStart = (end == ArcEnd::Start) == (arc.angle2 >= 0);
   const int quadrant = atRangeStart ? range.firstQuadrant() : range.lastQuadrant();
-  const int angle = Folded(atRangeStart ? range.start : range.end, quadrant);
+  const double angle = Folded(atRangeStart ? range.start : range.end, quadrant);
 
   const OffsetEllipse ellipse(arc.width * 0.5, arc.height * 0.5, lineWidth);
   const SppPointRec point = ellipse.pointAt(angle * kDegreesPerUnit);

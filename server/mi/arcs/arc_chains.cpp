@@ -54,9 +54,10 @@ class DegreesInSight {
 
   bool any() const { return seen_.any(); }
 
-  bool between(int from, int to) const {
-    const int first = NormalAngle(std::min(from, to));
-    for (int degree = first / 64; degree <= (first + std::abs(to - from)) / 64; ++degree) {
+  bool between(double from, double to) const {
+    const double first = NormalAngle(std::min(from, to));
+    const auto last = static_cast<int>((first + std::abs(to - from)) / 64);
+    for (auto degree = static_cast<int>(first / 64); degree <= last; ++degree) {
       if (seen_[degree % 360]) return true;
     }
     return false;
@@ -132,7 +133,7 @@ class LastPixel {
 
 // An arc, or one dash or gap of it.
 struct Piece {
-  wire::Arc arc;
+  ArcPiece arc;
   DashPhase phase;
 };
 
@@ -153,7 +154,7 @@ class ChainPainter {
         bodies_(DrawableBounds(drawable)),
         ends_(bodies_.bounds()),
         caps_(ends_, lineWidth_, gc.capStyle) {
-    if (gc.lineStyle != LineSolid) dashStart_.miStepDash(gc.dashOffset);
+    if (gc.lineStyle != LineSolid) dashStart_.cursor.miStepDash(gc.dashOffset);
   }
 
   void draw(std::span<const wire::Arc> arcs) {
@@ -182,7 +183,7 @@ class ChainPainter {
   }
 
  private:
-  DashPhase dashPhase() const { return dash_.inGap() ? DashPhase::Odd : DashPhase::Even; }
+  DashPhase dashPhase() const { return dash_.cursor.inGap() ? DashPhase::Odd : DashPhase::Even; }
   bool isFinished() const { return ends_.full() && !ShowsDoubleDrawing(gc_.alu); }
   bool isInked(const Piece& piece) const { return doubled_ || piece.phase == DashPhase::Even; }
   bool leavesOutLast(const wire::Arc& arc) const {
@@ -205,25 +206,32 @@ class ChainPainter {
       return pieces;
     }
     if (IsFlat(arc)) return drawFlatDashes(arc, alone, pieces);
-    const DashMapRec map(arc);
+    const DashMapRec map(arc.width, arc.height);
     const DegreesInSight inSight(bodies_, arc, map, lineWidth_);
     if (alone && !inSight.any()) return pieces;
 
-    const int start = NormalAngle(arc.angle1);
-    const int end = start + ExtentOf(arc);
-    for (int from = start, to = start; from != end && !(alone && ends_.full()); from = to) {
-      int remaining = dash_.remaining();
-      to = map.computeAngleFromPath(from, end, remaining);
-      pieces.last.arc.angle1 = static_cast<int16_t>(NormalAngle(from));
-      pieces.last.arc.angle2 = static_cast<int16_t>(to - from);
+    // Each dash ends where its length along the path runs out. A clockwise arc is measured in the mirror image.
+    const double start = NormalAngle(arc.angle1);
+    const double end = start + ExtentOf(arc);
+    const auto mirrored = [clockwise = end < start](double angle) { return clockwise ? kFullTurn - angle : angle; };
+    const double origin = map.angleToLength(mirrored(start));
+    const double length = map.angleToLength(mirrored(end)) - origin;
+    double toAngle = start;
+    for (double from = 0; from < length && !(alone && ends_.full());) {
+      const double reach = from + dash_.remaining();
+      const double to = std::min(reach, length);
+      const double fromAngle = toAngle;
+      toAngle = to == length ? end : mirrored(map.lengthToAngle(origin + to));
+      pieces.last.arc = ArcPiece(arc, NormalAngle(fromAngle), toAngle - fromAngle);
       pieces.last.phase = dashPhase();
-      if (from == start) pieces.first = pieces.last;
-      if (inSight.between(from, to)) drawDash(pieces.last, from != start, to != end);
-      if (remaining > 0) {
-        dash_.setRemaining(remaining);
+      if (from == 0) pieces.first = pieces.last;
+      if (inSight.between(fromAngle, toAngle)) drawDash(pieces.last, from != 0, to != length);
+      if (reach > length) {
+        dash_.reach(dash_.cursor.length() - dash_.remaining() + (length - from));
       } else {
         dash_.next();
       }
+      from = to;
     }
     return pieces;
   }
@@ -235,10 +243,11 @@ class ChainPainter {
     if (alone && inSight.empty()) return pieces;
     pieces.first.arc = path.firstLeg();
     pieces.last.arc = path.lastLeg();
-    // Every distance reached within the arc is whole, so the dashes out of sight can be stepped over at once.
+    // A whole step keeps the part of a pixel that the place carries, so the dashes out of sight can be stepped over
+    // at once.
     for (double from = 0; from < path.length() && !(alone && ends_.full());) {
       if (const double skip = DistanceToSight(inSight, from, path.length()); skip >= 1) {
-        dash_.miStepDash(static_cast<int64_t>(skip));
+        dash_.cursor.miStepDash(static_cast<int64_t>(skip));
         from += std::floor(skip);
         continue;
       }
@@ -248,7 +257,7 @@ class ChainPainter {
       pieces.last.phase = dashPhase();
       drawFlatDash(path, {from, to}, arc, pieces.last.phase);
       if (reach > path.length()) {
-        dash_.setRemaining(dash_.remaining() - static_cast<int>(path.length() - from));
+        dash_.reach(dash_.cursor.length() - dash_.remaining() + (path.length() - from));
       } else {
         dash_.next();
       }
@@ -310,7 +319,7 @@ class ChainPainter {
   const DashPhase phase_;
   const int lineWidth_;
   const bool doubled_;
-  DashCursor dashStart_, dash_;
+  DashPlace dashStart_, dash_;
   // Kept apart, since an arc may take a pixel back from the bodies but not from a cap, a join or an earlier chain.
   SpanGroup bodies_, ends_;
   ArcCaps caps_;

@@ -14,7 +14,7 @@ namespace {
 // Between the two faces. A sharper turn is bevelled.
 constexpr double kMiterLimitDegrees = 169.0;
 
-SppOrigin CentreOf(const wire::Arc& arc) { return {arc.x, arc.y, {arc.width * 0.5, arc.height * 0.5}}; }
+SppOrigin CentreOf(const ArcPiece& arc) { return {arc.x, arc.y, {arc.width * 0.5, arc.height * 0.5}}; }
 
 double SquaredLength(SppPointRec vector) { return vector.x * vector.x + vector.y * vector.y; }
 
@@ -38,7 +38,7 @@ SppPointRec Outward(const ArcFaceRec& face, int lineWidth) {
 
 // A disc on the end of an arc: a round cap, or a round join. The end of an arc of a circle is weighed from the
 // circle's centre.
-Disc DiscOnEnd(const ArcFaceRec& face, int lineWidth, const wire::Arc& arc) {
+Disc DiscOnEnd(const ArcFaceRec& face, int lineWidth, const ArcPiece& arc) {
   const SppOrigin origin = CentreOf(arc);
   Disc cap(InDrawable(face.centre, origin), lineWidth);
   const double radius = arc.width * 0.5;
@@ -145,12 +145,12 @@ SppPointRec MiterPoint(const Wedge& wedge) {
 
 }  // namespace
 
-void ArcCaps::miArcCap(const wire::Arc& arc, ArcEnd end) {
+void ArcCaps::miArcCap(const ArcPiece& arc, ArcEnd end) {
   if (capStyle_ != CapRound && capStyle_ != CapProjecting) return;
   miArcCap(FaceOf(arc, lineWidth_, end), arc);
 }
 
-void ArcCaps::miArcCap(const ArcFaceRec& face, const wire::Arc& arc) {
+void ArcCaps::miArcCap(const ArcFaceRec& face, const ArcPiece& arc) {
   if (capStyle_ != CapRound && capStyle_ != CapProjecting) return;
   const SppOrigin origin = CentreOf(arc);
   if (capStyle_ == CapProjecting)
@@ -158,7 +158,7 @@ void ArcCaps::miArcCap(const ArcFaceRec& face, const wire::Arc& arc) {
   DiscOnEnd(face, lineWidth_, arc).addTo(out_);
 }
 
-void miArcJoin(SpanGroup& out, const wire::Arc& first, const wire::Arc& second, int lineWidth, uint8_t joinStyle) {
+void miArcJoin(SpanGroup& out, const ArcPiece& first, const ArcPiece& second, int lineWidth, uint8_t joinStyle) {
   const SppOrigin a = CentreOf(first), b = CentreOf(second);
   // A disc on the point where the arcs meet, of which the arcs themselves cover what lies inside the turn.
   if (joinStyle == JoinRound) return DiscOnEnd(FaceOf(first, lineWidth, ArcEnd::End), lineWidth, first).addTo(out);

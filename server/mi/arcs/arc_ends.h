@@ -13,9 +13,9 @@ class ArcCaps {
  public:
   ArcCaps(SpanGroup& out, int lineWidth, uint8_t capStyle) : out_(out), lineWidth_(lineWidth), capStyle_(capStyle) {}
 
-  void miArcCap(const wire::Arc& arc, ArcEnd end);
+  void miArcCap(const ArcPiece& arc, ArcEnd end);
   // A face relative to the centre of an arc at `arc`.
-  void miArcCap(const ArcFaceRec& face, const wire::Arc& arc);
+  void miArcCap(const ArcFaceRec& face, const ArcPiece& arc);
 
  private:
   SpanGroup& out_;
@@ -24,7 +24,7 @@ class ArcCaps {
 };
 
 // Joins the end of `first` to the start of `second`.
-void miArcJoin(SpanGroup& out, const wire::Arc& first, const wire::Arc& second, int lineWidth, uint8_t joinStyle);
+void miArcJoin(SpanGroup& out, const ArcPiece& first, const ArcPiece& second, int lineWidth, uint8_t joinStyle);
 
 }  // namespace quorix
 

@@ -1,4 +1,5 @@
-// Distances along an ellipse, by which an arc is cut into dashes. Angles are in 64ths of a degree.
+// Distances along an ellipse's path, by which an arc is cut into dashes. Angles are in 64ths of a degree, and may be
+// fractional: a dash ends where its length runs out, seldom on a whole 64th.
 
 #ifndef QUORIX_SERVER_MI_ARCS_ARC_LENGTHS_H
 #define QUORIX_SERVER_MI_ARCS_ARC_LENGTHS_H
@@ -13,21 +14,27 @@ class DashMapRec {
  public:
   static constexpr int kDegrees = 90;
 
-  explicit DashMapRec(const wire::Arc& arc);
+  // The ellipse must have both a width and a height.
+  DashMapRec(double width, double height);
 
   // The ellipse's point at a whole degree of the first quadrant, relative to the centre.
   SppPointRec pointAt(int degree) const { return points_[degree]; }
 
-  // The angle that lies `remaining` pixels along from `from` toward `to`, or `to` if that comes first. What is used is
-  // taken off `remaining`.
-  int computeAngleFromPath(int from, int to, int& remaining) const;
+  // The length of the path counterclockwise from 0 to an angle; below 0 it is negative.
+  double angleToLength(double angle) const;
+  // The angle at which that length is reached.
+  double lengthToAngle(double length) const;
 
  private:
-  double angleToLength(int angle) const;
-  int lengthToAngle(double length) const;
+  // Within the first quadrant, in radians.
+  double lengthWithin(double radians) const;
+  double angleWithin(double length) const;
 
+  double a_, b_;
+  double quarter_;
   std::array<SppPointRec, kDegrees + 1> points_;
-  std::array<double, kDegrees + 1> lengths_;  // From 0 degrees.
+  // Lengths along the polygon through the points, which start the search for an angle.
+  std::array<double, kDegrees + 1> chords_;
 };
 
 }  // namespace quorix

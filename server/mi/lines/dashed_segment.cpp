@@ -111,13 +111,7 @@ class DashedSegment {
   }
 
   // The dash at the end has run on from the cursor's whole place for what is left of the segment.
-  void moveToEnd() {
-    const double reached = dash_.used() + remaining_;
-    const int whole = std::min(floorToInt(reached), static_cast<int64_t>(dash_.length()));
-    place_.beyond = whole < dash_.length() ? reached - whole : 0;
-    dash_.setRemaining(dash_.length() - whole);
-    if (dash_.remaining() == 0) dash_.next();
-  }
+  void moveToEnd() { place_.reach(dash_.used() + remaining_); }
 
   SppPointRec halfWidthAlong() const {
     const double half = pen_.width() * 0.5;

@@ -19,6 +19,11 @@ inline constexpr int kFullTurn = 4 * kQuarterTurn;
 
 // Into 0 ... kFullTurn - 1.
 constexpr int NormalAngle(int angle) { return (angle % kFullTurn + kFullTurn) % kFullTurn; }
+inline double NormalAngle(double angle) {
+  const double within = std::fmod(angle, kFullTurn);
+  if (within < 0) return within + kFullTurn < kFullTurn ? within + kFullTurn : 0;
+  return within;
+}
 constexpr int ExtentOf(const wire::Arc& arc) { return std::clamp<int>(arc.angle2, -kFullTurn, kFullTurn); }
 constexpr bool IsFullTurn(const wire::Arc& arc) { return ExtentOf(arc) == kFullTurn || ExtentOf(arc) == -kFullTurn; }
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "server/mi/arcs/arc_lengths.h"
 #include "tests/server/mi/canvas.h"
 
 namespace quorix {
@@ -94,6 +95,38 @@ TEST_F(WideArcs, dashes_are_measured_along_the_curve_and_run_on_into_the_next_ar
         both, [&](double x, double y) { return band(x, y, true); }, 0.1));
     for (Pixel& pixel : both) pixel &= style.fgPixel;
     EXPECT_EQ(both, dashes);
+  }
+}
+
+// Against Simpson's rule over the path's speed, in steps fine enough for the sharpest turn of a needle.
+TEST(ArcLengths, lengths_along_an_ellipse_and_the_angles_that_reach_them_are_exact) {
+  const auto simpson = [](double a, double b, double radians) {
+    constexpr int kSteps = 400'000;
+    const auto speed = [&](double u) { return std::hypot(a * std::sin(u), b * std::cos(u)); };
+    const double step = radians / kSteps;
+    double sum = speed(0) + speed(radians);
+    for (int i = 1; i < kSteps; ++i) sum += (i % 2 == 0 ? 2 : 4) * speed(i * step);
+    return sum * step / 3;
+  };
+  for (const auto& [width, height] : {std::pair(40, 40), std::pair(52, 31), std::pair(31, 52), std::pair(3, 1),
+                                      std::pair(1, 2786), std::pair(60000, 1), std::pair(65534, 40000)}) {
+    const DashMapRec map(width, height);
+    const double quarter = simpson(width * 0.5, height * 0.5, M_PI / 2);
+    for (const double angle : {0.0, 0.37, 64.0, 1000.5, 5759.99, 5760.0, 7001.25, 12000.0, 23039.5, -300.75}) {
+      // Every other quadrant runs backward, and the length from 0 keeps its sign.
+      const double turns = std::floor(angle / 5760), within = angle - turns * 5760;
+      const double part = static_cast<int64_t>(turns) % 2 == 0
+                              ? simpson(width * 0.5, height * 0.5, within * M_PI / 11520)
+                              : quarter - simpson(width * 0.5, height * 0.5, (5760 - within) * M_PI / 11520);
+      const double expected = turns * quarter + part;
+      const double length = map.angleToLength(angle);
+      const double tolerance = 1e-10 * std::max(width, height);
+      EXPECT_NEAR(length, expected, tolerance) << width << " x " << height << " at " << angle;
+      // Where a needle turns, a pixel's length takes many degrees; what counts is where the angle puts the length.
+      const double angleBack = map.lengthToAngle(length);
+      EXPECT_NEAR(angleBack, angle, 1e-6) << width << " x " << height << " at " << angle;
+      EXPECT_NEAR(map.angleToLength(angleBack), length, tolerance) << width << " x " << height << " at " << angle;
+    }
   }
 }
 
