@@ -27,14 +27,18 @@ class DashMapRec {
 
  private:
   // Within the first quadrant, in radians.
+  double speedAt(double radians) const;
   double lengthWithin(double radians) const;
+  double nearAngle(double length) const;
   double angleWithin(double length) const;
 
   double a_, b_;
+  // The integral of the second kind that the length is, of this parameter, and its value along a whole quadrant.
+  double m_, whole_;
   double quarter_;
   std::array<SppPointRec, kDegrees + 1> points_;
-  // Lengths along the polygon through the points, which start the search for an angle.
-  std::array<double, kDegrees + 1> chords_;
+  // At each whole degree: the path's speed, and its length by Simpson's rule, which start the search for an angle.
+  std::array<double, kDegrees + 1> speeds_, nearLengths_;
 };
 
 }  // namespace quorix
