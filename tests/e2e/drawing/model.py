@@ -228,6 +228,108 @@ def circle_arc(x, y, size, start, extent, width, cap):
     return shape
 
 
+FULL_TURN = 360 * 64
+
+
+def dash_pieces(length, dashes, offset):
+    """The dashes along a path of this length, from `offset` into the list: (first, last, nth) for each, clipped to
+    the path, none of no length."""
+    cycle = dashes * (1 + len(dashes) % 2)
+    pieces, place, nth = [], -(offset % sum(cycle)), 0
+    while place < length:
+        first, last = max(place, 0), min(place + cycle[nth % len(cycle)], length)
+        if first < last:
+            pieces.append((first, last, nth % 2))
+        place += cycle[nth % len(cycle)]
+        nth += 1
+    return pieces
+
+
+def circle_dashes(size, extent, dashes, offset):
+    """The dashes of an arc of a circle by parity, as (first, last) distances along its path, and the path's length.
+    A whole turn has no ends: a dash that runs on through its start is one dash, which may start before 0."""
+    length = size / 2 * np.radians(min(abs(extent), FULL_TURN) / 64)
+    pieces = dash_pieces(length, dashes, offset)
+    if abs(extent) >= FULL_TURN and len(pieces) > 1 and pieces[0][2] == pieces[-1][2]:
+        first, _, parity = pieces.pop()
+        pieces[0] = (first - length, pieces[0][1], parity)
+    return [[(first, last) for first, last, parity in pieces if parity == wanted] for wanted in (0, 1)], length
+
+
+def dashed_circle_arc(x, y, size, start, extent, width, cap, dashes, offset, double=False):
+    """The dashes of a wide arc of a circle, measured along its path by the true arc length from `offset` into the
+    list: the even ones, and for double dashes the odd ones too. On-off dashes have the cap at each of their ends, the
+    arc's own ones too. Double dashes meet with butt ends, and those at the arc's ends have its caps, outside it.
+    None where a pixel's centre lies within 1e-6 of the face or the cap of a dash end inside the arc, which the model
+    cannot judge, as its angle is no whole 64th of a degree; the ring's edges and the arc's own ends are judged by the
+    rule, as for a solid arc. For double dashes None too where a pixel could take either colour: where the line
+    reaches the circle's centre, or a round cap at an end of the arc reaches past the dash that it closes."""
+    extent = int(np.clip(extent, -FULL_TURN, FULL_TURN))
+    radius, half, way = size / 2, width / 2, 1 if extent >= 0 else -1
+    (even, odd), length = circle_dashes(size, extent, dashes, offset)
+    whole = abs(extent) == FULL_TURN
+
+    def angle(place):
+        return start + way * np.degrees(place / radius) * 64
+
+    ends = {place for piece in even + odd for place in piece} - {0, length}
+    if near_arc_dash_edges(x, y, size, [angle(end) for end in ends], width, cap):
+        return None
+    if double and half >= radius:
+        return None
+    if double and cap == X.CapRound and not whole:
+        reach = radius * np.arcsin(half / radius)
+        if any(last - first <= reach for first, last in even + odd if first == 0 or last == length):
+            return None
+
+    shapes = []
+    for pieces in (even, odd) if double else (even,):
+        shape = box(0, 0, 0, 0)
+        for first, last in pieces:
+            if last - first >= length and whole:
+                shape |= circle_arc(x, y, size, start, extent, width, X.CapButt)
+                continue
+            sweep = angle(last) - angle(first)
+            shape |= circle_arc(x, y, size, angle(first), sweep, width, X.CapButt if double else cap)
+            for place in (first, last) if double and not whole else ():
+                if place in (0, length):  # One of the arc's own ends: its cap, outside it.
+                    outward = way * (1 if place == length else -1)
+                    cap_shape = circle_arc(x, y, size, angle(place), 0, width, cap)
+                    shape |= cap_shape & beyond(x, y, size, angle(place), outward)
+        shapes.append(shape)
+    if double and (shapes[0] & shapes[1]).any():  # The caps of a near turn reach over its other end.
+        return None
+    return shapes if double else shapes[0]
+
+
+def beyond(x, y, size, angle, outward):
+    """What lies past the radial at an angle, counterclockwise from it (outward 1) or clockwise (-1)."""
+    radians = np.radians(angle / 64)
+    across, down = SAMPLE_X - x - size / 2, SAMPLE_Y - y - size / 2
+    return outward * (-across * np.sin(radians) - down * np.cos(radians)) > 0
+
+
+def near_arc_dash_edges(x, y, size, angles, width, cap, near=1e-6):
+    """Whether some pixel's centre lies within `near` of the face or the cap of a dash end of a wide arc of a circle
+    at one of these angles: the face along the radial, across the ring; the cap about where it crosses the path."""
+    radius, half = size / 2, width / 2
+    across, down = COLUMNS - x - radius, ROWS - y - radius
+    for angle in angles:
+        radians = np.radians(angle / 64)
+        out = across * np.cos(radians) - down * np.sin(radians)
+        ahead = -across * np.sin(radians) - down * np.cos(radians)
+        if ((np.abs(ahead) < near) & (radius - half - near < out) & (out < radius + half + near)).any():
+            return True
+        out -= radius
+        if cap == X.CapRound and (np.abs(np.hypot(out, ahead) - half) < near).any():
+            return True
+        if cap == X.CapProjecting:
+            sides = (np.abs(np.abs(out) - half) < near) & (np.abs(ahead) < half + near)
+            if (sides | (np.abs(np.abs(ahead) - half) < near) & (np.abs(out) < half + near)).any():
+                return True
+    return False
+
+
 def circle_point(x, y, size, angle):
     radians = np.radians(angle / 64)
     return x + size / 2 * (1 + np.cos(radians)), y + size / 2 * (1 - np.sin(radians))
