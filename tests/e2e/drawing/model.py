@@ -330,6 +330,71 @@ def near_arc_dash_edges(x, y, size, angles, width, cap, near=1e-6):
     return False
 
 
+def ellipse_dash_verdicts(x, y, width, height, start, extent, line, dashes, offset, margin=0.02):
+    """What an on-off dashed wide arc of an ellipse with butt caps must draw, and what it must not, where no closed form
+    gives its dash ends. The path's length is summed along it. A pixel's centre lies on the normal of each point at
+    which its distance to the ellipse turns, and is covered by those feet that lie within half the line's width. It
+    must be drawn where one of them lies more than `margin` of the path's length inside an on dash, and must not
+    where all lie that far inside gaps or outside the arc; pixels within `margin` of the ring's edges are not judged."""
+    half, across, up = line / 2, width / 2, height / 2
+    extent = int(np.clip(extent, -FULL_TURN, FULL_TURN))
+    turn = np.linspace(0, 2 * np.pi, 200001)
+    speed = np.hypot(across * np.sin(turn), up * np.cos(turn))
+    run = np.concatenate([[0], np.cumsum((speed[1:] + speed[:-1]) / 2 * np.diff(turn))])
+
+    def length_to(t):
+        return np.floor(t / (2 * np.pi)) * run[-1] + np.interp(t % (2 * np.pi), turn, run)
+
+    first, way = np.radians(start / 64), 1 if extent >= 0 else -1
+    length = abs(length_to(first + np.radians(extent / 64)) - length_to(first))
+    pieces = dash_pieces(length, dashes, offset)
+    ends = np.array([last for _, last, _ in pieces[:-1]] + [0, length])
+    if abs(extent) == FULL_TURN and pieces[0][2] == pieces[-1][2]:
+        ends = ends[:-2]
+
+    # Where the distance turns, along the whole ellipse: the roots of its derivative, bracketed, then halved. Only
+    # the pixels between the ellipses a little more than half the line's width outside and inside it can be covered.
+    u, v = COLUMNS - x - across, y + up - ROWS
+    reach = half + margin + 1
+    near = (u / (across + reach)) ** 2 + (v / (up + reach)) ** 2 < 1
+    if min(across, up) > reach:
+        near &= (u / (across - reach)) ** 2 + (v / (up - reach)) ** 2 > 1
+    rows, columns = np.nonzero(near)
+    u, v = u[near], v[near]
+
+    def slope(t, u, v):
+        return (up * up - across * across) * np.sin(t) * np.cos(t) + across * u * np.sin(t) - up * v * np.cos(t)
+
+    samples = np.linspace(0, 2 * np.pi, 1025)
+    signs = slope(samples, u[:, None], v[:, None]) < 0
+    pixel, nth = np.nonzero(signs[:, :-1] != signs[:, 1:])
+    row, column = rows[pixel], columns[pixel]
+    u, v, low, high, below = u[pixel], v[pixel], samples[nth], samples[nth + 1], signs[pixel, nth]
+    for _ in range(40):
+        middle = (low + high) / 2
+        ahead = (slope(middle, u, v) < 0) == below
+        low, high = np.where(ahead, middle, low), np.where(ahead, high, middle)
+    foot = (low + high) / 2
+    distance = np.hypot(across * np.cos(foot) - u, up * np.sin(foot) - v)
+
+    # Each foot's place along the path, and whether it lies well inside an on dash, or well off the drawn ones.
+    place = way * (length_to(foot) - length_to(first)) % run[-1]
+    inside = place <= length
+    parity = np.zeros(place.shape, int)
+    for start_of, end_of, odd in pieces:
+        parity[(start_of <= place) & (place < end_of)] = odd
+    clear = np.min(np.abs(place[:, None] - np.concatenate([ends, ends + run[-1], ends - run[-1]])), axis=1) > margin
+    drawn = inside & (parity == 0)
+    covers, within = distance < half + margin, distance < half - margin
+
+    def somewhere(feet):
+        pixels = box(0, 0, 0, 0)
+        pixels[row[feet], column[feet]] = True
+        return pixels
+
+    return somewhere(within & drawn & clear), somewhere(within) & ~somewhere(covers & (drawn | ~clear))
+
+
 def circle_point(x, y, size, angle):
     radians = np.radians(angle / 64)
     return x + size / 2 * (1 + np.cos(radians)), y + size / 2 * (1 - np.sin(radians))

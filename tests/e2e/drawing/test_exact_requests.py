@@ -308,6 +308,27 @@ def test_wide_double_dashes_of_a_circle_take_turns_in_two_colours(server):
         assert np.array_equal(drawn, expected), (case, picture(drawn != expected))
 
 
+def test_wide_dashes_of_an_ellipse_end_where_the_length_of_its_path_runs_out(server):
+    """With butt caps, each pixel whose centre lies well within half the line's width of the path is drawn where the
+    foot of its normal lies well inside an on dash, measured along the path, and is left where all such feet lie
+    well inside gaps or outside the arc; those within a fiftieth of a pixel of a dash end or the ring's edges are
+    not judged. Random ellipses, some of more than a turn."""
+    client = server.client()
+    rng = np.random.default_rng(31)
+    for _ in range(100):
+        width, height = int(rng.integers(10, 61)), int(rng.integers(10, 46))
+        height += height == width
+        x, y = int(rng.integers(-5, WIDTH - width + 5)), int(rng.integers(-5, HEIGHT - height + 5))
+        angles = int(rng.integers(-23040, 23040)), int(rng.choice([-1, 1]) * rng.integers(1, 30000))
+        dashes, offset = [int(v) for v in rng.integers(1, 13, int(rng.integers(1, 5)))], int(rng.integers(0, 31))
+        line = int(rng.integers(2, 21))
+        must, must_not = model.ellipse_dash_verdicts(x, y, width, height, *angles, line, dashes, offset)
+        values = {X.GCForeground: 1, X.GCLineWidth: line, X.GCLineStyle: X.LineOnOffDash}
+        drawn = drawn_arc(client, (x, y, width, height, *angles), values, (dashes, offset)) != 0
+        wrong = must & ~drawn | must_not & drawn
+        assert not wrong.any(), ((x, y, width, height, *angles), line, dashes, offset, picture(wrong))
+
+
 # Wide lines along the slopes of whole right triangles, whose lengths are whole, so that pixels' centres lie on their
 # sides, the faces of projecting caps, bevels, dash ends and the outlines of round caps centred on them; and round
 # joins beside segments shorter than half the line's width. Found in the wild: path, width, cap, join, and the dash
