@@ -228,6 +228,173 @@ def circle_arc(x, y, size, start, extent, width, cap):
     return shape
 
 
+FULL_TURN = 360 * 64
+
+
+def dash_pieces(length, dashes, offset):
+    """The dashes along a path of this length, from `offset` into the list: (first, last, nth) for each, clipped to
+    the path, none of no length."""
+    cycle = dashes * (1 + len(dashes) % 2)
+    pieces, place, nth = [], -(offset % sum(cycle)), 0
+    while place < length:
+        first, last = max(place, 0), min(place + cycle[nth % len(cycle)], length)
+        if first < last:
+            pieces.append((first, last, nth % 2))
+        place += cycle[nth % len(cycle)]
+        nth += 1
+    return pieces
+
+
+def circle_dashes(size, extent, dashes, offset):
+    """The dashes of an arc of a circle by parity, as (first, last) distances along its path, and the path's length.
+    A whole turn has no ends: a dash that runs on through its start is one dash, which may start before 0."""
+    length = size / 2 * np.radians(min(abs(extent), FULL_TURN) / 64)
+    pieces = dash_pieces(length, dashes, offset)
+    if abs(extent) >= FULL_TURN and len(pieces) > 1 and pieces[0][2] == pieces[-1][2]:
+        first, _, parity = pieces.pop()
+        pieces[0] = (first - length, pieces[0][1], parity)
+    return [[(first, last) for first, last, parity in pieces if parity == wanted] for wanted in (0, 1)], length
+
+
+def dashed_circle_arc(x, y, size, start, extent, width, cap, dashes, offset, double=False):
+    """The dashes of a wide arc of a circle, measured along its path by the true arc length from `offset` into the
+    list: the even ones, and for double dashes the odd ones too. On-off dashes have the cap at each of their ends, the
+    arc's own ones too. Double dashes meet with butt ends, and those at the arc's ends have its caps, outside it.
+    None where a pixel's centre lies within 1e-6 of the face or the cap of a dash end inside the arc, which the model
+    cannot judge, as its angle is no whole 64th of a degree; the ring's edges and the arc's own ends are judged by the
+    rule, as for a solid arc. For double dashes None too where a pixel could take either colour: where the line
+    reaches the circle's centre, or a round cap at an end of the arc reaches past the dash that it closes."""
+    extent = int(np.clip(extent, -FULL_TURN, FULL_TURN))
+    radius, half, way = size / 2, width / 2, 1 if extent >= 0 else -1
+    (even, odd), length = circle_dashes(size, extent, dashes, offset)
+    whole = abs(extent) == FULL_TURN
+
+    def angle(place):
+        return start + way * np.degrees(place / radius) * 64
+
+    ends = {place for piece in even + odd for place in piece} - {0, length}
+    if near_arc_dash_edges(x, y, size, [angle(end) for end in ends], width, cap):
+        return None
+    if double and half >= radius:
+        return None
+    if double and cap == X.CapRound and not whole:
+        reach = radius * np.arcsin(half / radius)
+        if any(last - first <= reach for first, last in even + odd if first == 0 or last == length):
+            return None
+
+    shapes = []
+    for pieces in (even, odd) if double else (even,):
+        shape = box(0, 0, 0, 0)
+        for first, last in pieces:
+            if last - first >= length and whole:
+                shape |= circle_arc(x, y, size, start, extent, width, X.CapButt)
+                continue
+            sweep = angle(last) - angle(first)
+            shape |= circle_arc(x, y, size, angle(first), sweep, width, X.CapButt if double else cap)
+            for place in (first, last) if double and not whole else ():
+                if place in (0, length):  # One of the arc's own ends: its cap, outside it.
+                    outward = way * (1 if place == length else -1)
+                    cap_shape = circle_arc(x, y, size, angle(place), 0, width, cap)
+                    shape |= cap_shape & beyond(x, y, size, angle(place), outward)
+        shapes.append(shape)
+    if double and (shapes[0] & shapes[1]).any():  # The caps of a near turn reach over its other end.
+        return None
+    return shapes if double else shapes[0]
+
+
+def beyond(x, y, size, angle, outward):
+    """What lies past the radial at an angle, counterclockwise from it (outward 1) or clockwise (-1)."""
+    radians = np.radians(angle / 64)
+    across, down = SAMPLE_X - x - size / 2, SAMPLE_Y - y - size / 2
+    return outward * (-across * np.sin(radians) - down * np.cos(radians)) > 0
+
+
+def near_arc_dash_edges(x, y, size, angles, width, cap, near=1e-6):
+    """Whether some pixel's centre lies within `near` of the face or the cap of a dash end of a wide arc of a circle
+    at one of these angles: the face along the radial, across the ring; the cap about where it crosses the path."""
+    radius, half = size / 2, width / 2
+    across, down = COLUMNS - x - radius, ROWS - y - radius
+    for angle in angles:
+        radians = np.radians(angle / 64)
+        out = across * np.cos(radians) - down * np.sin(radians)
+        ahead = -across * np.sin(radians) - down * np.cos(radians)
+        if ((np.abs(ahead) < near) & (radius - half - near < out) & (out < radius + half + near)).any():
+            return True
+        out -= radius
+        if cap == X.CapRound and (np.abs(np.hypot(out, ahead) - half) < near).any():
+            return True
+        if cap == X.CapProjecting:
+            sides = (np.abs(np.abs(out) - half) < near) & (np.abs(ahead) < half + near)
+            if (sides | (np.abs(np.abs(ahead) - half) < near) & (np.abs(out) < half + near)).any():
+                return True
+    return False
+
+
+def ellipse_dash_verdicts(x, y, width, height, start, extent, line, dashes, offset, margin=0.02):
+    """What an on-off dashed wide arc of an ellipse with butt caps must draw, and what it must not, where no closed form
+    gives its dash ends. The path's length is summed along it. A pixel's centre lies on the normal of each point at
+    which its distance to the ellipse turns, and is covered by those feet that lie within half the line's width. It
+    must be drawn where one of them lies more than `margin` of the path's length inside an on dash, and must not
+    where all lie that far inside gaps or outside the arc; pixels within `margin` of the ring's edges are not judged."""
+    half, across, up = line / 2, width / 2, height / 2
+    extent = int(np.clip(extent, -FULL_TURN, FULL_TURN))
+    turn = np.linspace(0, 2 * np.pi, 200001)
+    speed = np.hypot(across * np.sin(turn), up * np.cos(turn))
+    run = np.concatenate([[0], np.cumsum((speed[1:] + speed[:-1]) / 2 * np.diff(turn))])
+
+    def length_to(t):
+        return np.floor(t / (2 * np.pi)) * run[-1] + np.interp(t % (2 * np.pi), turn, run)
+
+    first, way = np.radians(start / 64), 1 if extent >= 0 else -1
+    length = abs(length_to(first + np.radians(extent / 64)) - length_to(first))
+    pieces = dash_pieces(length, dashes, offset)
+    ends = np.array([last for _, last, _ in pieces[:-1]] + [0, length])
+    if abs(extent) == FULL_TURN and pieces[0][2] == pieces[-1][2]:
+        ends = ends[:-2]
+
+    # Where the distance turns, along the whole ellipse: the roots of its derivative, bracketed, then halved. Only
+    # the pixels between the ellipses a little more than half the line's width outside and inside it can be covered.
+    u, v = COLUMNS - x - across, y + up - ROWS
+    reach = half + margin + 1
+    near = (u / (across + reach)) ** 2 + (v / (up + reach)) ** 2 < 1
+    if min(across, up) > reach:
+        near &= (u / (across - reach)) ** 2 + (v / (up - reach)) ** 2 > 1
+    rows, columns = np.nonzero(near)
+    u, v = u[near], v[near]
+
+    def slope(t, u, v):
+        return (up * up - across * across) * np.sin(t) * np.cos(t) + across * u * np.sin(t) - up * v * np.cos(t)
+
+    samples = np.linspace(0, 2 * np.pi, 1025)
+    signs = slope(samples, u[:, None], v[:, None]) < 0
+    pixel, nth = np.nonzero(signs[:, :-1] != signs[:, 1:])
+    row, column = rows[pixel], columns[pixel]
+    u, v, low, high, below = u[pixel], v[pixel], samples[nth], samples[nth + 1], signs[pixel, nth]
+    for _ in range(40):
+        middle = (low + high) / 2
+        ahead = (slope(middle, u, v) < 0) == below
+        low, high = np.where(ahead, middle, low), np.where(ahead, high, middle)
+    foot = (low + high) / 2
+    distance = np.hypot(across * np.cos(foot) - u, up * np.sin(foot) - v)
+
+    # Each foot's place along the path, and whether it lies well inside an on dash, or well off the drawn ones.
+    place = way * (length_to(foot) - length_to(first)) % run[-1]
+    inside = place <= length
+    parity = np.zeros(place.shape, int)
+    for start_of, end_of, odd in pieces:
+        parity[(start_of <= place) & (place < end_of)] = odd
+    clear = np.min(np.abs(place[:, None] - np.concatenate([ends, ends + run[-1], ends - run[-1]])), axis=1) > margin
+    drawn = inside & (parity == 0)
+    covers, within = distance < half + margin, distance < half - margin
+
+    def somewhere(feet):
+        pixels = box(0, 0, 0, 0)
+        pixels[row[feet], column[feet]] = True
+        return pixels
+
+    return somewhere(within & drawn & clear), somewhere(within) & ~somewhere(covers & (drawn | ~clear))
+
+
 def circle_point(x, y, size, angle):
     radians = np.radians(angle / 64)
     return x + size / 2 * (1 + np.cos(radians)), y + size / 2 * (1 - np.sin(radians))

@@ -231,6 +231,104 @@ def test_the_dashes_of_a_wide_arc_in_one_colour_draw_the_solid_arc(server):
         assert np.array_equal(*drawn), (arc, line, values[X.GCCapStyle], picture(drawn[0] ^ drawn[1]))
 
 
+# Wide dashed arcs of circles with pixels' centres a few hundredths of a pixel or less from a dash end, found in the
+# wild: by arc (x, y, size, angle1, angle2), line width, cap, dash list and offset. In the first, (34, 9) lies 11.987
+# along the path, inside the dash from 8 to 12. Extents of more than a turn draw a turn.
+CIRCLE_DASH_ENDS = [((2, 2, 36, 0, 5760), 3, X.CapButt, [4, 4], 0),
+                    ((24, -4, 31, -15836, -14999), 15, X.CapButt, [2, 1], 11),
+                    ((3, -10, 56, -22023, -23511), 7, X.CapButt, [7], 4),
+                    ((-1, 9, 38, 19209, -19637), 7, X.CapButt, [5], 27),
+                    ((4, 3, 37, 13290, -22565), 17, X.CapButt, [2, 6], 30),
+                    ((-5, -5, 35, 7088, 19603), 15, X.CapRound, [10, 5, 4], 15),
+                    ((-5, 21, 35, 11478, 27699), 11, X.CapRound, [9], 9),
+                    ((17, 7, 36, -21479, 25447), 18, X.CapRound, [5], 20),
+                    ((7, 5, 39, -6862, 25557), 8, X.CapProjecting, [1, 10, 2], 16),
+                    ((-6, 0, 53, -1094, -10793), 8, X.CapProjecting, [9, 4, 7, 12], 27),
+                    ((6, 6, 49, -16172, -24729), 17, X.CapProjecting, [6, 5, 9, 4], 19)]
+
+
+def dashed_circles(seed, count):
+    """The cases above, then random wide dashed arcs of circles, a quarter of them of more than a turn."""
+    rng = np.random.default_rng(seed)
+    cases = list(CIRCLE_DASH_ENDS)
+    for _ in range(count):
+        size, width = int(rng.integers(10, 61)), int(rng.integers(2, 21))
+        x, y = int(rng.integers(-10, WIDTH - size + 10)), int(rng.integers(-10, HEIGHT - size + 10))
+        angles = int(rng.integers(-23040, 23040)), int(rng.choice([-1, 1]) * rng.integers(1, 30000))
+        dashes = [int(v) for v in rng.integers(1, 13, int(rng.integers(1, 5)))]
+        cases.append(((x, y, size, *angles), width, int(rng.integers(1, 4)), dashes, int(rng.integers(0, 31))))
+    return cases
+
+
+def drawn_arc(client, arc, values, dashes):
+    """The pixels that one arc sets on a clear pixmap, through a GC of `values` with a dash list and offset."""
+    if not hasattr(client, "arc_scratch"):
+        pixmap = client.create_pixmap(WIDTH, HEIGHT)
+        client.arc_scratch = pixmap, client.create_gc(pixmap, {X.GCForeground: 0})
+    pixmap, clear = client.arc_scratch
+    gc = client.create_gc(pixmap, values)
+    client.send(Op.SetDashes, "IHH", gc, dashes[1], len(dashes[0]), tail=bytes(dashes[0]))
+    client.fill(pixmap, clear, (0, 0, WIDTH, HEIGHT))
+    client.send(Op.PolyArc, "IIhhHHhh", pixmap, gc, *arc)
+    client.send(Op.FreeGC, "I", gc)
+    return client.get_pixels(pixmap, 0, 0, WIDTH, HEIGHT)
+
+
+def test_wide_dashes_of_a_circle_end_where_the_length_of_its_path_runs_out(server):
+    """Each on dash is the wide arc from where the path's true length reaches its start to where it reaches its end,
+    at angles that need be no whole 64ths of a degree, with the cap at both ends: the cases above, then random ones.
+    Those with a pixel's centre within 1e-6 of the face or the cap of a dash end inside the arc are left out, as the
+    model cannot judge them; the ring's edges and the arc's own ends hold the pixels on them that the rule gives them,
+    as a solid arc's do."""
+    client = server.client()
+    for nth, ((x, y, size, start, extent), width, cap, dashes, offset) in enumerate(dashed_circles(23, 300)):
+        expected = model.dashed_circle_arc(x, y, size, start, extent, width, cap, dashes, offset)
+        assert expected is not None or nth >= len(CIRCLE_DASH_ENDS)
+        if expected is None:
+            continue
+        values = {X.GCForeground: 1, X.GCLineWidth: width, X.GCCapStyle: cap, X.GCLineStyle: X.LineOnOffDash}
+        drawn = drawn_arc(client, (x, y, size, size, start, extent), values, (dashes, offset)) != 0
+        case = (x, y, size, start, extent), width, cap, dashes, offset
+        assert np.array_equal(drawn, expected), (case, picture(drawn ^ expected))
+
+
+def test_wide_double_dashes_of_a_circle_take_turns_in_two_colours(server):
+    """The even dashes in the foreground and the odd ones in the background, meeting with butt ends, and the caps at
+    the arc's ends only: the cases above, then random ones, but for those where a pixel could take either colour."""
+    client = server.client()
+    values = {X.GCForeground: 1, X.GCBackground: 2, X.GCLineStyle: X.LineDoubleDash}
+    for (x, y, size, start, extent), width, cap, dashes, offset in dashed_circles(29, 300):
+        expected = model.dashed_circle_arc(x, y, size, start, extent, width, cap, dashes, offset, double=True)
+        if expected is None:
+            continue
+        line = {**values, X.GCLineWidth: width, X.GCCapStyle: cap}
+        drawn = drawn_arc(client, (x, y, size, size, start, extent), line, (dashes, offset))
+        expected = np.where(expected[0], 1, np.where(expected[1], 2, 0))
+        case = (x, y, size, start, extent), width, cap, dashes, offset
+        assert np.array_equal(drawn, expected), (case, picture(drawn != expected))
+
+
+def test_wide_dashes_of_an_ellipse_end_where_the_length_of_its_path_runs_out(server):
+    """With butt caps, each pixel whose centre lies well within half the line's width of the path is drawn where the
+    foot of its normal lies well inside an on dash, measured along the path, and is left where all such feet lie
+    well inside gaps or outside the arc; those within a fiftieth of a pixel of a dash end or the ring's edges are
+    not judged. Random ellipses, some of more than a turn."""
+    client = server.client()
+    rng = np.random.default_rng(31)
+    for _ in range(100):
+        width, height = int(rng.integers(10, 61)), int(rng.integers(10, 46))
+        height += height == width
+        x, y = int(rng.integers(-5, WIDTH - width + 5)), int(rng.integers(-5, HEIGHT - height + 5))
+        angles = int(rng.integers(-23040, 23040)), int(rng.choice([-1, 1]) * rng.integers(1, 30000))
+        dashes, offset = [int(v) for v in rng.integers(1, 13, int(rng.integers(1, 5)))], int(rng.integers(0, 31))
+        line = int(rng.integers(2, 21))
+        must, must_not = model.ellipse_dash_verdicts(x, y, width, height, *angles, line, dashes, offset)
+        values = {X.GCForeground: 1, X.GCLineWidth: line, X.GCLineStyle: X.LineOnOffDash}
+        drawn = drawn_arc(client, (x, y, width, height, *angles), values, (dashes, offset)) != 0
+        wrong = must & ~drawn | must_not & drawn
+        assert not wrong.any(), ((x, y, width, height, *angles), line, dashes, offset, picture(wrong))
+
+
 # Wide lines along the slopes of whole right triangles, whose lengths are whole, so that pixels' centres lie on their
 # sides, the faces of projecting caps, bevels, dash ends and the outlines of round caps centred on them; and round
 # joins beside segments shorter than half the line's width. Found in the wild: path, width, cap, join, and the dash
