@@ -330,7 +330,7 @@ def near_arc_dash_edges(x, y, size, angles, width, cap, near=1e-6):
     return False
 
 
-def ellipse_dash_verdicts(x, y, width, height, start, extent, line, dashes, offset, margin=0.02):
+def ellipse_dash_verdicts(x, y, width, height, start, extent, line, dashes, offset, margin=0.002):
     """What an on-off dashed wide arc of an ellipse with butt caps must draw, and what it must not, where no closed form
     gives its dash ends. The path's length is summed along it. A pixel's centre lies on the normal of each point at
     which its distance to the ellipse turns, and is covered by those feet that lie within half the line's width. It

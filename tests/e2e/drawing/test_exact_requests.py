@@ -311,7 +311,7 @@ def test_wide_double_dashes_of_a_circle_take_turns_in_two_colours(server):
 def test_wide_dashes_of_an_ellipse_end_where_the_length_of_its_path_runs_out(server):
     """With butt caps, each pixel whose centre lies well within half the line's width of the path is drawn where the
     foot of its normal lies well inside an on dash, measured along the path, and is left where all such feet lie
-    well inside gaps or outside the arc; those within a fiftieth of a pixel of a dash end or the ring's edges are
+    well inside gaps or outside the arc; those within 0.002 of a pixel of a dash end or the ring's edges are
     not judged. Random ellipses, some of more than a turn."""
     client = server.client()
     rng = np.random.default_rng(31)
