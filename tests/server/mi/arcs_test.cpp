@@ -183,6 +183,20 @@ TEST_F(WideArcs, an_arc_of_no_extent_is_not_a_circle) {
   EXPECT_LE(std::ranges::count(picture, 1), 3);
 }
 
+TEST_F(WideArcs, an_on_off_arc_of_no_extent_has_both_its_caps_wherever_it_lies_in_the_pattern) {
+  style.lineWidth = 9;
+  style.lineStyle = LineOnOffDash;
+  style.dash = {4, 4};
+  for (const uint8_t cap : {CapRound, CapProjecting}) {
+    style.capStyle = cap;
+    style.dashOffset = 1;
+    const Picture inDash = draw(miPolyArc, Arcs{{10, 10, 20, 20, 0, 0}});
+    style.dashOffset = 5;
+    EXPECT_EQ(draw(miPolyArc, Arcs{{10, 10, 20, 20, 0, 0}}), inDash) << int{cap};
+    EXPECT_EQ(std::ranges::count(inDash, 1), cap == CapRound ? 69 : 81) << int{cap};
+  }
+}
+
 TEST_F(WideArcs, the_edge_of_a_huge_ellipse_is_in_its_place) {
   style.lineWidth = 10;
   for (const wire::Arc arc : Arcs{{-32737, 30, 65534, 65534, 0, kTurn},
