@@ -207,10 +207,14 @@ class Disc {
     const auto holds = [&](int64_t x) {
       const double across = static_cast<double>(x) - centre_.x;
       const double beyond = across * across + rowBeyond;
-      // Where the pattern carries part of a pixel from the segment before, the centre's place is a sum of lengths
-      // that the weighing does not hold, and the doubles decide.
-      if (std::abs(beyond) > near || exact_->shift != 0) return beyond < 0;
-      return HoldsExactly(*exact_, diameter_, x, row);
+      if (std::abs(beyond) > near) return beyond < 0;
+      if (exact_->shift == 0) return HoldsExactly(*exact_, diameter_, x, row);
+      // Where the pattern carries part of a pixel from the segment before, the centre's place is a sum of roots that
+      // the weighing does not hold. Such a sum comes this near a pixel's centre only where its roots cancel, so the
+      // pixel lies on the outline, where the inside lies to the right of the left half, and below the top.
+      const double onOutline = kOnTheOutline * (radius_ + 1);
+      if (std::abs(beyond) > onOutline) return beyond < 0;
+      return std::abs(across) > onOutline ? across < 0 : down < 0;
     };
     // A row that seems to miss the disc may just touch it.
     if (left > right) right = (left = ceilToInt(centre_.x)) - 1;
@@ -239,6 +243,7 @@ class Disc {
   }
 
   static constexpr double kNearTheOutline = 1e-6;
+  static constexpr double kOnTheOutline = 1e-9;
   static constexpr double kNearAWholeColumn = 1e-7;
 
   SpanSink& out_;

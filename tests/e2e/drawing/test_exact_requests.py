@@ -434,6 +434,9 @@ DASHES_ACROSS_VERTICES += [([(27, 30), (27, 27), (27, 24), (15, 29), (27, 34)], 
 DASHES_ACROSS_VERTICES += [([(47, 33), (49, 33), (54, 45)], 16, X.CapRound, X.JoinBevel, [200], 0),
                            ([(51, 38), (43, 17), (45, 45)], 9, X.CapButt, X.JoinRound, [2, 3, 7], 7),
                            ([(40, 11), (18, 34), (42, 0)], 12, X.CapRound, X.JoinMiter, [10], 11)]
+# A round cap whose centre lies a sum of two roots along the path, which cancel: (30, 25) lies on its outline, with the
+# inside to its left, and is left out.
+DASHES_ACROSS_VERTICES += [([(32, 27), (29, 28), (28, 31), (29, 35)], 12, X.CapRound, X.JoinRound, [13, 11, 12, 1], 18)]
 
 
 def test_wide_dashes_along_a_path_are_solid_lines_joined_where_they_run_through_a_vertex(server):
