@@ -3,6 +3,7 @@
 import contextlib
 import ctypes
 import os
+import random
 import socket
 import struct
 from concurrent.futures import ThreadPoolExecutor
@@ -36,15 +37,28 @@ def is_closed(connection):
     return True
 
 
+def free_ports_below_the_ephemeral_range(count):
+    """Free ports that the system hands out for no bind of port 0 or outgoing connection, so that no other test takes
+    one of them once they are let go, as it may an ephemeral one."""
+    lowest_ephemeral = int(Path("/proc/sys/net/ipv4/ip_local_port_range").read_text().split()[0])
+    ports, below = [], range(max(1024, lowest_ephemeral - 20000), lowest_ephemeral)
+    for port in random.Random().sample(below, min(200, len(below))):
+        with socket.socket() as probe, contextlib.suppress(OSError):
+            probe.bind(("127.0.0.1", port))
+            ports.append(port)
+        if len(ports) == count:
+            return ports
+    raise AssertionError("no free ports below the ephemeral range")
+
+
 class Host:
     """Both daemons, and stand-ins for the reserved ports. A daemon refuses connections until it is told to listen."""
 
     def __init__(self, sockets):
         self._sockets = sockets
-        self._bound = {port: self._bind() for port in (RSH, REXEC, *RESERVED_PORTS)}
+        self._bound = {port: self._bind() for port in (RSH, REXEC)}
         self.ports = {port: bound.getsockname()[1] for port, bound in self._bound.items()}
-        for port in RESERVED_PORTS:
-            self._bound.pop(port).close()
+        self.ports.update(zip(RESERVED_PORTS, free_ports_below_the_ephemeral_range(len(RESERVED_PORTS))))
         self.arguments = [word for port, real in self.ports.items() for word in ("--port", f"{port}={real}")]
 
     def _bind(self):
