@@ -63,6 +63,22 @@ class DegreesInSight {
     return false;
   }
 
+  // Where the path from an angle toward `end` first comes into sight: the angle itself where it is in sight, or
+  // `end` where the path never is.
+  double sightFrom(double angle, double end) const {
+    const auto seen = [this](int64_t degree) { return seen_[(degree % 360 + 360) % 360]; };
+    if (end > angle) {
+      for (auto degree = floorToInt(angle / 64); degree * 64.0 < end; ++degree) {
+        if (seen(degree)) return std::max(angle, degree * 64.0);
+      }
+    } else {
+      for (auto degree = ceilToInt(angle / 64) - 1; (degree + 1) * 64.0 > end; --degree) {
+        if (seen(degree)) return std::min(angle, (degree + 1) * 64.0);
+      }
+    }
+    return end;
+  }
+
  private:
   std::bitset<360> seen_;
 };
@@ -219,6 +235,16 @@ class ChainPainter {
     const double length = map.angleToLength(mirrored(end)) - origin;
     double toAngle = start;
     for (double from = 0; from < length && !(alone && ends_.full());) {
+      // The dashes out of sight are stepped over whole, but for the first and the last, which the chain's joins and
+      // caps take.
+      if (const double sight = inSight.sightFrom(toAngle, end); from > 0 && sight != toAngle) {
+        const double sightFrom = sight == end ? length : map.angleToLength(mirrored(sight)) - origin;
+        const double before = from;
+        for (; from + dash_.remaining() < sightFrom && from + dash_.remaining() < length; dash_.next()) {
+          from += dash_.remaining();
+        }
+        if (from != before) toAngle = mirrored(map.lengthToAngle(origin + from));
+      }
       const double reach = from + dash_.remaining();
       const double to = std::min(reach, length);
       const double fromAngle = toAngle;

@@ -329,6 +329,37 @@ def test_wide_dashes_of_an_ellipse_end_where_the_length_of_its_path_runs_out(ser
         assert not wrong.any(), ((x, y, width, height, *angles), line, dashes, offset, picture(wrong))
 
 
+def test_the_dashes_of_a_large_arc_fall_alike_however_little_of_it_is_in_sight(server):
+    """Dashes out of sight are stepped over whole: chains of large dashed arcs that pass through a small bitmap draw
+    there what they draw in the same corner of one that holds much more of them."""
+    client = server.client()
+    rng = np.random.default_rng(37)
+    small, large = (client.create_pixmap(side, side, 1) for side in (WIDTH, 1200))
+    clear = {bitmap: client.create_gc(bitmap, {X.GCForeground: 0}) for bitmap in (small, large)}
+    for nth in range(60):
+        width = int(rng.integers(100, 2000))
+        height = width if nth % 2 else int(rng.integers(100, 2000))
+        x, y = int(rng.integers(-width, WIDTH)), int(rng.integers(-height, HEIGHT))
+        start = int(rng.integers(-23040, 23040))
+        arcs = []
+        for _ in range(int(rng.integers(1, 4))):
+            extent = int(rng.integers(-30000, 30000))
+            arcs += [x, y, width, height, start, extent]
+            start = (start + int(np.clip(extent, -23040, 23040)) + 32768) % 65536 - 32768
+        dashes, offset = [int(v) for v in rng.integers(1, 20, int(rng.integers(1, 5)))], int(rng.integers(0, 40))
+        values = {X.GCForeground: 1, X.GCLineWidth: int(rng.integers(0, 30)), X.GCCapStyle: int(rng.integers(0, 4)),
+                  X.GCJoinStyle: int(rng.integers(0, 3)), X.GCLineStyle: X.LineOnOffDash}
+        drawn = []
+        for bitmap in small, large:
+            gc = client.create_gc(bitmap, values)
+            client.send(Op.SetDashes, "IHH", gc, offset, len(dashes), tail=bytes(dashes))
+            client.fill(bitmap, clear[bitmap], (0, 0, WIDTH, HEIGHT))
+            client.send(Op.PolyArc, f"II{len(arcs)}h", bitmap, gc, *arcs)
+            client.send(Op.FreeGC, "I", gc)
+            drawn.append(client.get_pixels(bitmap, 0, 0, WIDTH, HEIGHT))
+        assert np.array_equal(*drawn), (arcs, values, dashes, offset, picture(drawn[0] != drawn[1]))
+
+
 # Wide lines along the slopes of whole right triangles, whose lengths are whole, so that pixels' centres lie on their
 # sides, the faces of projecting caps, bevels, dash ends and the outlines of round caps centred on them; and round
 # joins beside segments shorter than half the line's width. Found in the wild: path, width, cap, join, and the dash
