@@ -235,9 +235,10 @@ class ChainPainter {
     const double length = map.angleToLength(mirrored(end)) - origin;
     double toAngle = start;
     for (double from = 0; from < length && !(alone && ends_.full());) {
-      // The dashes out of sight are stepped over whole, but for the first and the last, which the chain's joins and
-      // caps take.
-      if (const double sight = inSight.sightFrom(toAngle, end); from > 0 && sight != toAngle) {
+      // The dashes out of sight, or all where no more can show, are stepped over whole, but for the first and the
+      // last, which the chain's joins and caps take.
+      const double sight = bodies_.full() || ends_.full() ? end : inSight.sightFrom(toAngle, end);
+      if (from > 0 && sight != toAngle) {
         const double sightFrom = sight == end ? length : map.angleToLength(mirrored(sight)) - origin;
         const double before = from;
         for (; from + dash_.remaining() < sightFrom && from + dash_.remaining() < length; dash_.next()) {
