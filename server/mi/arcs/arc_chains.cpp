@@ -216,9 +216,9 @@ class ChainPainter {
   // The caps at the arc's own two ends are the chain's affair. Nothing depends on the dashes of an arc that is `alone`.
   EndPieces drawDashes(const wire::Arc& arc, bool alone) {
     EndPieces pieces{{arc, dashPhase()}, {arc, dashPhase()}};
-    // An arc of no extent is drawn wherever it lies in the pattern, with the caps at both its ends.
+    // An arc of no extent lies in one dash, which gives it the caps at both its ends; in a gap of an on-off line it
+    // has none, as a line of no length has none.
     if (arc.angle2 == 0) {
-      if (!doubled_) pieces.first.phase = pieces.last.phase = DashPhase::Even;
       drawBody(pieces.last);
       return pieces;
     }

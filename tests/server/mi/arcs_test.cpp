@@ -183,7 +183,8 @@ TEST_F(WideArcs, an_arc_of_no_extent_is_not_a_circle) {
   EXPECT_LE(std::ranges::count(picture, 1), 3);
 }
 
-TEST_F(WideArcs, an_on_off_arc_of_no_extent_has_both_its_caps_wherever_it_lies_in_the_pattern) {
+// As a line of no length does, in a dash and in a gap.
+TEST_F(WideArcs, an_on_off_arc_of_no_extent_has_both_its_caps_in_a_dash_and_none_in_a_gap) {
   style.lineWidth = 9;
   style.lineStyle = LineOnOffDash;
   style.dash = {4, 4};
@@ -191,9 +192,13 @@ TEST_F(WideArcs, an_on_off_arc_of_no_extent_has_both_its_caps_wherever_it_lies_i
     style.capStyle = cap;
     style.dashOffset = 1;
     const Picture inDash = draw(miPolyArc, Arcs{{10, 10, 20, 20, 0, 0}});
-    style.dashOffset = 5;
-    EXPECT_EQ(draw(miPolyArc, Arcs{{10, 10, 20, 20, 0, 0}}), inDash) << int{cap};
+    const Path point{{30, 20}, {30, 20}};  // The arc's one point, at 0 degrees.
+    EXPECT_EQ(inDash,
+              draw([&](DrawableRec& drawable, GCRec& gc) { gc.ops->Polylines(drawable, gc, CoordModeOrigin, point); }))
+        << int{cap};
     EXPECT_EQ(std::ranges::count(inDash, 1), cap == CapRound ? 69 : 81) << int{cap};
+    style.dashOffset = 5;
+    EXPECT_EQ(draw(miPolyArc, Arcs{{10, 10, 20, 20, 0, 0}}), PictureOf({})) << int{cap};
   }
 }
 
