@@ -1,5 +1,6 @@
 #include "server/mi/arcs/arc_chains.h"
 
+#include <array>
 #include <bitset>
 #include <cmath>
 #include <optional>
@@ -147,6 +148,10 @@ class LastPixel {
   std::bitset<kCandidates> held_;
 };
 
+enum class DashPhase { Even, Odd };
+
+constexpr size_t PhaseIndex(DashPhase phase) { return phase == DashPhase::Even ? 0 : 1; }
+
 // An arc, or one dash or gap of it.
 struct Piece {
   ArcPiece arc;
@@ -157,19 +162,34 @@ struct EndPieces {
   Piece first, last;
 };
 
+// What the dashes of one phase draw. The bodies are kept apart from the rest, since an arc may take a pixel back from
+// the bodies but not from a cap, a join or an earlier chain.
+struct PhaseGroups {
+  PhaseGroups(BoxRec bounds, int lineWidth, uint8_t capStyle)
+      : bodies(bounds), ends(bounds), caps(ends, lineWidth, capStyle) {}
+  PhaseGroups(const PhaseGroups&) = delete;
+  PhaseGroups& operator=(const PhaseGroups&) = delete;
+
+  bool isFull() const { return bodies.full() || ends.full(); }
+
+  SpanGroup bodies, ends;
+  ArcCaps caps;
+};
+
+// Draws the even dashes in the foreground, and those of a double dash's odd phase too, in the background unless the
+// fill is a tile or an opaque stipple. A solid line is one even dash.
 class ChainPainter {
  public:
-  ChainPainter(DrawableRec& drawable, GCRec& gc, DashPhase phase)
+  ChainPainter(DrawableRec& drawable, GCRec& gc)
       : drawable_(drawable),
         gc_(gc),
-        phase_(phase),
         lineWidth_(std::max<int>(gc.lineWidth, 1)),
         doubled_(gc.lineStyle == LineDoubleDash),
         dashStart_(gc),
         dash_(gc),
-        bodies_(DrawableBounds(drawable)),
-        ends_(bodies_.bounds()),
-        caps_(ends_, lineWidth_, gc.capStyle) {
+        groups_{
+            {{DrawableBounds(drawable), lineWidth_, gc.capStyle}, {DrawableBounds(drawable), lineWidth_, gc.capStyle}}},
+        foreground_(drawable, gc) {
     if (gc.lineStyle != LineSolid) dashStart_.cursor.miStepDash(gc.dashOffset);
   }
 
@@ -182,10 +202,15 @@ class ChainPainter {
       const bool runsOn = RunsOn(arcs, index);
       if (!chain) dash_ = dashStart_;
 
-      std::optional<LastPixel> last;
-      if (leavesOutLast(arc)) last.emplace(IsFlat(arc) ? ends_ : bodies_, arc);
+      // By the phase that the arc may end in.
+      std::array<std::optional<LastPixel>, 2> last;
+      for (const DashPhase phase : {DashPhase::Even, DashPhase::Odd}) {
+        PhaseGroups& groups = in(phase);
+        if (leavesOutLast(arc) && isInked(phase))
+          last[PhaseIndex(phase)].emplace(IsFlat(arc) ? groups.ends : groups.bodies, arc);
+      }
       const EndPieces pieces = gc_.lineStyle == LineSolid ? drawSolid(arc) : drawDashes(arc, !chain && !runsOn);
-      if (last && isInked(pieces.last) && pieces.last.phase == phase_) last->leaveOut();
+      if (std::optional<LastPixel>& pixel = last[PhaseIndex(pieces.last.phase)]) pixel->leaveOut();
       if (chain) link(chain->last, pieces.first);
       chain = {chain ? chain->first : pieces.first, pieces.last};
       if (runsOn) continue;
@@ -195,17 +220,21 @@ class ChainPainter {
     }
     if (chain) link(chain->last, chain->first);
     endChain();
-    ends_.fill(drawable_, gc_);
+    fillChains();
   }
 
  private:
   DashPhase dashPhase() const { return dash_.cursor.inGap() ? DashPhase::Odd : DashPhase::Even; }
-  bool isFinished() const { return ends_.full() && !ShowsDoubleDrawing(gc_.alu); }
-  bool isInked(const Piece& piece) const { return doubled_ || piece.phase == DashPhase::Even; }
+  bool isFinished() const { return isFull() && !ShowsDoubleDrawing(gc_.alu); }
   bool leavesOutLast(const wire::Arc& arc) const {
     return gc_.lineWidth == 0 && gc_.capStyle == CapNotLast && arc.angle2 != 0 && !IsFullTurn(arc);
   }
-  bool adds(DashPhase phase) const { return phase == phase_ && !bodies_.full() && !ends_.full(); }
+  bool isInked(DashPhase phase) const { return doubled_ || phase == DashPhase::Even; }
+  PhaseGroups& in(DashPhase phase) { return groups_[PhaseIndex(phase)]; }
+  const PhaseGroups& in(DashPhase phase) const { return groups_[PhaseIndex(phase)]; }
+  bool adds(DashPhase phase) const { return isInked(phase) && !in(phase).isFull(); }
+  // Whether nothing more can be added.
+  bool isFull() const { return !adds(DashPhase::Even) && !adds(DashPhase::Odd); }
 
   EndPieces drawSolid(const wire::Arc& arc) {
     const Piece whole{arc, DashPhase::Even};
@@ -224,7 +253,7 @@ class ChainPainter {
     }
     if (IsFlat(arc)) return drawFlatDashes(arc, alone, pieces);
     const DashMapRec map(arc.width, arc.height);
-    const DegreesInSight inSight(bodies_, arc, map, lineWidth_);
+    const DegreesInSight inSight(in(DashPhase::Even).bodies, arc, map, lineWidth_);
     if (alone && !inSight.any()) return pieces;
 
     // Each dash ends where its length along the path runs out. A clockwise arc is measured in the mirror image.
@@ -234,10 +263,10 @@ class ChainPainter {
     const double origin = map.angleToLength(mirrored(start));
     const double length = map.angleToLength(mirrored(end)) - origin;
     double toAngle = start;
-    for (double from = 0; from < length && !(alone && ends_.full());) {
+    for (double from = 0; from < length && !(alone && isFull());) {
       // The dashes out of sight, or all where no more can show, are stepped over whole, but for the first and the
       // last, which the chain's joins and caps take.
-      const double sight = bodies_.full() || ends_.full() ? end : inSight.sightFrom(toAngle, end);
+      const double sight = isFull() ? end : inSight.sightFrom(toAngle, end);
       if (from > 0 && sight != toAngle) {
         const double sightFrom = sight == end ? length : map.angleToLength(mirrored(sight)) - origin;
         const double before = from;
@@ -267,13 +296,13 @@ class ChainPainter {
   // Along a flat arc each dash is as long as the list says, to the pixel, as along a straight line.
   EndPieces drawFlatDashes(const wire::Arc& arc, bool alone, EndPieces pieces) {
     const FlatPath path(arc);
-    const std::vector<Interval> inSight = path.inSight(bodies_, lineWidth_);
+    const std::vector<Interval> inSight = path.inSight(in(DashPhase::Even).bodies, lineWidth_);
     if (alone && inSight.empty()) return pieces;
     pieces.first.arc = path.firstLeg();
     pieces.last.arc = path.lastLeg();
     // A whole step keeps the part of a pixel that the place carries, so the dashes out of sight can be stepped over
     // at once.
-    for (double from = 0; from < path.length() && !(alone && ends_.full());) {
+    for (double from = 0; from < path.length() && !(alone && isFull());) {
       if (const double skip = DistanceToSight(inSight, from, path.length()); skip >= 1) {
         dash_.cursor.miStepDash(static_cast<int64_t>(skip));
         from += std::floor(skip);
@@ -296,10 +325,11 @@ class ChainPainter {
 
   void drawFlatDash(const FlatPath& path, Interval stretch, const wire::Arc& arc, DashPhase phase) {
     if (!adds(phase)) return;
-    path.drawStretch(ends_, stretch, lineWidth_, gc_.lineWidth == 0);
+    PhaseGroups& groups = in(phase);
+    path.drawStretch(groups.ends, stretch, lineWidth_, gc_.lineWidth == 0);
     if (doubled_) return;
-    if (stretch.min != 0) caps_.miArcCap(path.faceAt(stretch.min, lineWidth_, ArcEnd::Start), arc);
-    if (stretch.max != path.length()) caps_.miArcCap(path.faceAt(stretch.max, lineWidth_, ArcEnd::End), arc);
+    if (stretch.min != 0) groups.caps.miArcCap(path.faceAt(stretch.min, lineWidth_, ArcEnd::Start), arc);
+    if (stretch.max != path.length()) groups.caps.miArcCap(path.faceAt(stretch.max, lineWidth_, ArcEnd::End), arc);
   }
 
   void drawDash(const Piece& dash, bool startsWithin, bool endsWithin) {
@@ -311,52 +341,64 @@ class ChainPainter {
 
   void drawBody(const Piece& piece) {
     if (!adds(piece.phase)) return;
-    if (IsFlat(piece.arc) && gc_.lineWidth == 0) return drawThinFlatArc(ends_, piece.arc);
-    if (IsFlat(piece.arc)) return drawZeroArc(ends_, piece.arc, lineWidth_);
-    drawArc(bodies_, piece.arc, lineWidth_, Intersection(bodies_.knownGaps(), ends_.knownGaps()));
+    PhaseGroups& groups = in(piece.phase);
+    if (IsFlat(piece.arc) && gc_.lineWidth == 0) return drawThinFlatArc(groups.ends, piece.arc);
+    if (IsFlat(piece.arc)) return drawZeroArc(groups.ends, piece.arc, lineWidth_);
+    drawArc(groups.bodies, piece.arc, lineWidth_, Intersection(groups.bodies.knownGaps(), groups.ends.knownGaps()));
   }
 
   void cap(const Piece& piece, ArcEnd end) {
-    if (adds(piece.phase)) caps_.miArcCap(piece.arc, end);
+    if (adds(piece.phase)) in(piece.phase).caps.miArcCap(piece.arc, end);
   }
 
   // A join between dashes of both phases takes the foreground.
   void link(const Piece& before, const Piece& after) {
-    if (!isInked(before) || !isInked(after)) {
+    if (!isInked(before.phase) || !isInked(after.phase)) {
       cap(before, ArcEnd::End);
       cap(after, ArcEnd::Start);
-    } else if (adds(before.phase == after.phase ? after.phase : DashPhase::Even)) {
-      miArcJoin(ends_, before.arc, after.arc, lineWidth_, gc_.joinStyle);
+    } else if (const DashPhase phase = before.phase == after.phase ? after.phase : DashPhase::Even; adds(phase)) {
+      miArcJoin(in(phase).ends, before.arc, after.arc, lineWidth_, gc_.joinStyle);
     }
   }
 
   // Where the dashes of a whole turn meet again, a double dash has a butt join.
   void capChain(const EndPieces& chain, bool fullTurn) {
     if (!fullTurn || (!doubled_ && chain.first.phase != chain.last.phase)) cap(chain.first, ArcEnd::Start);
-    if (!fullTurn || !isInked(chain.first)) cap(chain.last, ArcEnd::End);
+    if (!fullTurn || !isInked(chain.first.phase)) cap(chain.last, ArcEnd::End);
   }
 
   // Chains are drawn apart only where that shows. Otherwise each skips what those before it cover.
   void endChain() {
-    ends_.absorb(bodies_);
-    if (ShowsDoubleDrawing(gc_.alu)) ends_.fill(drawable_, gc_);
+    for (PhaseGroups& groups : groups_) groups.ends.absorb(groups.bodies);
+    if (ShowsDoubleDrawing(gc_.alu)) fillChains();
+  }
+
+  // The odd dashes first, so that the even ones take the pixels that both reach; where drawing a pixel twice shows,
+  // a chain is one shape, whose pixels are drawn once.
+  void fillChains() {
+    SpanGroup &even = in(DashPhase::Even).ends, &odd = in(DashPhase::Odd).ends;
+    if (!odd.empty()) {
+      if (ShowsDoubleDrawing(gc_.alu)) odd.leaveOut(even);
+      if (gc_.fillStyle != FillTiled && gc_.fillStyle != FillOpaqueStippled) foreground_.set(gc_.bgPixel);
+      odd.fill(drawable_, gc_);
+      foreground_.restore();
+    }
+    even.fill(drawable_, gc_);
   }
 
   DrawableRec& drawable_;
   GCRec& gc_;
-  const DashPhase phase_;
   const int lineWidth_;
   const bool doubled_;
   DashPlace dashStart_, dash_;
-  // Kept apart, since an arc may take a pixel back from the bodies but not from a cap, a join or an earlier chain.
-  SpanGroup bodies_, ends_;
-  ArcCaps caps_;
+  std::array<PhaseGroups, 2> groups_;  // Even, then odd.
+  ForegroundSwitch foreground_;
 };
 
 }  // namespace
 
-void DrawArcChains(DrawableRec& drawable, GCRec& gc, std::span<const wire::Arc> arcs, DashPhase phase) {
-  ChainPainter(drawable, gc, phase).draw(arcs);
+void DrawArcChains(DrawableRec& drawable, GCRec& gc, std::span<const wire::Arc> arcs) {
+  ChainPainter(drawable, gc).draw(arcs);
 }
 
 }  // namespace quorix

@@ -10,10 +10,9 @@
 
 namespace quorix {
 
-enum class DashPhase { Even, Odd };
-
-// Draws the dashes of one phase, in the GC's present foreground. A solid line is one even dash.
-void DrawArcChains(DrawableRec& drawable, GCRec& gc, std::span<const wire::Arc> arcs, DashPhase phase);
+// Draws the arcs' even dashes in the foreground and a double dash's odd ones in the background, or both in the GC's
+// tile or opaque stipple. A solid line is one even dash.
+void DrawArcChains(DrawableRec& drawable, GCRec& gc, std::span<const wire::Arc> arcs);
 
 }  // namespace quorix
 

@@ -32,13 +32,6 @@ std::span<const wire::Arc> DrawLeadingEllipses(DrawableRec& drawable, GCRec& gc,
   return arcs;
 }
 
-void DrawOddDashes(DrawableRec& drawable, GCRec& gc, std::span<const wire::Arc> arcs) {
-  ForegroundSwitch foreground(drawable, gc);
-  if (gc.fillStyle != FillTiled && gc.fillStyle != FillOpaqueStippled) foreground.set(gc.bgPixel);
-  DrawArcChains(drawable, gc, arcs, DashPhase::Odd);
-  foreground.restore();
-}
-
 }  // namespace
 
 void miPolyArc(DrawableRec& drawable, GCRec& gc, std::span<const wire::Arc> arcs) {
@@ -47,8 +40,7 @@ void miPolyArc(DrawableRec& drawable, GCRec& gc, std::span<const wire::Arc> arcs
     return DrawThinSolidArcs(drawable, gc, arcs);
   }
   if (gc.lineStyle == LineSolid) arcs = DrawLeadingEllipses(drawable, gc, arcs);
-  if (gc.lineStyle == LineDoubleDash) DrawOddDashes(drawable, gc, arcs);
-  DrawArcChains(drawable, gc, arcs, DashPhase::Even);
+  DrawArcChains(drawable, gc, arcs);
 }
 
 }  // namespace quorix

@@ -48,6 +48,8 @@ SpanSink& WidePen::in(Ink ink) {
 
 void WidePen::finish() {
   direct_.flush();
+  // The line is one shape, whose pixels are drawn once: where dashes of both kinds reach, in the foreground.
+  if (ShowsDoubleDrawing(gc_.alu)) bgGroup_.leaveOut(fgGroup_);
   if (!bgGroup_.empty()) {
     foreground_.set(gc_.bgPixel);
     bgGroup_.fill(drawable_, gc_);

@@ -57,6 +57,14 @@ void PixelSet::remove(int x, int y) {
   forgetGaps();
 }
 
+void PixelSet::remove(const PixelSet& other) {
+  for (int y = 0; y < bounds_.height(); ++y) {
+    if (rows_[y].empty() || other.rows_[y].empty()) continue;
+    for (int i = 0; i < wordsInRow_; ++i) rows_[y][i] &= ~other.rows_[y][i];
+  }
+  forgetGaps();
+}
+
 bool PixelSet::holds(Span span) const {
   const Row& row = rows_[span.y - bounds_.y1];
   if (row.empty()) return false;

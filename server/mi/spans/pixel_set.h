@@ -18,6 +18,8 @@ class PixelSet {
   void add(Span span);
   void add(const PixelSet& other);
   void remove(int x, int y);
+  // Takes out every pixel that the other holds. Both have the same bounds.
+  void remove(const PixelSet& other);
 
   bool holds(Span span) const;
   // A box round all the pixels that the set lacks. Empty when it lacks none.

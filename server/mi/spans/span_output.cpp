@@ -94,6 +94,14 @@ void SpanGroup::absorb(SpanGroup& other) {
   other.clear();
 }
 
+void SpanGroup::leaveOut(SpanGroup& other) {
+  if (empty() || other.empty()) return;
+  gaps();
+  other.gaps();
+  pixels_->remove(*other.pixels_);
+  gaps_ = whole_;
+}
+
 void SpanGroup::fill(DrawableRec& drawable, GCRec& gc) {
   const auto draw = [&] {
     if (!spans_.empty()) gc.ops->FillSpans(drawable, gc, spans_);

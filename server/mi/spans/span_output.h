@@ -96,6 +96,8 @@ class SpanGroup final : public SpanSink {
   void removePixel(int64_t x, int64_t y);
   // Takes over the other group's pixels.
   void absorb(SpanGroup& other);
+  // Leaves out every pixel that the other holds. Both have the same bounds.
+  void leaveOut(SpanGroup& other);
   // Draws top to bottom and left to right, and leaves the group empty.
   void fill(DrawableRec& drawable, GCRec& gc);
 
