@@ -278,7 +278,9 @@ class ChainPainter {
       const double reach = from + dash_.remaining();
       const double to = std::min(reach, length);
       const double fromAngle = toAngle;
+      // Rounding may not carry a dash that ends a hair short of the arc's end past it.
       toAngle = to == length ? end : mirrored(map.lengthToAngle(origin + to));
+      if ((toAngle - end) * (end - start) > 0) toAngle = end;
       pieces.last.arc = ArcPiece(arc, NormalAngle(fromAngle), toAngle - fromAngle);
       pieces.last.phase = dashPhase();
       if (from == 0) pieces.first = pieces.last;

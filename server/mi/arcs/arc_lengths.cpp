@@ -15,6 +15,7 @@ constexpr double kSettled = 1e-10;  // In pixels along the path.
 // on until the arguments are so nearly equal that the series after them are exact to the last bit. Of x and y at most
 // one may be 0; z must not be.
 constexpr double kNearlyEqual = 1e-3;
+constexpr int kMostSteps = 100;
 
 struct CarlsonPair {
   double rf, rd;
@@ -22,9 +23,10 @@ struct CarlsonPair {
 
 CarlsonPair CarlsonRFRD(double x, double y, double z) {
   double sum = 0, scale = 1;
-  for (;;) {
+  // Each step brings the arguments four times nearer; a bound keeps a value that is no number from looping.
+  for (int step = 0;; ++step) {
     const double meanF = (x + y + z) / 3, meanD = (x + y + 3 * z) / 5;
-    if (std::max({x, y, z}) - std::min({x, y, z}) < kNearlyEqual * std::min(meanF, meanD)) {
+    if (std::max({x, y, z}) - std::min({x, y, z}) < kNearlyEqual * std::min(meanF, meanD) || step == kMostSteps) {
       const double fx = 1 - x / meanF, fy = 1 - y / meanF, fz = -fx - fy;
       const double f2 = fx * fy - fz * fz, f3 = fx * fy * fz;
       const double rf = (1 - f2 / 10 + f3 / 14 + f2 * f2 / 24 - 3 * f2 * f3 / 44) / std::sqrt(meanF);

@@ -26,10 +26,10 @@ class DashMapRec {
   double lengthToAngle(double length) const;
 
  private:
-  // Within the first quadrant, in radians.
+  // Within the first quadrant.
   double speedAt(double radians) const;
   double lengthWithin(double radians) const;
-  double nearAngle(double length) const;
+  double nearAngle(double length) const;  // In radians.
   double angleWithin(double length) const;
 
   double a_, b_;

@@ -365,7 +365,8 @@ def ellipse_dash_verdicts(x, y, width, height, start, extent, line, dashes, offs
     def slope(t, u, v):
         return (up * up - across * across) * np.sin(t) * np.cos(t) + across * u * np.sin(t) - up * v * np.cos(t)
 
-    samples = np.linspace(0, 2 * np.pi, 1025)
+    # Off the axes, where a root of one pixel's row or column would lie right on a sample.
+    samples = np.linspace(0, 2 * np.pi, 1025) + 0.1234567
     signs = slope(samples, u[:, None], v[:, None]) < 0
     pixel, nth = np.nonzero(signs[:, :-1] != signs[:, 1:])
     row, column = rows[pixel], columns[pixel]
