@@ -189,7 +189,8 @@ class ChainPainter {
         dash_(gc),
         groups_{
             {{DrawableBounds(drawable), lineWidth_, gc.capStyle}, {DrawableBounds(drawable), lineWidth_, gc.capStyle}}},
-        foreground_(drawable, gc) {
+        foreground_(drawable, gc),
+        apart_(ShowsDoubleDrawing(gc.alu) || (doubled_ && ShowsDrawingOver(gc.alu))) {
     if (gc.lineStyle != LineSolid) dashStart_.cursor.miStepDash(gc.dashOffset);
   }
 
@@ -225,7 +226,7 @@ class ChainPainter {
 
  private:
   DashPhase dashPhase() const { return dash_.cursor.inGap() ? DashPhase::Odd : DashPhase::Even; }
-  bool isFinished() const { return isFull() && !ShowsDoubleDrawing(gc_.alu); }
+  bool isFinished() const { return isFull() && !apart_; }
   bool leavesOutLast(const wire::Arc& arc) const {
     return gc_.lineWidth == 0 && gc_.capStyle == CapNotLast && arc.angle2 != 0 && !IsFullTurn(arc);
   }
@@ -369,10 +370,11 @@ class ChainPainter {
     if (!fullTurn || !isInked(chain.first.phase)) cap(chain.last, ArcEnd::End);
   }
 
-  // Chains are drawn apart only where that shows. Otherwise each skips what those before it cover.
+  // Chains are drawn apart only where that shows: where a pixel drawn twice shows, or one drawn in the two colours of
+  // a double dash. Otherwise each skips what those before it cover.
   void endChain() {
     for (PhaseGroups& groups : groups_) groups.ends.absorb(groups.bodies);
-    if (ShowsDoubleDrawing(gc_.alu)) fillChains();
+    if (apart_) fillChains();
   }
 
   // The odd dashes first, so that the even ones take the pixels that both reach; where drawing a pixel twice shows,
@@ -380,7 +382,7 @@ class ChainPainter {
   void fillChains() {
     SpanGroup &even = in(DashPhase::Even).ends, &odd = in(DashPhase::Odd).ends;
     if (!odd.empty()) {
-      if (ShowsDoubleDrawing(gc_.alu)) odd.leaveOut(even);
+      if (ShowsDrawingOver(gc_.alu)) odd.leaveOut(even);
       if (gc_.fillStyle != FillTiled && gc_.fillStyle != FillOpaqueStippled) foreground_.set(gc_.bgPixel);
       odd.fill(drawable_, gc_);
       foreground_.restore();
@@ -395,6 +397,7 @@ class ChainPainter {
   DashPlace dashStart_, dash_;
   std::array<PhaseGroups, 2> groups_;  // Even, then odd.
   ForegroundSwitch foreground_;
+  const bool apart_;
 };
 
 }  // namespace

@@ -6,8 +6,12 @@ namespace {
 constexpr int kWide = 16;
 constexpr int kWiderThanAnyGap = 256;
 
+// Where a pixel drawn twice shows, and where a double dash's two kinds shows one drawn over the other, the pieces that
+// may overlap are gathered, so that each pixel is drawn once.
 bool NeedsGathering(const GCRec& gc, size_t pointCount) {
-  if (!ShowsDoubleDrawing(gc.alu)) return CanGatherPaths(gc);
+  const bool overlapsShow = ShowsDoubleDrawing(gc.alu) ||
+                            (gc.lineStyle == LineDoubleDash && !DashesLookSolid(gc) && ShowsDrawingOver(gc.alu));
+  if (!overlapsShow) return CanGatherPaths(gc);
   return pointCount >= 3 || gc.capStyle == CapRound || (HasPiledUpCaps(gc) && gc.lineWidth > kWiderThanAnyGap);
 }
 
@@ -49,7 +53,7 @@ SpanSink& WidePen::in(Ink ink) {
 void WidePen::finish() {
   direct_.flush();
   // The line is one shape, whose pixels are drawn once: where dashes of both kinds reach, in the foreground.
-  if (ShowsDoubleDrawing(gc_.alu)) bgGroup_.leaveOut(fgGroup_);
+  if (ShowsDrawingOver(gc_.alu)) bgGroup_.leaveOut(fgGroup_);
   if (!bgGroup_.empty()) {
     foreground_.set(gc_.bgPixel);
     bgGroup_.fill(drawable_, gc_);

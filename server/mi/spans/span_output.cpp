@@ -27,6 +27,11 @@ bool ShowsDoubleDrawing(uint8_t function) {
   return std::ranges::count(kFunctions, function) != 0;
 }
 
+bool ShowsDrawingOver(uint8_t function) {
+  constexpr uint8_t kFunctions[] = {GXclear, GXcopy, GXnoop, GXcopyInverted, GXset};
+  return std::ranges::count(kFunctions, function) == 0;
+}
+
 void SpanSink::addBox(BoxRec box) {
   box = Intersection(box, bounds_);
   if (box.empty()) return;

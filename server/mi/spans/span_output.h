@@ -18,6 +18,9 @@ BoxRec DrawableBounds(DrawableRec& drawable);
 
 // Whether a pixel drawn twice with the function differs from one drawn once.
 bool ShowsDoubleDrawing(uint8_t function);
+// Whether a pixel drawn in one source and then in another with the function differs from one drawn in the second
+// alone: whether the function reads what it draws over.
+bool ShowsDrawingOver(uint8_t function);
 
 class SpanSink {
  public:

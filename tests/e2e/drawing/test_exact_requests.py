@@ -521,8 +521,9 @@ def test_wide_dashes_whose_projecting_caps_overlap_draw_each_pixel_once(server):
 
 
 def test_double_dashes_in_two_colours_draw_each_pixel_once(server):
-    """A wide line or a chain of arcs is one shape: under GXxor on a clear pixmap it covers what it covers under
-    GXcopy, each pixel in one of the two colours, never in both. Random paths and arcs, with every cap and join."""
+    """A wide line or a chain of arcs is one shape: under GXxor and GXor on a clear pixmap it covers what it covers
+    under GXcopy, each pixel in one of the two colours, never in both. Random paths, and arcs alone or two in a chain,
+    with every cap and join."""
     client = server.client()
     pixmap = client.create_pixmap(WIDTH, HEIGHT)
     clear = client.create_gc(pixmap, {X.GCForeground: 0})
@@ -536,13 +537,15 @@ def test_double_dashes_in_two_colours_draw_each_pixel_once(server):
             height = size if nth % 4 else int(rng.integers(10, 50))
             arc = [*(int(v) for v in rng.integers(0, WIDTH - size, 2)), size, height]
             arc += [int(v) for v in rng.integers(-23040, 23040, 2)]
-            request = Op.PolyArc, "IIhhHHhh", arc, 0
+            if nth % 3 == 0:  # And back along the same ellipse.
+                arc += [*arc[:4], (arc[4] + int(np.clip(arc[5], -23040, 23040))) % 23040, -arc[5]]
+            request = Op.PolyArc, f"II{len(arc)}h", arc, 0
         dashes, offset = [int(v) for v in rng.integers(1, 12, int(rng.integers(1, 4)))], int(rng.integers(0, 30))
         values = {X.GCForeground: 1, X.GCBackground: 2, X.GCLineWidth: int(rng.integers(2, 20)),
                   X.GCCapStyle: int(rng.integers(1, 4)), X.GCJoinStyle: int(rng.integers(0, 3)),
                   X.GCLineStyle: X.LineDoubleDash}
         drawn = []
-        for function in (X.GXcopy, X.GXxor):
+        for function in (X.GXcopy, X.GXxor, X.GXor):
             gc = client.create_gc(pixmap, {**values, X.GCFunction: function})
             client.send(Op.SetDashes, "IHH", gc, offset, len(dashes), tail=bytes(dashes))
             client.fill(pixmap, clear, (0, 0, WIDTH, HEIGHT))
@@ -550,9 +553,9 @@ def test_double_dashes_in_two_colours_draw_each_pixel_once(server):
             client.send(opcode, layout, pixmap, gc, *coordinates, data=mode)
             client.send(Op.FreeGC, "I", gc)
             drawn.append(client.get_pixels(pixmap, 0, 0, WIDTH, HEIGHT))
-        copied, xored = drawn
-        assert np.array_equal(copied != 0, xored != 0) and set(np.unique(xored)) <= {0, 1, 2}, (
-            request, values, dashes, offset, picture(xored == 3))
+        for over in drawn[1:]:
+            assert np.array_equal(drawn[0] != 0, over != 0) and set(np.unique(over)) <= {0, 1, 2}, (
+                request, values, dashes, offset, picture(over == 3))
 
 
 def test_a_bevel_beside_a_segment_of_whole_length_holds_the_pixel_on_its_corner_as_the_rule_says(server):
