@@ -345,7 +345,7 @@ def test_the_dashes_of_a_large_arc_fall_alike_however_little_of_it_is_in_sight(s
         for _ in range(int(rng.integers(1, 4))):
             extent = int(rng.integers(-30000, 30000))
             arcs += [x, y, width, height, start, extent]
-            start = (start + int(np.clip(extent, -23040, 23040)) + 32768) % 65536 - 32768
+            start = (start + int(np.clip(extent, -23040, 23040))) % 23040
         dashes, offset = [int(v) for v in rng.integers(1, 20, int(rng.integers(1, 5)))], int(rng.integers(0, 40))
         values = {X.GCForeground: 1, X.GCLineWidth: int(rng.integers(0, 30)), X.GCCapStyle: int(rng.integers(0, 4)),
                   X.GCJoinStyle: int(rng.integers(0, 3)), X.GCLineStyle: X.LineOnOffDash}
