@@ -43,6 +43,10 @@ WidePen::WidePen(DrawableRec& drawable, GCRec& gc, int lineWidth, size_t pointCo
 SpanSink& WidePen::in(Ink ink) {
   const Pixel pixel = ink == Ink::Foreground ? foreground_.original() : gc_.bgPixel;
   if (gathering_) return pixel == foreground_.original() ? fgGroup_ : bgGroup_;
+  // The even dashes of a double dash go last, so that they take the pixels that dashes of both kinds reach, as they
+  // do where the pieces are gathered.
+  if (ink == Ink::Foreground && gc_.lineStyle == LineDoubleDash && !DashesLookSolid(gc_) && pixel != gc_.bgPixel)
+    return fgGroup_;
   if (pixel != gc_.fgPixel) {
     direct_.flush();
     foreground_.set(pixel);

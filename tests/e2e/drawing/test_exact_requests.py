@@ -521,9 +521,9 @@ def test_wide_dashes_whose_projecting_caps_overlap_draw_each_pixel_once(server):
 
 
 def test_double_dashes_in_two_colours_draw_each_pixel_once(server):
-    """A wide line or a chain of arcs is one shape: under GXxor and GXor on a clear pixmap it covers what it covers
-    under GXcopy, each pixel in one of the two colours, never in both. Random paths, and arcs alone or two in a chain,
-    with every cap and join."""
+    """A wide line or a chain of arcs is one shape, whose pixels are drawn once, those that both kinds of dash reach in
+    the even dashes' colour: under GXxor and GXor on a clear pixmap it draws what it draws under GXcopy. Random paths,
+    and arcs alone or two in a chain, with every cap and join."""
     client = server.client()
     pixmap = client.create_pixmap(WIDTH, HEIGHT)
     clear = client.create_gc(pixmap, {X.GCForeground: 0})
@@ -554,8 +554,7 @@ def test_double_dashes_in_two_colours_draw_each_pixel_once(server):
             client.send(Op.FreeGC, "I", gc)
             drawn.append(client.get_pixels(pixmap, 0, 0, WIDTH, HEIGHT))
         for over in drawn[1:]:
-            assert np.array_equal(drawn[0] != 0, over != 0) and set(np.unique(over)) <= {0, 1, 2}, (
-                request, values, dashes, offset, picture(over == 3))
+            assert np.array_equal(drawn[0], over), (request, values, dashes, offset, picture(drawn[0] != over))
 
 
 def test_a_bevel_beside_a_segment_of_whole_length_holds_the_pixel_on_its_corner_as_the_rule_says(server):
