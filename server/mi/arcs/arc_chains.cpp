@@ -190,7 +190,7 @@ class ChainPainter {
         groups_{
             {{DrawableBounds(drawable), lineWidth_, gc.capStyle}, {DrawableBounds(drawable), lineWidth_, gc.capStyle}}},
         foreground_(drawable, gc),
-        apart_(ShowsDoubleDrawing(gc.alu) || (doubled_ && ShowsDrawingOver(gc.alu))) {
+        apart_(ShowsDoubleDrawing(gc.alu) || doubled_) {
     if (gc.lineStyle != LineSolid) dashStart_.cursor.miStepDash(gc.dashOffset);
   }
 
@@ -370,8 +370,9 @@ class ChainPainter {
     if (!fullTurn || !isInked(chain.first.phase)) cap(chain.last, ArcEnd::End);
   }
 
-  // Chains are drawn apart only where that shows: where a pixel drawn twice shows, or one drawn in the two colours of
-  // a double dash. Otherwise each skips what those before it cover.
+  // Chains are drawn apart only where that shows: where a pixel drawn twice shows, and for a double dash, whose even
+  // dashes take the pixels they share with the odd ones of their own chain but not those of a later chain. Otherwise
+  // each skips what those before it cover.
   void endChain() {
     for (PhaseGroups& groups : groups_) groups.ends.absorb(groups.bodies);
     if (apart_) fillChains();

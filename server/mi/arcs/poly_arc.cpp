@@ -8,6 +8,7 @@
 namespace quorix {
 namespace {
 
+// Each arc's pixels are drawn once, and where a pixel drawn twice shows, the pixels where arcs cross are drawn by each.
 void DrawThinSolidArcs(DrawableRec& drawable, GCRec& gc, std::span<const wire::Arc> arcs) {
   SpanBatch bars(drawable, gc);
   SpanGroup curves(bars.bounds());
@@ -16,6 +17,7 @@ void DrawThinSolidArcs(DrawableRec& drawable, GCRec& gc, std::span<const wire::A
       drawThinFlatArc(bars, arc);
     } else {
       drawArc(curves, arc, 1, curves.bounds());
+      if (ShowsDoubleDrawing(gc.alu)) curves.fill(drawable, gc);
     }
   }
   bars.flush();

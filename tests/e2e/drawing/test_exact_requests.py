@@ -557,6 +557,35 @@ def test_double_dashes_in_two_colours_draw_each_pixel_once(server):
             assert np.array_equal(drawn[0], over), (request, values, dashes, offset, picture(drawn[0] != over))
 
 
+def test_separate_arcs_of_one_request_draw_what_they_draw_in_requests_of_their_own(server):
+    """Where arcs that do not meet cross, each draws the pixels there: random pairs, double-dashed in two colours
+    under GXcopy, and thin and tiled under GXxor."""
+    client = server.client()
+    pixmap, tile = client.create_pixmap(WIDTH, HEIGHT), client.create_pixmap(4, 4)
+    client.fill(tile, client.create_gc(tile, {X.GCForeground: 7}), (0, 0, 4, 4))
+    clear = client.create_gc(pixmap, {X.GCForeground: 0})
+    rng = np.random.default_rng(43)
+    for nth in range(120):
+        arcs = [[*(int(v) for v in rng.integers(0, 30, 2)), *(int(v) for v in rng.integers(10, 40, 2)),
+                 *(int(v) for v in rng.integers(-23040, 23040, 2))] for _ in range(2)]
+        if nth % 2:
+            values = {X.GCForeground: 1, X.GCLineWidth: 0, X.GCFillStyle: X.FillTiled, X.GCTile: tile,
+                      X.GCCapStyle: int(rng.integers(1, 3)), X.GCFunction: X.GXxor}
+        else:
+            values = {X.GCForeground: 1, X.GCBackground: 2, X.GCLineWidth: int(rng.integers(1, 10)),
+                      X.GCLineStyle: X.LineDoubleDash, X.GCCapStyle: int(rng.integers(1, 4))}
+        drawn = []
+        for requests in ([arcs[0] + arcs[1]], arcs):
+            gc = client.create_gc(pixmap, values)
+            client.send(Op.SetDashes, "IHH", gc, 0, 1, tail=bytes([4]))
+            client.fill(pixmap, clear, (0, 0, WIDTH, HEIGHT))
+            for request in requests:
+                client.send(Op.PolyArc, f"II{len(request)}h", pixmap, gc, *request)
+            client.send(Op.FreeGC, "I", gc)
+            drawn.append(client.get_pixels(pixmap, 0, 0, WIDTH, HEIGHT))
+        assert np.array_equal(*drawn), (arcs, values, picture(drawn[0] != drawn[1]))
+
+
 def test_a_bevel_beside_a_segment_of_whole_length_holds_the_pixel_on_its_corner_as_the_rule_says(server):
     """Where one segment's length is whole, a pixel's centre can lie on the corner of its face, which the bevel's side
     runs through; the other's is not, so that side's direction is rounded, finely enough for the pixels near it. A
