@@ -378,8 +378,8 @@ class ChainPainter {
     if (apart_) fillChains();
   }
 
-  // The odd dashes first, so that the even ones take the pixels that both reach; where drawing a pixel twice shows,
-  // a chain is one shape, whose pixels are drawn once.
+  // The odd dashes first, so that the even ones take the pixels that both reach; where the function reads what it
+  // draws over, the odd ones leave those out, as a chain is one shape, whose pixels are drawn once.
   void fillChains() {
     SpanGroup &even = in(DashPhase::Even).ends, &odd = in(DashPhase::Odd).ends;
     if (!odd.empty()) {
