@@ -6,11 +6,13 @@ namespace {
 constexpr int kWide = 16;
 constexpr int kWiderThanAnyGap = 256;
 
+// A double dash whose odd dashes are drawn apart from the even ones.
+bool HasTwoInks(const GCRec& gc) { return gc.lineStyle == LineDoubleDash && !DashesLookSolid(gc); }
+
 // Where a pixel drawn twice shows, and where a double dash's two kinds shows one drawn over the other, the pieces that
 // may overlap are gathered, so that each pixel is drawn once.
 bool NeedsGathering(const GCRec& gc, size_t pointCount) {
-  const bool overlapsShow = ShowsDoubleDrawing(gc.alu) ||
-                            (gc.lineStyle == LineDoubleDash && !DashesLookSolid(gc) && ShowsDrawingOver(gc.alu));
+  const bool overlapsShow = ShowsDoubleDrawing(gc.alu) || (HasTwoInks(gc) && ShowsDrawingOver(gc.alu));
   if (!overlapsShow) return CanGatherPaths(gc);
   return pointCount >= 3 || gc.capStyle == CapRound || (HasPiledUpCaps(gc) && gc.lineWidth > kWiderThanAnyGap);
 }
@@ -45,8 +47,7 @@ SpanSink& WidePen::in(Ink ink) {
   if (gathering_) return pixel == foreground_.original() ? fgGroup_ : bgGroup_;
   // The even dashes of a double dash go last, so that they take the pixels that dashes of both kinds reach, as they
   // do where the pieces are gathered.
-  if (ink == Ink::Foreground && gc_.lineStyle == LineDoubleDash && !DashesLookSolid(gc_) && pixel != gc_.bgPixel)
-    return fgGroup_;
+  if (ink == Ink::Foreground && HasTwoInks(gc_) && pixel != gc_.bgPixel) return fgGroup_;
   if (pixel != gc_.fgPixel) {
     direct_.flush();
     foreground_.set(pixel);
