@@ -1,5 +1,7 @@
 """How JPEG streams meet bands, photomaps and errors. The codec itself has unit tests."""
 
+import ctypes
+
 import numpy as np
 import pytest
 
@@ -30,6 +32,20 @@ def alike(left, right):
     return np.abs(left - right).max() <= 2
 
 
+def peer_decode(stream):
+    """The samples of a one-component stream, as an independent decoder reads them."""
+    peer = ctypes.CDLL("libstb.so.0")
+    peer.stbi_load_from_memory.restype = ctypes.POINTER(ctypes.c_ubyte)
+    width, height, components = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+    sizes = ctypes.byref(width), ctypes.byref(height), ctypes.byref(components)
+    samples = peer.stbi_load_from_memory(stream, len(stream), *sizes, 1)
+    assert samples and components.value == 1
+    try:
+        return np.ctypeslib.as_array(samples, (height.value, width.value)).astype(np.int64)
+    finally:
+        peer.stbi_image_free(samples)
+
+
 @pytest.mark.parametrize("shape, piece", [((29, 37), 1), ((20, 9001), 5000)])
 def test_a_grey_image_reads_back(either_xie, shape, piece):
     pixels = noise(*shape)
@@ -43,7 +59,8 @@ def test_a_grey_image_reads_back(either_xie, shape, piece):
         (BY_PIXEL, LS, LS, False),
         (BY_PIXEL, MS, LS, True),
         (BY_PIXEL, LS, MS, True),
-        (BY_PLANE, MS, LS, False),
+        (BY_PLANE, MS, MS, False),
+        (BY_PLANE, MS, LS, True),
         (BY_PLANE, LS, MS, True),
     ],
 )
@@ -54,6 +71,24 @@ def test_band_order_places_the_components(xie, interleave, written, read, revers
     assert alike(
         decode(xie, pixels.shape, streams, decode_jpeg(interleave, read)), pixels[::-1] if reverses else pixels
     )
+
+
+@pytest.mark.parametrize("band_order", [LS, MS])
+def test_a_planar_export_gives_the_client_its_planes_in_band_order_and_the_import_takes_them_back(
+    either_xie, band_order
+):
+    """As with uncompressed planes, MSFirst gives the client's band 0 the stream of band 2. Planes of their own sizes
+    show that each stream describes its own plane."""
+    shapes = [(48, 64), (9, 5), (40, 11)]
+    planes = [noise(*shape) // (1 + band) for band, shape in enumerate(shapes)]
+    streams = encode(either_xie, planes, BY_PLANE, band_order)
+    in_client_order = planes[::-1] if band_order == MS else planes
+    assert [peer_decode(stream).shape for stream in streams] == [plane.shape for plane in in_client_order]
+    assert all(map(alike, map(peer_decode, streams), in_client_order))
+    flo = Flo()
+    sizes = [[shape[axis] for shape in shapes] for axis in (1, 0)]
+    source = flo.import_client_photo(*sizes, 256, decode_jpeg(BY_PLANE, band_order), 3, data=streams)
+    assert all(map(alike, either_xie.compute(flo, source, shapes), planes))
 
 
 @pytest.mark.parametrize("interleave, shapes", [(BY_PIXEL, [(29, 37)] * 3), (BY_PLANE, [(29, 37), (9, 5), (40, 11)])])

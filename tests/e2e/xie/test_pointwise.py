@@ -97,11 +97,22 @@ def test_arithmetic_with_a_smaller_second_source_and_a_band_left_out(xie):
 
 
 def test_math_on_levels(xie):
+    """Squares are whole numbers, and come out exact even where single precision has no room for the half."""
     cases = [*itertools.product(M, [256, 8192]), (M.Square, 60000), (M.Square, 1 << 24)]
     for (op, levels), (domain, inside) in with_domains(cases):
         pixels, flo = noise(min(levels, 5000)), Flo()
-        expected = np.where(inside, level(f32(MATH[op](pixels.astype(float))) + f32(0.5), levels), pixels)
+        if op == M.Square:
+            values = np.minimum(pixels * pixels, levels - 1)
+        else:
+            values = level(f32(MATH[op](pixels.astype(float))) + f32(0.5), levels)
+        expected = np.where(inside, values, pixels)
         check(xie, flo, flo.math(flo.image(pixels, levels), op, domain=domain(flo)), expected, (op, levels))
+
+
+def test_math_squares_pixels_of_a_quad_band_exactly(either_xie):
+    flo, pixels = Flo(), [[4095, 2897, 2896, 4096, 3]]
+    expected = [[16769025, 8392609, 8386816, (1 << 24) - 1, 9]]
+    check(either_xie, flo, flo.math(flo.image(np.array(pixels), 1 << 24), M.Square), expected)
 
 
 def test_floats(xie):

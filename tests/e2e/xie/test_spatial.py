@@ -73,9 +73,10 @@ def average(pixels, levels, coefficients, constant):
     a, shear, c, d, tx, ty = coefficients
 
     def covered(origin, steps, size):
+        """From the truncated low bound to the pixel before the truncated high bound, or to it when they are one."""
         first = max(int(origin + sum(min(s, 0) for s in steps)), 0)
-        last = min(int(origin + sum(max(s, 0) for s in steps)), size - 1)
-        return slice(first, max(last + (last <= first), 0))
+        last = min(int(origin + sum(max(s, 0) for s in steps)), size)
+        return slice(first, min(max(last + (last <= first), 0), size))
 
     result = np.full(OUT, constant)
     for y, x in np.ndindex(OUT):
@@ -189,6 +190,22 @@ def test_a_footprint_of_65536_pixels_is_averaged(xie):
     flo = Flo()
     image = flo.image(np.full((257, 257), (1 << 24) - 1), 1 << 24)
     check(xie, flo, flo.geometry(image, 1, 1, (256, 0, 0, 256, 0, 0), b.ANTIALIAS), [[(1 << 24) - 1]])
+
+
+def test_antialias_counts_the_last_row_and_column_as_any_other(either_xie):
+    """A footprint that ends at the image's edge averages all of its pixels; one that reaches past it, those inside,
+    and one wholly past it gives the constant, 4."""
+    blocks = [[1, 2, 7, 9], [2, 2, 9, 9]]
+    cases = [(blocks, levels, (2, 1), (2, 0, 0, 2, 0, 0), [[1, 8]]) for levels in (256, 65536, 1 << 20)] + [
+        (blocks, 256, (1, 2), (0, 2, 2, 0, 0, 0), [[1], [8]]),
+        (blocks, 256, (3, 1), (2, 0, 0, 2, 1, 0), [[5, 9, 4]]),
+        (blocks, 256, (1, 1), (4, 0, 0, 2, 0, 0), [[5]]),
+        ([[0, 0, 1, 1], [0, 0, 1, 0]], 2, (2, 1), (2, 0, 0, 2, 0, 0), [[0, 0]]),
+    ]
+    for pixels, levels, size, coefficients, expected in cases:
+        flo = Flo()
+        result = flo.geometry(flo.image(np.array(pixels), levels), *size, coefficients, b.ANTIALIAS, 4)
+        check(either_xie, flo, result, expected, (levels, coefficients))
 
 
 @pytest.mark.parametrize("coding, radiometric", [(None, False), (b.G42D, False), (b.G31D, True), (b.PACKBITS, False)])

@@ -69,13 +69,12 @@ class JPEGExport : public ElementRuntimeRec {
   explicit JPEGExport(ElementDefRec& definition) : ElementRuntimeRec(definition), streams_(definition.bandCount) {
     const InputRec& image = definition.inputs[0];
     const bool isInterleaved = image.bandCount != definition.bandCount;
+    const Orientation order = definition.technique<EncodeParams>().bandOrder;
+    // The band order tells which band comes first: as the first component of one stream, or as the first of three.
     for (size_t i = 0; i < image.bandCount; ++i) {
-      if (isInterleaved) {
-        RequireMatch(image.formats[i].sameSize(image.formats[0]));
-        streams_[0].inputs.push_back(&open(0, OrderedBand(i, definition.technique<EncodeParams>().bandOrder)));
-      } else {
-        streams_[i].inputs.push_back(&open(0, i));  // A plane stays in its band, whatever the band order.
-      }
+      const size_t band = image.bandCount == 1 ? 0 : OrderedBand(i, order);
+      if (isInterleaved) RequireMatch(image.formats[band].sameSize(image.formats[0]));
+      streams_[isInterleaved ? 0 : i].inputs.push_back(&open(0, band));
     }
   }
 

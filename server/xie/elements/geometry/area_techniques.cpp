@@ -17,10 +17,11 @@ constexpr uint64_t kBoxSteps = 16, kWeightSteps = 8;
 
 // A footprint's reach along one axis of the source.
 struct Extent {
-  // The high end is cut to the image before its pixel is left out, so an average at the edge loses the last one.
+  // The pixel at the truncated high end is left out unless it is the only one. The image's edge cuts the end only
+  // after that, so that a footprint which ends at the edge keeps its last pixel, and one wholly past it keeps none.
   Interval covered(int64_t imageSize) const {
-    const int64_t first = std::max<int64_t>(Truncate(low), 0), last = std::min(Truncate(high), imageSize - 1);
-    return {first, last > first ? last : last + 1};
+    const int64_t first = std::max<int64_t>(Truncate(low), 0), last = std::min(Truncate(high), imageSize);
+    return {first, std::min(last > first ? last : last + 1, imageSize)};
   }
 
   void move(double step) {

@@ -1,5 +1,6 @@
 // Math: one of six functions of every pixel.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -42,12 +43,12 @@ constexpr MathFunction kFunction{function, FloatRun<function>};
 constexpr MathFunction kFunctions[] = {kFunction<Exp>,   kFunction<Ln>,     kFunction<Log2>,
                                        kFunction<Log10>, kFunction<Square>, kFunction<Sqrt>};
 
+// A square of whole numbers is one. In single precision, adding the half that rounds it would round odd squares
+// above 2^23 up.
 template <class P>
 RunKernel SquareKernel(uint32_t levels) {
-  return [levels](Bytes source, Line out, Run run) {
-    StoreRun<P>(out, run, [levels, a = Pixels<P>(source)](size_t x) {
-      return NearestLevel(Square(static_cast<float>(a[x])), levels);
-    });
+  return [top = uint64_t{levels} - 1](Bytes source, Line out, Run run) {
+    StoreRun<P>(out, run, [top, a = Pixels<P>(source)](size_t x) { return std::min(uint64_t{a[x]} * a[x], top); });
   };
 }
 

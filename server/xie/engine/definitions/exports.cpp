@@ -161,13 +161,9 @@ void DebriefExportPhotomap(ElementDefRec& definition, bool ok) {
   auto& params = definition.params<PhotoExportParams>();
   const auto photomap = std::exchange(params.photomap, nullptr);
   if (!ok) return;
-  DecodeParams decode = definition.technique<EncodeParams>();
-  // The JPEG encoder leaves each plane in its own band, while the decoder obeys the order.
-  if (decode.technique == Coding::JPEGBaseline && definition.bandCount == 3 && !params.passThrough) {
-    decode.bandOrder = Orientation::LSFirst;
-  }
   const ElementDefRec& source = *definition.inputs[0].source;
-  *photomap = {TransferStrips(definition), decode, source.bandCount, source.outputFormats};
+  *photomap = {TransferStrips(definition), definition.technique<EncodeParams>(), source.bandCount,
+               source.outputFormats};
 }
 
 void DebriefExportROI(ElementDefRec& definition, bool ok) {
