@@ -193,7 +193,7 @@ def test_data_that_end_early_are_reported_and_fail_the_run(either_xie):
         ((70, 13), 2, b.server_choice(2), 2, 1),
         ((200, 99), 1000, b.server_choice(1), 2, 1),
         ((3, 200, 99), 256, b.server_choice(), 3, 3),
-        ((3, 200, 99), 256, b.encode_triple(24, interleave=BY_PIXEL), 3, 1),
+        ((3, 200, 99), 256, b.encode_triple(24, interleave=BY_PIXEL), 3, 3),
     ],
 )
 def test_a_photomap_reports_its_coding_and_reads_back(either_xie, shape, levels, encode, technique, reported_bands):
