@@ -8,7 +8,7 @@ import pytest
 
 from xie import builder as b
 from xie.builder import BY_PIXEL, BY_PLANE, LS, MS, Flo
-from xie.connection import ACTIVE, DONE, EMPTY, MORE, Code, Event, Request
+from xie.connection import ACTIVE, DONE, EMPTY, MORE, NONEXISTENT, Code, Event, FloError, Request
 
 
 def put_field(stream, position, depth, value, fill, pixel):
@@ -329,6 +329,19 @@ def test_a_fetch_takes_what_the_flo_can_make_before_it_needs_more_data(either_xi
     assert xie.get(name, tag, 0, 1 << 30) == (DONE, first_band[len(part) :])
     read = read_bands(xie, name, tag, [1, 2], 1 << 30)
     assert read == {band: (pixels[:, :, band].tobytes(), 1) for band in (1, 2)}
+
+
+def test_a_fetch_whose_run_fails_is_answered_with_the_error(xie):
+    width = 2048
+    flo = Flo()
+    tag = flo.export_client_photo(source := by_pixel_source(flo, width, width), b.encode_triple(), 3)
+    name = xie.immediate(flo)
+    # A row short, which the import finds only as the fetch runs the flo.
+    xie.put(name, source, bytes(3 * width * (width - 1)))
+    with pytest.raises(FloError) as failure:
+        xie.get(name, tag, 0, 4 << 20)
+    assert (failure.value.code, failure.value.phototag) == (Code.Value, source)
+    assert xie.query(name)[0] == NONEXISTENT
 
 
 def test_lines_of_more_than_65535_bits_convert(xie):
