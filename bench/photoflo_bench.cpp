@@ -8,6 +8,7 @@
 
 #include "server/xie/engine/extension_state.h"
 #include "server/xie/engine/runtime/scheduler.h"
+#include "server/xie/engine/runtime/work_budget.h"
 
 namespace quorix::xie {
 namespace {
@@ -61,6 +62,8 @@ void MeasureFlo(benchmark::State& state, const Record& process) {
   PhotofloRec flo(None, 1);
   MakePhotoflo(flo, 4, ByteReader(list.bytes()));
   for ([[maybe_unused]] auto round : state) {
+    // Each round stands for the request that runs the flo, and has its budget.
+    RenewWorkBudget();
     if (!flo.error && PrepPhotoflo(flo)) StartupFlo(flo);
     DebriefPhotoflo(flo);
   }

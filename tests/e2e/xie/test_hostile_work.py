@@ -5,7 +5,7 @@ import numpy as np
 from harness import wait_for
 from xie import builder as b
 from xie.builder import Flo
-from xie.connection import ACTIVE, MORE, Code, Xie
+from xie.connection import ACTIVE, EMPTY, MORE, Code, Xie
 from xie.images import check
 
 WIDEST = 65532
@@ -89,6 +89,11 @@ def test_an_export_that_nobody_reads_holds_a_bounded_amount_and_runs_on_as_it_is
         state, part = xie.get(name, tag, limit=4)
         assert state == MORE and len(part) == 4
     assert resident_bytes(server) - before < 8 << 20
+    # A fetch that asks for everything gets what an export may hold, and the flo makes no more for it.
+    before = resident_bytes(server)
+    state, part = xie.get(name, tag, limit=(1 << 32) - 1)
+    assert state == EMPTY and 4 << 20 <= len(part) < 5 << 20
+    assert resident_bytes(server) - before < 32 << 20
     xie.get(name, tag, terminate=True)
     assert xie.query(name)[0] != ACTIVE
 

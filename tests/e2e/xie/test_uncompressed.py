@@ -8,7 +8,7 @@ import pytest
 
 from xie import builder as b
 from xie.builder import BY_PIXEL, BY_PLANE, LS, MS, Flo
-from xie.connection import DONE, EMPTY, MORE, Code, Event, Request
+from xie.connection import ACTIVE, DONE, EMPTY, MORE, NONEXISTENT, Code, Event, FloError, Request
 
 
 def put_field(stream, position, depth, value, fill, pixel):
@@ -193,7 +193,7 @@ def test_data_that_end_early_are_reported_and_fail_the_run(either_xie):
         ((70, 13), 2, b.server_choice(2), 2, 1),
         ((200, 99), 1000, b.server_choice(1), 2, 1),
         ((3, 200, 99), 256, b.server_choice(), 3, 3),
-        ((3, 200, 99), 256, b.encode_triple(24, interleave=BY_PIXEL), 3, 1),
+        ((3, 200, 99), 256, b.encode_triple(24, interleave=BY_PIXEL), 3, 3),
     ],
 )
 def test_a_photomap_reports_its_coding_and_reads_back(either_xie, shape, levels, encode, technique, reported_bands):
@@ -276,6 +276,72 @@ def test_packed_data_are_handed_out_in_whole_lines(xie, width, limits, sizes):
     name = xie.immediate(flo)
     xie.put(name, 1, bytes(5 * width))
     assert [len(xie.get(name, export, limit=limit)[1]) for limit in limits] == sizes
+
+
+def by_pixel_source(flo, width, height):
+    interleaved = b.decode_triple([24] * 3, interleave=BY_PIXEL)
+    return flo.import_client_photo([width] * 3, [height] * 3, [256] * 3, interleaved, 3)
+
+
+def read_bands(xie, name, tag, bands, limit, round_robin=False):
+    """Fetches each band to its end, one after another or each in turn. Returns each band's bytes and the number of
+    replies that brought them."""
+    parts, open_bands = {band: [] for band in bands}, list(bands)
+    while open_bands:
+        for band in list(open_bands) if round_robin else open_bands[:1]:
+            state, part = xie.get(name, tag, band, limit)
+            assert part or state == DONE, f"a fetch of band {band} came back with nothing"
+            parts[band].append(part)
+            if state == DONE:
+                open_bands.remove(band)
+    return {band: (b"".join(pieces), len(pieces)) for band, pieces in parts.items()}
+
+
+# A client far away pays a round trip for each reply, so a fetch lets the flo run until its band holds what the fetch
+# asks for, in whatever order the client reads the bands. Each band here is 4 MB, and so is each fetch.
+@pytest.mark.parametrize("round_robin", [False, True], ids=["band after band", "round robin"])
+def test_a_fetch_is_answered_in_one_reply_when_the_flo_can_make_what_it_asks_for(either_xie, round_robin):
+    xie, width = either_xie, 2048
+    pixels = np.random.default_rng(8).integers(0, 256, (width, width, 3), np.uint8)
+    flo = Flo()
+    tag = flo.export_client_photo(source := by_pixel_source(flo, width, width), b.encode_triple(), 3)
+    name = xie.immediate(flo)
+    xie.put(name, source, pixels.tobytes())
+    read = read_bands(xie, name, tag, range(3), 4 << 20, round_robin)
+    assert {band: count for band, (_, count) in read.items()} == {0: 1, 1: 1, 2: 1}
+    assert {band: data for band, (data, _) in read.items()} == {band: pixels[:, :, band].tobytes() for band in range(3)}
+    assert xie.query(name)[0] != ACTIVE
+
+
+def test_a_fetch_takes_what_the_flo_can_make_before_it_needs_more_data(either_xie):
+    xie, width, height = either_xie, 1000, 3000
+    pixels = np.random.default_rng(4).integers(0, 256, (height, width, 3), np.uint8)
+    flo = Flo()
+    tag = flo.export_client_photo(source := by_pixel_source(flo, width, height), b.encode_triple(), 3)
+    name = xie.immediate(flo)
+    data, half, first_band = pixels.tobytes(), pixels.size // 2, pixels[:, :, 0].tobytes()
+    xie.put(name, source, data[:half], final=False)
+    state, part = xie.get(name, tag, 0, 1 << 30)
+    # All but the lines that the import and the export gather for their next strips.
+    assert state == EMPTY and part == first_band[: len(part)] and len(part) >= len(first_band) // 2 - 2 * 8192
+    assert xie.get(name, tag, 0, 1 << 30) == (EMPTY, b"")
+    xie.put(name, source, data[half:])
+    assert xie.get(name, tag, 0, 1 << 30) == (DONE, first_band[len(part) :])
+    read = read_bands(xie, name, tag, [1, 2], 1 << 30)
+    assert read == {band: (pixels[:, :, band].tobytes(), 1) for band in (1, 2)}
+
+
+def test_a_fetch_whose_run_fails_is_answered_with_the_error(xie):
+    width = 2048
+    flo = Flo()
+    tag = flo.export_client_photo(source := by_pixel_source(flo, width, width), b.encode_triple(), 3)
+    name = xie.immediate(flo)
+    # A row short, which the import finds only as the fetch runs the flo.
+    xie.put(name, source, bytes(3 * width * (width - 1)))
+    with pytest.raises(FloError) as failure:
+        xie.get(name, tag, 0, 4 << 20)
+    assert (failure.value.code, failure.value.phototag) == (Code.Value, source)
+    assert xie.query(name)[0] == NONEXISTENT
 
 
 def test_lines_of_more_than_65535_bits_convert(xie):

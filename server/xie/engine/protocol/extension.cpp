@@ -11,6 +11,7 @@
 #include "server/xie/engine/memory.h"
 #include "server/xie/engine/protocol/requests.h"
 #include "server/xie/engine/runtime/strips.h"
+#include "server/xie/engine/runtime/work_budget.h"
 
 namespace quorix::xie {
 namespace {
@@ -68,6 +69,8 @@ void XieInitClient(ClientRec& client) {
 int ProcXieDispatch(ClientRec& client) {
   if (extension.clients[client.index].expired()) XieInitClient(client);
   const size_t minor = client.requestReader().read<wire::RequestHeader>().value().data;
+  // A fetch runs the flo both before its reply and after it, on the one budget.
+  RenewWorkBudget();
   return minor >= 1 && minor <= std::size(XieRequestTable) ? XieRequestTable[minor - 1](client) : BadRequest;
 }
 

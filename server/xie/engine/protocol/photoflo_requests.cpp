@@ -178,6 +178,9 @@ int ProcXieGetClientData(ClientRec& client) {
   const auto request = client.request<wire::GetClientData>();
   if (!request) return BadLength;
   return WithClientElement(client, *request, &ElementDefRec::exportsToClient, [&](ElementDefRec& element) {
+    FillFetchedBand(element.flo, {&element, request->band}, request->maxBytes);
+    // A run that failed is answered with its error alone.
+    if (element.flo.error) return;
     const ClientData data = OutputClientData(element, request->band, request->maxBytes, request->terminate);
     SendClientData(client, data, element.unitSize[request->band]);
     // A fetch that finds the band empty asks for more of it.

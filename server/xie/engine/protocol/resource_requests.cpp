@@ -34,7 +34,8 @@ wire::QueryPhotomapReply Describe(const PhotomapRec& photomap) {
                                  .dataType = photomap.imageFormats[0].isConstrained() ? wire::DataType::Constrained
                                                                                       : wire::DataType::Unconstrained,
                                  .technique = photomap.decode.technique};
-  for (size_t band = 0; band < photomap.stored.bandCount; ++band) {
+  // Three bands stored by pixel lie in one stored band, but the reply describes the image.
+  for (size_t band = 0; band < photomap.imageBandCount; ++band) {
     reply.width[band] = photomap.imageFormats[band].width;
     reply.height[band] = photomap.imageFormats[band].height;
     reply.levels[band] = photomap.imageFormats[band].levels;

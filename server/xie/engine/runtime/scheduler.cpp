@@ -6,7 +6,6 @@
 #include "server/os/client_sleep.h"
 #include "server/xie/engine/runtime/analysis.h"
 #include "server/xie/engine/runtime/element_runtime.h"
-#include "server/xie/engine/runtime/work_budget.h"
 
 namespace quorix::xie {
 namespace {
@@ -14,12 +13,16 @@ namespace {
 // What a client export may hold that its client has not fetched. Past this the flo waits for the client to read.
 constexpr size_t kMostUnfetchedBytes = size_t{4} << 20;
 
+size_t HeldBytes(const StripList& strips) {
+  size_t held = 0;
+  for (const StripRec& strip : strips) held += strip.data.size();
+  return held;
+}
+
 bool WaitsForReader(const ElementDefRec* element) {
   if (!element->exportsToClient()) return false;
   size_t held = 0;
-  for (const StripList& strips : element->heldStrips) {
-    for (const StripRec& strip : strips) held += strip.data.size();
-  }
+  for (const StripList& strips : element->heldStrips) held += HeldBytes(strips);
   return held >= kMostUnfetchedBytes;
 }
 
@@ -55,6 +58,14 @@ bool Starves(const FetchedBand& fetched) {
   return fetched.element->heldStrips[fetched.band].empty() && fetched.element->runtime->output(fetched.band).isOpen();
 }
 
+// Runs the element whose turn it is. False when none has work.
+bool RunNext(PhotofloRec& flo) {
+  ElementDefRec* element = flo.runtime->takeNext();
+  if (!element) return false;
+  flo.attempt(*element, [element] { element->runtime->run(); });
+  return true;
+}
+
 }  // namespace
 
 void FloRuntimeRec::enqueue(const ElementDefRec& element) {
@@ -82,6 +93,19 @@ ElementDefRec* FloRuntimeRec::takeNext() {
   return elements_[next];
 }
 
+void FillFetchedBand(PhotofloRec& flo, FetchedBand fetched, size_t bytes) {
+  const ElementDefRec& element = *fetched.element;
+  const size_t unit = std::max<size_t>(element.unitSize[fetched.band], 1);
+  // A client may ask for gigabytes, which the flo could not hold, so the band is filled only as far as an export may
+  // hold unfetched. The fetch still takes all that the band holds.
+  const size_t wanted = std::min(bytes - bytes % unit, kMostUnfetchedBytes);
+  const auto isFilled = [&] {
+    return flo.error || HeldBytes(element.heldStrips[fetched.band]) >= wanted ||
+           !element.runtime->output(fetched.band).isOpen();
+  };
+  while (!isFilled() && RunNext(flo)) continue;
+}
+
 void StartupFlo(PhotofloRec& flo) {
   flo.attempt(0, ElementType::None, [&] {
     flo.runtime = std::make_unique<FloRuntimeRec>(flo);
@@ -94,7 +118,6 @@ void StartupFlo(PhotofloRec& flo) {
 
 // A flo whose output waits unread computes no more until the client has fetched some: it resumes with that request.
 void ExecuteFlo(PhotofloRec& flo, std::optional<FetchedBand> fetched) {
-  RenewWorkBudget();
   // A strip may pass through an export without running it, so all are looked at. A fetch of a few bytes must not let
   // another run in before that. A client may read the bands of an export one after another, so the band it has
   // emptied is filled again whatever the others hold: they grow only with what it reads.
@@ -102,12 +125,7 @@ void ExecuteFlo(PhotofloRec& flo, std::optional<FetchedBand> fetched) {
     return std::ranges::any_of(flo.elementList, WaitsForReader) && !(fetched && Starves(*fetched));
   };
   bool waits = waitsForReader();
-  while (!flo.error && !waits) {
-    ElementDefRec* element = flo.runtime->takeNext();
-    if (!element) break;
-    flo.attempt(*element, [element] { element->runtime->run(); });
-    waits = waitsForReader();
-  }
+  while (!flo.error && !waits && RunNext(flo)) waits = waitsForReader();
   if (!flo.error && (waits || ExpectsClientData(flo))) return;
   if (!flo.error) FailStalledElement(flo);
   if (flo.error || std::ranges::none_of(flo.elementList, &ElementDefRec::holdsClientData)) ShutdownFlo(flo);

@@ -29,7 +29,7 @@ class FloRuntimeRec {
   std::deque<size_t> imports_;
 };
 
-// A band of a client export that its client has just fetched.
+// A band of a client export that its client fetches.
 struct FetchedBand {
   const ElementDefRec* element;
   size_t band;
@@ -38,6 +38,11 @@ struct FetchedBand {
 // Each of these two leaves the flo active only when it has no error and waits for client data to come or be fetched.
 void StartupFlo(PhotofloRec& flo);
 void ExecuteFlo(PhotofloRec& flo, std::optional<FetchedBand> fetched = std::nullopt);
+
+// Before a fetch of so many bytes: runs the flo until the band holds them or the flo can make no more of it for now,
+// so that one reply brings them however small the strips. The other bands grow only by what that takes. The flo is
+// left as it stands, for the ExecuteFlo that follows the fetch; it has failed when it has an error.
+void FillFetchedBand(PhotofloRec& flo, FetchedBand fetched, size_t bytes);
 
 // Resets and destroys the elements at work and wakes the clients in Await. Harmless for an inactive flo.
 void ShutdownFlo(PhotofloRec& flo);

@@ -12,7 +12,7 @@ namespace quorix::xie {
 // For an ordinary pixel, and for finding or completing a line.
 constexpr uint64_t kPixelSteps = 4, kLineSteps = 64;
 
-// Each request that drives a photoflo has the whole budget, so an image that is streamed can be of any size.
+// Each request of the extension has the whole budget, so an image that is streamed can be of any size.
 void RenewWorkBudget();
 
 // Called before the work is done. Throws FloAlloc.
