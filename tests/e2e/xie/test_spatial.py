@@ -75,7 +75,7 @@ def average(pixels, levels, coefficients, constant):
     def covered(origin, steps, size):
         """From the truncated low bound to the pixel before the truncated high bound, or to it when they are one."""
         first = max(int(origin + sum(min(s, 0) for s in steps)), 0)
-        last = min(int(origin + sum(max(s, 0) for s in steps)), size)
+        last = int(origin + sum(max(s, 0) for s in steps))
         return slice(first, min(max(last + (last <= first), 0), size))
 
     result = np.full(OUT, constant)
@@ -194,17 +194,23 @@ def test_a_footprint_of_65536_pixels_is_averaged(xie):
 
 def test_antialias_counts_the_last_row_and_column_as_any_other(either_xie):
     """A footprint that ends at the image's edge averages all of its pixels; one that reaches past it, those inside,
-    and one wholly past it gives the constant, 4."""
-    blocks = [[1, 2, 7, 9], [2, 2, 9, 9]]
+    and one wholly past it gives the constant, 4. GAUSSIAN averages bits over its window in the same way."""
+    blocks, open_edge = [[1, 2, 7, 9], [2, 2, 9, 9]], np.ones((8, 8), int)
+    open_edge[:, 7] = 0
     cases = [(blocks, levels, (2, 1), (2, 0, 0, 2, 0, 0), [[1, 8]]) for levels in (256, 65536, 1 << 20)] + [
         (blocks, 256, (1, 2), (0, 2, 2, 0, 0, 0), [[1], [8]]),
         (blocks, 256, (3, 1), (2, 0, 0, 2, 1, 0), [[5, 9, 4]]),
         (blocks, 256, (1, 1), (4, 0, 0, 2, 0, 0), [[5]]),
+        ([[10, 20, 30, 90]], 256, (2, 1), (2, 0, 0, 1, 0.5, 0), [[15, 60]]),
         ([[0, 0, 1, 1], [0, 0, 1, 0]], 2, (2, 1), (2, 0, 0, 2, 0, 0), [[0, 0]]),
     ]
-    for pixels, levels, size, coefficients, expected in cases:
+    cases = [(*case, b.ANTIALIAS) for case in cases]
+    # Row 4 of the identity map: the windows of the last two columns reach column 7, and 20 of 25 or 15 of 20 set
+    # bits are too few.
+    cases.append((open_edge, 2, (8, 1), (1, 0, 0, 1, 0, 4), [[1] * 6 + [0, 0]], b.gaussian_geometry(1, 1, 1)))
+    for pixels, levels, size, coefficients, expected, technique in cases:
         flo = Flo()
-        result = flo.geometry(flo.image(np.array(pixels), levels), *size, coefficients, b.ANTIALIAS, 4)
+        result = flo.geometry(flo.image(np.array(pixels), levels), *size, coefficients, technique, 4)
         check(either_xie, flo, result, expected, (levels, coefficients))
 
 

@@ -20,7 +20,7 @@ struct Extent {
   // The pixel at the truncated high end is left out unless it is the only one. The image's edge cuts the end only
   // after that, so that a footprint which ends at the edge keeps its last pixel, and one wholly past it keeps none.
   Interval covered(int64_t imageSize) const {
-    const int64_t first = std::max<int64_t>(Truncate(low), 0), last = std::min(Truncate(high), imageSize);
+    const int64_t first = std::max<int64_t>(Truncate(low), 0), last = Truncate(high);
     return {first, std::min(last > first ? last : last + 1, imageSize)};
   }
 

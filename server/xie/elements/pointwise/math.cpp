@@ -43,7 +43,7 @@ constexpr MathFunction kFunction{function, FloatRun<function>};
 constexpr MathFunction kFunctions[] = {kFunction<Exp>,   kFunction<Ln>,     kFunction<Log2>,
                                        kFunction<Log10>, kFunction<Square>, kFunction<Sqrt>};
 
-// A square of whole numbers is one. In single precision, adding the half that rounds it would round odd squares
+// The square of a whole number is whole; in single precision, adding the half that rounds it would round odd squares
 // above 2^23 up.
 template <class P>
 RunKernel SquareKernel(uint32_t levels) {

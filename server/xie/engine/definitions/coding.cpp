@@ -49,12 +49,9 @@ std::optional<size_t> DescribeStreams(const DecodeParams& coding, std::span<Form
   return count;
 }
 
-// A plane's format goes with its data.
-void OrderPlanes(const DecodeParams& coding, std::span<FormatRec> bands) {
-  if (coding.technique == Coding::UncompressedTriple && coding.interleave == Interleave::BandByPlane &&
-      coding.bandOrder == Orientation::MSFirst) {
-    std::ranges::reverse(bands);
-  }
+// Whether the first of three planes carries band 2.
+bool HasPlanesReversed(const DecodeParams& coding) {
+  return coding.interleave == Interleave::BandByPlane && coding.bandOrder == Orientation::MSFirst;
 }
 
 }  // namespace
@@ -67,7 +64,11 @@ bool PrepTechDecode(ElementDefRec& definition, const DecodeParams& params) {
   InputRec& input = definition.inputs[0];
   definition.bandCount = input.bandCount;
   definition.outputFormats = input.formats;
-  OrderPlanes(params, definition.outputBands());
+  // Uncompressed planes are described plane by plane. A JPEG import keeps each band's own format, and checks the frame
+  // of the plane that fills the band against it.
+  if (params.technique == Coding::UncompressedTriple && HasPlanesReversed(params)) {
+    std::ranges::reverse(definition.outputBands());
+  }
   const auto streams = DescribeStreams(params, std::span(input.formats).first(input.bandCount));
   input.bandCount = streams.value_or(0);
   return streams && SetOutputsFromLevels(definition);
@@ -75,7 +76,8 @@ bool PrepTechDecode(ElementDefRec& definition, const DecodeParams& params) {
 
 bool PrepTechEncode(ElementDefRec& definition, const EncodeParams& params) {
   if (params.technique == Coding::G32D && params.kFactor == 0) return false;
-  OrderPlanes(params, definition.outputBands());
+  // A plane's format goes with its data.
+  if (HasPlanesReversed(params)) std::ranges::reverse(definition.outputBands());
   const auto streams = DescribeStreams(params, definition.outputBands());
   definition.bandCount = streams.value_or(0);
   return streams.has_value();
