@@ -105,6 +105,7 @@ enum class StringId {
   ExtendedScreenTitle = 129,
   SnapshotItem = 130,
   CopyWindowItem = 131,
+  XdmSessionRunning = 132,
 };
 
 }  // namespace quorix

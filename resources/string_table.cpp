@@ -111,6 +111,7 @@ constexpr struct {
     {ExtendedScreenTitle, "Extended Screen"},
     {SnapshotItem, "Select and Copy &Graphics"},
     {CopyWindowItem, "Co&py Window"},
+    {XdmSessionRunning, "An XDM session is running. Log out of it before asking for another."},
 };
 
 }  // namespace

@@ -169,6 +169,10 @@ void ReportHostNotFound(StringId caption, int control) {
   if (box.hwnd) SelectAndFocus(control);
 }
 
+void ReportSessionRunning(StringId caption) {
+  MessageBox(box.hwnd, ResString(StringId::XdmSessionRunning), ResString(caption), MB_ICONEXCLAMATION);
+}
+
 }  // namespace
 
 bool RaiseXdmDialog() {
@@ -199,6 +203,10 @@ void ShowWillingHosts(std::span<const WillingHost> hosts) {
 void ReportDirectHostNotFound() { ReportHostNotFound(StringId::XdmLoginError, kHost); }
 
 void ReportIndirectHostNotFound() { ReportHostNotFound(StringId::XdmFindHostsError, kIndirectHost); }
+
+void ReportLoginRefusedForSession() { ReportSessionRunning(StringId::XdmLoginError); }
+
+void ReportSearchRefusedForSession() { ReportSessionRunning(StringId::XdmFindHostsError); }
 
 void CloseXdmBox() {
   if (box.hwnd) DestroyWindow(box.hwnd);

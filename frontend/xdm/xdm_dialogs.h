@@ -24,6 +24,9 @@ void PressFindHosts();
 void ShowWillingHosts(std::span<const WillingHost> hosts);
 void ReportDirectHostNotFound();
 void ReportIndirectHostNotFound();
+// A running session is never given up for another, nor for a search.
+void ReportLoginRefusedForSession();
+void ReportSearchRefusedForSession();
 void CloseXdmBox();
 
 void OpenXdmStatusDialog(std::string_view host);

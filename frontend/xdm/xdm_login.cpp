@@ -77,7 +77,10 @@ Resolution ResolveXdmHost(const std::string& name, const Errand& errand) {
   return Resolution::Pending;
 }
 
+// The manager's connection ends a session, and with it the access control that its cookie gives: a new exchange
+// would drop that while the session's clients still run. So while one runs the dialog asks for nothing.
 void RequestXdmLogin() {
+  if (XdmcpSessionActive()) return ReportLoginRefusedForSession();
   const NamedHost& host = startupSettings.directHost;
   CloseXdmBox();
   OpenXdmStatusDialog(host.name);
@@ -86,15 +89,19 @@ void RequestXdmLogin() {
   XdmcpStartDirect(host.address);
 }
 
-void BeginSearch() {
+bool BeginSearch() {
+  if (XdmcpSessionActive()) {
+    ReportSearchRefusedForSession();
+    return false;
+  }
   willingHosts.emplace();
   ShowWillingHosts({});
   XdmcpStop();
+  return true;
 }
 
 void FindHostsIndirect() {
-  BeginSearch();
-  XdmcpStartIndirect(startupSettings.indirectHost.address);
+  if (BeginSearch()) XdmcpStartIndirect(startupSettings.indirectHost.address);
 }
 
 void StartUnattended(XdmOption option) {
@@ -144,8 +151,7 @@ void ConnectToListedHost(const NamedHost& host) {
 void FindHostsBroadcast() {
   XdmAutoConnect = false;
   ForgetLookup();
-  BeginSearch();
-  XdmcpStartBroadcast();
+  if (BeginSearch()) XdmcpStartBroadcast();
 }
 
 void FindHostsVia(const std::string& indirectHost) {

@@ -135,6 +135,7 @@ int SetFontPathElements(PathLists lists) {
   for (FontPathElementRec* element : others) {
     if (std::ranges::count(state.named, element) == 0) element->leave_path();
   }
+  if (state.cache) state.cache->showServersOnPath(state.named);
   return error;
 }
 

@@ -16,15 +16,22 @@ namespace {
 struct CachedFont {
   std::string name;
   std::weak_ptr<FontRec> font;
+  const FontPathElementRec* element;  // The one that opened it.
 };
 
 std::vector<CachedFont> fontNameCache;
 std::weak_ptr<FontRec> defaultFont;
 
-std::shared_ptr<FontRec> FindOpenFont(std::string_view name) {
+// A font that clients hold stays theirs, but others find it only through the path as it is now.
+std::shared_ptr<FontRec> FindOpenFont(std::string_view name, const FontPathElements& path) {
   std::erase_if(fontNameCache, [](const CachedFont& entry) { return entry.font.expired(); });
-  const CachedFont* entry = FontPattern(name).findBest(fontNameCache, &CachedFont::name);
-  return entry ? entry->font.lock() : nullptr;
+  std::vector<const CachedFont*> reachable;
+  for (const CachedFont& entry : fontNameCache) {
+    if (std::ranges::count(path, entry.element) != 0 && entry.element->reaches(entry.name)) reachable.push_back(&entry);
+  }
+  const auto found =
+      FontPattern(name).findBest(reachable, [](const CachedFont* entry) -> const std::string& { return entry->name; });
+  return found ? (*found)->font.lock() : nullptr;
 }
 
 class OpenWalk : public PathWalk {
@@ -34,12 +41,12 @@ class OpenWalk : public PathWalk {
   bool proceed(ClientRec& client) override {
     while (index_ < elements_.size()) {
       if (name_.size() >= kFontNameLimit) return fail(client, BadAlloc);
-      if (auto font = index_ == 0 ? FindOpenFont(name_) : nullptr) return succeed(client, std::move(font));
+      if (auto font = index_ == 0 ? FindOpenFont(name_, elements_) : nullptr) return succeed(client, std::move(font));
 
       OpenedFont opened = elements_[index_]->open_font(client, name_, atOnce_);
       switch (opened.result) {
         case FontLibResult::Successful:
-          fontNameCache.push_back({std::move(opened.name), opened.font});
+          fontNameCache.push_back({std::move(opened.name), opened.font, elements_[index_]});
           return succeed(client, std::move(opened.font));
         case FontLibResult::FontNameAlias:
           if (aliasesLeft_-- == 0) return fail(client, BadName);

@@ -71,6 +71,8 @@ class FontPathElementRec {
   virtual std::unique_ptr<FontListing> start_list_fonts_with_info(ClientRec& client, std::string_view pattern,
                                                                   size_t maxNames, ListPurpose purpose) = 0;
   virtual void client_died(ClientRec&) {}
+  // Whether the font opened here under this name would still be found here, so that another client may share it.
+  virtual bool reaches(std::string_view) const { return true; }
 
  private:
   std::string name_;

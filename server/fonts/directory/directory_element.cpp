@@ -114,7 +114,9 @@ FontLibResult DirectoryElement::reset_fpe() { return fillTable(false); }
 
 // The aliases that font-server ids gave mean nothing on the new connections.
 void DirectoryElement::server_reset() {
-  if (role_ == DirectoryRole::ServedFontCache) fillTable(false);
+  if (role_ != DirectoryRole::ServedFontCache) return;
+  for (ServedFont& font : served_) font.alias.clear();
+  showServedFonts();
 }
 
 // A failure leaves the table as it was.
@@ -152,7 +154,7 @@ void DirectoryElement::registerFontFile(const FontFileEntry& entry) {
 }
 
 OpenedFont DirectoryElement::open_font(ClientRec&, std::string_view name, bool) {
-  return table_.resolve(FontPattern(name, ScalableNames::ForFullNames), [this](const FontFileEntry& entry) {
+  return visible().resolve(FontPattern(name, ScalableNames::ForFullNames), [this](const FontFileEntry& entry) {
     OpenedFont opened = openEntry(entry);
     if (opened.result == FontLibResult::BadFontName) LogUnusableFont(pathOf(entry).string());
     return opened;
@@ -257,25 +259,56 @@ bool DirectoryElement::writeAndRegister(const CompiledFont& font, const fs::path
   return true;
 }
 
-bool DirectoryElement::addServedFont(const FontCompileRec& rec, std::string_view alias) {
+bool DirectoryElement::addServedFont(const FontCompileRec& rec, std::string_view alias,
+                                     const FontPathElementRec& server) {
   if (!FontPattern(rec.fontName).findEqual(table_.fonts, &FontFileEntry::xName)) {
     const auto file = FindFreeCacheFontName(folder_);
     const auto font = file ? Compile(rec, *file) : std::nullopt;
     if (!font || !writeAndRegister(*font, *file)) return false;
   }
-  table_.aliases.push_back({std::string(alias), rec.fontName});
+  served_.push_back({&server, rec.fontName, std::string(alias)});
+  showServedFonts();
   return true;
+}
+
+void DirectoryElement::showServersOnPath(const std::vector<FontPathElementRec*>& path) {
+  serversOnPath_ = {path.begin(), path.end()};
+  showServedFonts();
+}
+
+void DirectoryElement::showServedFonts() {
+  visible_ = {};
+  for (const ServedFont& served : served_) {
+    if (!serversOnPath_.contains(served.server)) continue;
+    const FontPattern name(served.fontName);
+    const FontFileEntry* font = name.findEqual(table_.fonts, &FontFileEntry::xName);
+    if (font && !name.findEqual(visible_.fonts, &FontFileEntry::xName)) {
+      visible_.fonts.push_back(*font);
+      visible_.aliases.push_back({font->xName, font->name});
+    }
+    if (!served.alias.empty()) visible_.aliases.push_back({served.alias, served.fontName});
+  }
+}
+
+const NameTable<FontFileEntry>& DirectoryElement::visible() const {
+  return role_ == DirectoryRole::ServedFontCache ? visible_ : table_;
+}
+
+bool DirectoryElement::reaches(std::string_view name) const {
+  return role_ != DirectoryRole::ServedFontCache ||
+         std::ranges::any_of(visible_.fonts,
+                             [name](const FontFileEntry& font) { return win16::EqualsIgnoringCase(font.name, name); });
 }
 
 FontLibResult DirectoryElement::list_fonts(ClientRec&, std::string_view pattern, size_t maxNames,
                                            std::vector<std::string>& names) {
-  table_.listNames(FontPattern(pattern), maxNames, names);
+  visible().listNames(FontPattern(pattern), maxNames, names);
   return FontLibResult::Successful;
 }
 
 std::unique_ptr<FontListing> DirectoryElement::start_list_fonts_with_info(ClientRec&, std::string_view pattern, size_t,
                                                                           ListPurpose purpose) {
-  return std::make_unique<TableListing<FontFileEntry>>(table_, pattern, purpose,
+  return std::make_unique<TableListing<FontFileEntry>>(visible(), pattern, purpose,
                                                        [this](const FontFileEntry& entry) { return describe(entry); });
 }
 

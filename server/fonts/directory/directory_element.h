@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "server/fonts/compiler/font_compiler.h"
 #include "server/fonts/directory/font_files.h"
@@ -40,8 +42,12 @@ class DirectoryElement : public FontPathElementRec {
   std::unique_ptr<FontListing> start_list_fonts_with_info(ClientRec& client, std::string_view pattern, size_t maxNames,
                                                           ListPurpose purpose) override;
 
-  // For the cache: compiles a served font into a file of its own, and lets it answer to `alias` too.
-  bool addServedFont(const FontCompileRec& rec, std::string_view alias);
+  bool reaches(std::string_view name) const override;
+
+  // For the cache: compiles a font that `server` served into a file of its own, and lets it answer to `alias` too.
+  bool addServedFont(const FontCompileRec& rec, std::string_view alias, const FontPathElementRec& server);
+  // For the cache: a served font is found only while one of the servers that served it is on the path.
+  void showServersOnPath(const std::vector<FontPathElementRec*>& path);
 
  private:
   FontLibResult fillTable(bool useFontsDir);
@@ -54,6 +60,8 @@ class DirectoryElement : public FontPathElementRec {
   OpenedFont openCompiled(const FontFileEntry& entry) const;
   OpenedFont compileSource(const FontFileEntry& entry);
   std::optional<FontInfoRec> describe(const FontFileEntry& entry) const;
+  const NameTable<FontFileEntry>& visible() const;
+  void showServedFonts();
   std::filesystem::path pathOf(const FontFileEntry& entry) const;
 
   static std::optional<CompiledFont> Compile(const FontCompileRec& rec, const std::filesystem::path& source);
@@ -66,6 +74,17 @@ class DirectoryElement : public FontPathElementRec {
   bool fileNamesAreAliases_ = false;
   bool compressedReported_ = false;  // Once for each folder, however often the path names it.
   NameTable<FontFileEntry> table_;
+
+  // The cache's table holds every font compiled into it, since Windows knows their faces whatever the path. What opens
+  // and listings find is `visible_`: the fonts and aliases of the servers on the path.
+  struct ServedFont {
+    const FontPathElementRec* server;
+    std::string fontName;
+    std::string alias;  // Empty once a reset has made the server's ids meaningless.
+  };
+  std::vector<ServedFont> served_;
+  std::set<const FontPathElementRec*> serversOnPath_;
+  NameTable<FontFileEntry> visible_;
 };
 
 }  // namespace quorix

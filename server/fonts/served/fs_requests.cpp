@@ -30,8 +30,9 @@ uint32_t NewFontServerId() {
   return ++lastId;
 }
 
-FsOpenRequest::FsOpenRequest(FsConnection& connection, DirectoryElement& cache, std::string_view name)
-    : connection_(connection), cache_(cache), name_(name) {
+FsOpenRequest::FsOpenRequest(FsConnection& connection, DirectoryElement& cache, const FontPathElementRec& server,
+                             std::string_view name)
+    : connection_(connection), cache_(cache), server_(server), name_(name) {
   ByteWriter request;
   request.write(fontId_).write(xfs::kBitmapFormat).write(xfs::kBitmapFormatMask);
   request.countedText<uint8_t>(name);
@@ -98,7 +99,7 @@ void FsOpenRequest::ask(Step step, Opcode opcode, uint8_t data, std::initializer
 void FsOpenRequest::compile() {
   FontCompileRec& rec = builder_->record();
   if (rec.fontName.empty()) rec.fontName = name_;
-  if (cache_.addServedFont(rec, ServedFontAlias(fontId_))) {
+  if (cache_.addServedFont(rec, ServedFontAlias(fontId_), server_)) {
     outcome_ = {FontLibResult::FontNameAlias, rec.fontName};
     done = true;
   } else {

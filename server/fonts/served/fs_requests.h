@@ -35,7 +35,9 @@ uint32_t NewFontServerId();
 // Fetches a font in four exchanges and compiles it into the cache, from where it is then opened by its own name.
 class FsOpenRequest : public FsBlockRec {
  public:
-  FsOpenRequest(FsConnection& connection, DirectoryElement& cache, std::string_view name);
+  // The cache finds the font only while `server`, the element asking, is on the path.
+  FsOpenRequest(FsConnection& connection, DirectoryElement& cache, const FontPathElementRec& server,
+                std::string_view name);
   void receive(const xfs::Packet& packet) override;
   void abandon() override;
 
@@ -54,6 +56,7 @@ class FsOpenRequest : public FsBlockRec {
 
   FsConnection& connection_;
   DirectoryElement& cache_;
+  const FontPathElementRec& server_;
   std::string name_;
   uint32_t fontId_ = NewFontServerId(), otherId_ = 0;
   Step step_ = Step::Opening;

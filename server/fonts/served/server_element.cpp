@@ -59,7 +59,8 @@ class FontServerElement final : public FontPathElementRec, private FsConnection:
 
   OpenedFont open_font(ClientRec& client, std::string_view name, bool atOnce) override {
     auto request = awaitedBy<FsOpenRequest>(client);
-    if (!request && cache_ && name.size() <= kMaxCountedText) request = start<FsOpenRequest>(client, *cache_, name);
+    if (!request && cache_ && name.size() <= kMaxCountedText)
+      request = start<FsOpenRequest>(client, *cache_, *this, name);
     while (request) {
       if (atOnce) waitFor(*request);
       if (!request->done) return atOnce ? OpenedFont{} : suspend(client, request, OpenedFont{FontLibResult::Suspended});

@@ -231,7 +231,8 @@ void XdmcpOpenDisplay(int socket, std::optional<int> authorization) {
   if (!isManager) return;
   exchange.state = State::RunSession;
   exchange.sessionSocket = socket;
-  if (peer) NewHost(peer->address);
+  // With a cookie, the cookie alone lets the session's clients in: the manager's host gets no more than any other.
+  if (peer && !exchange.cookie) NewHost(peer->address);
   CloseXdmStatusDialog();
 }
 

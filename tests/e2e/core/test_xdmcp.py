@@ -33,7 +33,7 @@ def test_a_direct_login_runs_from_the_query_to_the_reset(querying_server, manage
     manager.send(Xdmcp.Alive, False, SESSION)
     assert manager.expect(Xdmcp.KeepAlive) == keep_alive
 
-    server.client().leave()
+    server.client(auth=COOKIE).leave()
     user = server.client(auth=COOKIE, source=STRANGER)
     user.create_window(50, 50, 200, 100)
     # Even a client that keeps its resources is finished by the reset.
@@ -64,8 +64,10 @@ def test_only_the_cookie_makes_a_connection_the_managers(querying_server, manage
         with pytest.raises(Refused, match="^Client is not authorized to connect to Server$"):
             server.client(**options)
     assert f"Refused a connection from {STRANGER}\n" in server.log
-    server.client(auth=COOKIE)
-    assert server.admits() and not server.admits(source=STRANGER)
+    greeter = server.client(auth=COOKIE)
+    # The cookie is the only way in, from the manager's host as from any other.
+    assert not server.admits() and not server.admits(source=STRANGER)
+    assert greeter.call(Op.ListHosts).unpack("xB6xH") == (X.EnableAccess, 0)
 
 
 def test_without_a_cookie_the_manager_is_known_by_its_address(querying_server, manager):
@@ -152,8 +154,8 @@ def test_in_a_session_clients_choose_who_gets_in(querying_server, manager, order
     longer = [127, 0, 0, 2, 9, 9]
     change_host(client, longer)
     hosts = client.call(Op.ListHosts)
-    assert hosts.unpack("xB6xH") == (X.EnableAccess, 2)
-    assert hosts.tail == client.pack("BxH6B2xBxH4B", 0, 6, *longer, 0, 4, 127, 0, 0, 1)
+    assert hosts.unpack("xB6xH") == (X.EnableAccess, 1)
+    assert hosts.tail == client.pack("BxH6B2x", 0, 6, *longer)
     assert server.admits(source=STRANGER)
 
     change_host(client, longer, X.HostDelete)

@@ -10,7 +10,8 @@ from harness.desktop import UNKNOWN_HOST, Command, Dialog, User
 from harness.display_manager import COOKIE
 from harness.waiting import TIMEOUT
 
-HOST_FIELD, FIND_HOSTS, INDIRECT, CANCEL = (140, 15), (235, 157), (40, 157), (180, 185)
+HOST_FIELD, CONNECT, FIND_HOSTS, INDIRECT, CANCEL = (140, 15), (240, 15), (235, 157), (40, 157), (180, 185)
+STRANGER = "127.0.0.2"
 
 
 @pytest.fixture
@@ -46,6 +47,39 @@ def test_a_typed_host_is_asked_and_cancel_leaves_its_session_alone(login, manage
     session.close()
     wait_for(lambda: "Quorix Server reset" in user.server.log)
     user.await_dialog(Dialog.XdmLogin)
+
+
+def test_while_a_session_runs_the_dialog_asks_for_nothing_and_the_session_ends_with_its_manager(login, manager):
+    user = login(DirectHost="127.0.0.1", RandomHost=1, IndirectHost="127.0.0.1")
+    manager.manage()
+    session = user.server.client(auth=COOKIE)
+    user.await_no_dialog()
+    heard = len(manager.all_heard())
+
+    refusal = "An XDM session is running. Log out of it before asking for another."
+    for presses, caption in [
+        ([FIND_HOSTS], "XDM Find Hosts Error"),
+        ([INDIRECT, FIND_HOSTS], "XDM Find Hosts Error"),
+        ([CONNECT], "XDM Login Error"),
+    ]:
+        message = f"{caption}: {refusal}"
+        shown = user.server.stderr.count(message)
+        user.choose(Command.XdmLogin)
+        at = user.await_dialog(Dialog.XdmLogin)
+        for press in presses:
+            user.viewer.click(*at(*press))
+        wait_for(lambda: user.server.stderr.count(message) > shown, "the refusal")
+        user.viewer.press("Return")
+        user.viewer.click(*at(*CANCEL))
+        user.await_no_dialog()
+
+    queries = {Xdmcp.Query, Xdmcp.BroadcastQuery, Xdmcp.IndirectQuery, Xdmcp.Request}
+    assert not queries & set(manager.all_heard()[heard:])
+    assert checks_access(session) and not user.server.admits(source=STRANGER)
+    manager.expect(Xdmcp.KeepAlive)
+    session.close()
+    wait_for(lambda: "Quorix Server reset" in user.server.log)
+    assert not checks_access(user.server.client(source=STRANGER))
 
 
 def test_cancel_in_the_status_dialog_ends_the_exchange(login, manager):

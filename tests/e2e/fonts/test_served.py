@@ -8,7 +8,7 @@ from Xlib import X
 
 from fonts.font_client import FontClient
 from fonts.font_server import EVENT, FontServer, Fs, error, pack, packet
-from fonts.formats import Font, full_name, noisy_glyphs
+from fonts.formats import Font, bdf, full_name, noisy_glyphs
 from harness import wait_for
 
 WIDE = Font(full_name("wide"))
@@ -86,6 +86,30 @@ def test_listings_come_from_the_chosen_catalogues(start, new_peer, version):
     peer.filters[Fs.SetCatalogues] = lambda _: error(len(peer.requests), Fs.SetCatalogues)
     assert fonts.set_path(*fonts.path()) == 0
     assert (fonts.names(), fonts.try_open(FIRST.name)) == ([], X.BadName)
+
+
+@pytest.mark.parametrize("source", ["server", "folder"])
+def test_fonts_leave_with_their_path_element_and_a_held_one_stays_usable(start, peer, folder, tmp_path, source):
+    element = {"server": peer.element, "folder": folder}[source]
+    if source == "folder":
+        for file, font in ("first.bdf", FIRST), ("second.bdf", SECOND):
+            (folder / file).write_bytes(bdf(font))
+    fonts = connect(start(), element)
+    held = fonts.open(FIRST.name)
+    fonts.close(fonts.open(SECOND.name))
+    assert {SECOND.name, FIRST.name} <= set(fonts.names())
+
+    (tmp_path / "empty").mkdir()
+    assert fonts.set_path(tmp_path / "empty") == 0
+    assert (fonts.names(), fonts.infos()) == ([], [])
+    # Neither by its full name nor by a pattern, whether a client holds it or not.
+    for name in FIRST.name, SECOND.name, "-test-*", "*first*":
+        assert fonts.try_open(name) == X.BadName, name
+    fonts.check(held, FIRST)
+
+    fonts.close(held)
+    assert fonts.set_path(element) == 0
+    fonts.check(fonts.open(SECOND.name), SECOND)
 
 
 def test_an_open_that_waits_on_another_outlasts_that_ones_client(start, peer):
