@@ -63,6 +63,14 @@ class Browser:
             return width < 1 && height < 1 && (width > -1 || height > -1);"""
         return self.command("/execute/sync", script=script, args=[])
 
+    def copy(self, text):
+        """Puts text in the clipboard panel of the view, which passes it on as the user's copy."""
+        script = """
+            const panel = document.getElementById('noVNC_clipboard_text');
+            panel.value = arguments[0];
+            panel.dispatchEvent(new Event('change'));"""
+        self.command("/execute/sync", script=script, args=[text])
+
     def type(self, text):
         actions = [{"type": kind, "value": key} for key in text for kind in ("keyDown", "keyUp")]
         self.command("/actions", actions=[{"type": "key", "id": "keyboard", "actions": actions}])
@@ -108,6 +116,12 @@ def test_the_printed_url_shows_a_terminal_that_works_and_ctrl_c_ends_everything(
     wait_for(lambda: browser.count_pixels(0, 0, 255) > 100_000, "the terminal to turn blue")
     result = tmp_path / "result"
     wait_for(lambda: result.exists() and result.read_text(encoding="utf-8") == "typed-42 Grüße été €\n")
+
+    browser.copy("Grüße")
+    paste = ["xclip", "-out", "-selection", "clipboard", "-target", "UTF8_STRING"]
+    env = {**os.environ, "DISPLAY": f"127.0.0.1:{number}"}
+    copied = lambda: subprocess.run(paste, env=env, capture_output=True, timeout=TIMEOUT).stdout == "Grüße".encode()
+    wait_for(copied, "the browser's copy to reach X as UTF-8")
 
     run.send_signal(signal.SIGINT)
     assert run.wait(TIMEOUT) == 0
