@@ -192,7 +192,8 @@ void AskOwner(Atom target) {
   bridge.fetched = asked ? target : None;
 }
 
-// UTF8_STRING when the owner lists it, since STRING loses what Latin-1 holds no less than our own conversion does.
+// UTF8_STRING when the owner lists it: some owners of UTF-8 text serve nothing else, and others lose more of it on
+// the way to STRING than our own conversion does.
 Atom BestTextTarget(const PropertyRec* targets) {
   const Atom utf8 = MakeAtom("UTF8_STRING", false);
   if (!targets || targets->format != 32 || utf8 == None) return STRING;
