@@ -151,7 +151,7 @@ std::string MonitorPassword(const std::filesystem::path& home) {
 class Monitor::Server {
  public:
   Server(uint16_t port, const std::filesystem::path& home)
-      : password_(MonitorPassword(home)), listener_(ListenOnLoopback(port)) {
+      : listener_(ListenOnLoopback(port)), password_(MonitorPassword(home)) {
     SetConsoleListener({
         .someoneIsWatching = [this] { return std::ranges::any_of(viewers_, IsWatching); },
         .pointerShapeChanged = [this] { tellAll(&RfbSession::pointerShapeChanged); },
@@ -216,10 +216,11 @@ class Monitor::Server {
     }
   }
 
+  // The listener comes first, so that a start on a port already taken leaves the password file alone.
+  Descriptor listener_;
   const std::string password_;
   UpdatePacer pacer_;
   DesktopConsole console_{pacer_};
-  Descriptor listener_;
   std::list<Viewer> viewers_;
   DescriptorWatch watch_{listener_.get(), [this] { admitViewer(); }};
   PollHook hook_{[this] { return beforePoll(); }};
