@@ -29,7 +29,7 @@ int Run(const Options& options) {
 
   InstallSignalHandlers();
   PrepareHome(options.home, InstallationFolder() / "share" / "quorix");
-  // This comes first because it finds out that the home is in use, before the monitor's password there is replaced.
+  // This comes first because it finds out that the home is in use, before the monitor reads or makes a password there.
   const ControlSocket controlSocket(options.home);
   OpenDisplay(options.screenWidth, options.screenHeight, options.screenDepth);
   OpenDesktop(options.keyboard);

@@ -6,10 +6,12 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <list>
+#include <optional>
 #include <system_error>
 
 #include "platform/gdi/display.h"
@@ -123,12 +125,33 @@ void PublishPassword(const std::filesystem::path& file, const std::string& passw
   if (!ReplaceFile(file, AsBytes(password + '\n'))) Fail("cannot write " + file.string());
 }
 
+// The password of the last start, so that a bookmarked address still works; the owner may also have written one.
+std::optional<std::string> KeptPassword(const std::filesystem::path& file) {
+  const auto text = ReadFile(file);
+  if (!text) return std::nullopt;
+  std::string password = text->substr(0, text->find('\n'));
+  while (!password.empty() && std::isspace(static_cast<unsigned char>(password.back()))) password.pop_back();
+  if (password.empty()) return std::nullopt;
+  std::error_code error;
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
+  if (error) Fail("cannot make " + file.string() + " private");
+  return password;
+}
+
+std::string MonitorPassword(const std::filesystem::path& home) {
+  const std::filesystem::path file = home / "monitor.password";
+  if (auto kept = KeptPassword(file)) return *std::move(kept);
+  std::string password = RandomVncPassword();
+  PublishPassword(file, password);
+  return password;
+}
+
 }  // namespace
 
 class Monitor::Server {
  public:
-  Server(uint16_t port, const std::filesystem::path& home) : listener_(ListenOnLoopback(port)) {
-    PublishPassword(home / "monitor.password", password_);
+  Server(uint16_t port, const std::filesystem::path& home)
+      : listener_(ListenOnLoopback(port)), password_(MonitorPassword(home)) {
     SetConsoleListener({
         .someoneIsWatching = [this] { return std::ranges::any_of(viewers_, IsWatching); },
         .pointerShapeChanged = [this] { tellAll(&RfbSession::pointerShapeChanged); },
@@ -193,10 +216,11 @@ class Monitor::Server {
     }
   }
 
-  const std::string password_ = RandomVncPassword();
+  // The listener comes first, so that a start on a port already taken leaves the password file alone.
+  Descriptor listener_;
+  const std::string password_;
   UpdatePacer pacer_;
   DesktopConsole console_{pacer_};
-  Descriptor listener_;
   std::list<Viewer> viewers_;
   DescriptorWatch watch_{listener_.get(), [this] { admitViewer(); }};
   PollHook hook_{[this] { return beforePoll(); }};

@@ -35,19 +35,34 @@ def session(session):
     return session
 
 
-def test_the_password_is_private_and_new_at_each_start(new_server):
+def test_the_password_is_private_and_lasts_until_its_file_is_missing_or_unusable(new_server):
     first = new_server().start()
     old = first.password
     first.viewer().screen()
     first.stop()
     assert old not in first.stderr + first.log
-    (first.home / "monitor.password").chmod(0o644)
-    second = new_server(home=first.home).start()
-    assert stat.S_IMODE((second.home / "monitor.password").stat().st_mode) == 0o600
-    for wrong in old, "", second.password[:-1], second.password.swapcase():
-        with pytest.raises(PermissionError):
-            Viewer(second.monitor_port, wrong)
-    second.viewer().screen()
+    file = first.home / "monitor.password"
+    file.chmod(0o644)
+    cases = [
+        ("left as it was", lambda: None, old),
+        ("written by its owner", lambda: file.write_text("mine42\n"), "mine42"),
+        ("emptied", lambda: file.write_text(""), None),
+        ("removed", file.unlink, None),
+    ]
+    for name, change, expected in cases:
+        change()
+        before = file.read_text().strip() if file.exists() else None
+        server = new_server(home=first.home).start()
+        assert stat.S_IMODE(file.stat().st_mode) == 0o600, name
+        if expected:
+            assert server.password == expected, name
+        else:
+            assert len(server.password) == 8 and server.password != before, name
+        for wrong in "", server.password[:-1], server.password.swapcase():
+            with pytest.raises(PermissionError):
+                Viewer(server.monitor_port, wrong)
+        server.viewer().screen()
+        server.stop()
 
 
 def test_the_monitor_stays_on_loopback_whatever_x_listens_on(new_server):

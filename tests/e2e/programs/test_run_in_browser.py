@@ -9,6 +9,7 @@ import signal
 import socket
 import stat
 import subprocess
+import tempfile
 import urllib.request
 from pathlib import Path
 
@@ -62,6 +63,14 @@ class Browser:
             return width < 1 && height < 1 && (width > -1 || height > -1);"""
         return self.command("/execute/sync", script=script, args=[])
 
+    def copy(self, text):
+        """Puts text in the clipboard panel of the view, which passes it on as the user's copy."""
+        script = """
+            const panel = document.getElementById('noVNC_clipboard_text');
+            panel.value = arguments[0];
+            panel.dispatchEvent(new Event('change'));"""
+        self.command("/execute/sync", script=script, args=[text])
+
     def type(self, text):
         actions = [{"type": kind, "value": key} for key in text for kind in ("keyDown", "keyUp")]
         self.command("/actions", actions=[{"type": "key", "id": "keyboard", "actions": actions}])
@@ -108,6 +117,12 @@ def test_the_printed_url_shows_a_terminal_that_works_and_ctrl_c_ends_everything(
     result = tmp_path / "result"
     wait_for(lambda: result.exists() and result.read_text(encoding="utf-8") == "typed-42 Grüße été €\n")
 
+    browser.copy("Grüße")
+    paste = ["xclip", "-out", "-selection", "clipboard", "-target", "UTF8_STRING"]
+    env = {**os.environ, "DISPLAY": f"127.0.0.1:{number}"}
+    copied = lambda: subprocess.run(paste, env=env, capture_output=True, timeout=TIMEOUT).stdout == "Grüße".encode()
+    wait_for(copied, "the browser's copy to reach X as UTF-8")
+
     run.send_signal(signal.SIGINT)
     assert run.wait(TIMEOUT) == 0
     wait_for(lambda: not processes_naming(f"QUORIX_TEST_MARK={tmp_path}"), "every process to end")
@@ -139,3 +154,24 @@ def test_a_busy_browser_port_gets_one_clear_line_and_stops_the_server(tmp_path, 
         f"see {tmp_path}/home/browser.log, or try another --display."
     ]
     assert not any(is_listening(base + number) for base in (X_PORT, MONITOR_PORT))
+
+
+@pytest.mark.parametrize("script, one_of_them", [("run", "xterm"), ("check", "xclip")])
+def test_a_user_who_is_not_root_and_has_no_sudo_is_told_what_to_install(script, one_of_them):
+    """With no package installed, as far as the scripts can tell."""
+    with tempfile.TemporaryDirectory() as folder:
+        tools = Path(folder)
+        tools.chmod(0o755)
+        (tools / "dpkg-query").write_text("#!/bin/sh\nexit 1\n")
+        (tools / "dpkg-query").chmod(0o755)
+        for tool in "bash", "dirname":
+            (tools / tool).symlink_to(shutil.which(tool))
+        as_user = [shutil.which("setpriv"), "--reuid=nobody", "--regid=nogroup", "--clear-groups"] if os.geteuid() == 0 else []
+        result = subprocess.run(
+            [*as_user, ROOT / script], cwd=tools, env={"PATH": str(tools), "HOME": folder}, capture_output=True, text=True
+        )
+    lines = result.stderr.splitlines()
+    assert (result.returncode, len(lines), result.stdout) == (1, 3, ""), result.stderr
+    missing = lines[0].removeprefix("Quorix needs packages that are not installed: ")
+    assert one_of_them in missing.split() and "sudo" not in result.stderr
+    assert lines[1:] == ["Install them as root, then start this again:", f"  apt-get install --no-install-recommends {missing}"]

@@ -4,6 +4,7 @@ import pytest
 from Xlib import X, Xatom
 
 from harness import Op
+from harness.session import RED
 
 
 def own(session, selection=Xatom.PRIMARY):
@@ -18,16 +19,25 @@ def owner(session, selection=Xatom.PRIMARY):
     return session.client.call(Op.GetSelectionOwner, "I", selection).unpack("I", 8)[0]
 
 
-def answer(session, text):
-    """Answers the server's request with the text, or refuses it for None."""
+def reply(session, target, value):
+    """Answers the server's next request, which must be for the target into the property of that name; None refuses.
+    A list goes as atoms, bytes as text of the target's type."""
     client = session.client
-    time, _, requestor, selection, target, name = client.wait_event(X.SelectionRequest).unpack("6I", 4)
-    assert (requestor, target, name) == (client.root, Xatom.STRING, Xatom.STRING)
-    if text is not None:
-        client.set_property(requestor, name, target, text)
-    event = client.pack("B3x5I8x", X.SelectionNotify, time, requestor, selection, target, name if text else X.NONE)
+    time, _, requestor, selection, asked, name = client.wait_event(X.SelectionRequest).unpack("6I", 4)
+    assert (requestor, asked, name) == (client.root, client.intern(target), client.intern(target))
+    if value is not None:
+        kind, width = (Xatom.ATOM, 32) if isinstance(value, list) else (asked, 8)
+        client.set_property(requestor, name, kind, value, width)
+    event = client.pack("B3x5I8x", X.SelectionNotify, time, requestor, selection, asked, X.NONE if value is None else name)
     client.send(Op.SendEvent, "II", requestor, 0, tail=event)
     session.settle()
+
+
+def answer(session, text, targets=None):
+    """Gives the owner's targets (None refuses TARGETS), then its text in the target that the server should pick."""
+    listed = None if targets is None else [session.client.intern(target) for target in targets]
+    reply(session, "TARGETS", listed)
+    reply(session, "UTF8_STRING" if "UTF8_STRING" in (targets or []) else "STRING", text)
 
 
 def convert(session, window, target, selection=Xatom.PRIMARY):
@@ -44,10 +54,39 @@ def test_x_text_reaches_the_clipboard_when_the_user_turns_away(session, name):
     session.window(300, 60, 200, 100)
     assert session.events(X.SelectionRequest) == []
     session.leave_for_control_window()
-    answer(session, b"a\nb\xe9")
+    answer(session, b"a\nb\xe9", ["TARGETS", "STRING"])
     session.viewer.wait_until(lambda _: session.viewer.clipboard == "a\nbé")
     assert owner(session, selection) == window
     assert session.client.get_property(session.client.root, Xatom.STRING) is None
+
+
+# What a UTF-8 owner gives, and what the viewer gets: what Latin-1 cannot hold, and each broken sequence, is one "?".
+UTF8_CASES = [
+    ("Grüße €\n", "Grüße ?\n"),
+    ("\u00a0\u00ff\u0100\U0001f600", "\u00a0\u00ff??"),
+    (b"overlong \xc0\xaf \xe0\x80\xaf", None),
+    (b"surrogate \xed\xa0\x80, past the last \xf4\x90\x80\x80", None),
+    (b"cut short \xe2\x82 \xf0\x9f\x98 \xc3", None),
+    (b"lone \x80\xbf \xfe\xff", None),
+]
+
+
+@pytest.mark.parametrize("targets", [["TARGETS", "UTF8_STRING", "STRING"], ["TARGETS", "STRING"], None])
+def test_x_text_is_fetched_as_utf8_where_the_owner_offers_it(session, targets):
+    own(session, session.client.intern("CLIPBOARD"))
+    session.window(300, 60, 200, 100)
+    session.leave_for_control_window()
+    if targets and "UTF8_STRING" in targets:
+        sent = [text.encode() if isinstance(text, str) else text for text, _ in UTF8_CASES]
+        # An independent model of the conversion: Python's decoder replaces maximal broken parts, as ours does.
+        expected = "|".join(text.decode("utf-8", "replace").encode("latin-1", "replace").decode("latin-1") for text in sent)
+        answer(session, b"|".join(sent), targets)
+    else:
+        expected = "Grüße"
+        answer(session, expected.encode("latin-1"), targets)
+    session.viewer.wait_until(lambda _: session.viewer.clipboard == expected)
+    assert [session.client.get_property(session.client.root, session.client.intern(name)) for name in
+            ("TARGETS", "UTF8_STRING", "STRING")] == [None] * 3
 
 
 def test_copied_text_takes_both_selections_and_answers_text_targets(session):
@@ -61,20 +100,40 @@ def test_copied_text_takes_both_selections_and_answers_text_targets(session):
         "_SUN_SELN_FIRST": [0],
         "LENGTH": [7],
         "_SUN_SELN_LAST": [6],
-        "TARGETS": None,
         "TIMESTAMP": None,
         "image/png": None,
     }
     assert {target: convert(session, window, target) for target in answers} == answers
+    served = ["TARGETS", "STRING", "UTF8_STRING", "TEXT", "COMPOUND_TEXT", "LENGTH", "_SUN_SELN_FIRST", "_SUN_SELN_LAST"]
+    assert sorted(convert(session, window, "TARGETS")) == sorted(session.client.intern(name) for name in served)
 
 
-def test_text_that_a_target_cannot_hold_is_refused(session):
+def test_copied_text_in_each_target_and_what_a_target_cannot_hold(session):
     window = own(session)
-    cases = [("é", "UTF8_STRING", None), ("é", "STRING", b"\xe9"), ("x" * 70000, "STRING", None)]
+    high = "".join(map(chr, range(0x80, 0x100)))
+    cases = [
+        ("Grüße", "UTF8_STRING", "Grüße".encode()),
+        ("Grüße", "STRING", "Grüße".encode("latin-1")),
+        ("Grüße", "COMPOUND_TEXT", "Grüße".encode("latin-1")),
+        (high, "UTF8_STRING", high.encode()),
+        ("x" * 70000, "STRING", None),
+        ("é" * 40000, "STRING", b"\xe9" * 40000),
+        ("é" * 40000, "UTF8_STRING", None),
+    ]
     for text, target, expected in cases:
         session.viewer.copy(text)
         session.settle()
-        assert convert(session, window, target) == expected
+        assert convert(session, window, target) == expected, (text[:8], target)
+
+
+def test_a_clipboard_without_text_serves_only_its_targets(session):
+    window = own(session)
+    session.wait_shown(RED, session.box(window))
+    session.viewer.press("Alt_L", "space")
+    session.viewer.press("p")
+    session.client.wait_event(X.SelectionClear)
+    assert convert(session, window, "TARGETS") == [session.client.intern("TARGETS")]
+    assert convert(session, window, "UTF8_STRING") is None
 
 
 @pytest.mark.parametrize("refuses", [True, False], ids=["refusing", "silent"])

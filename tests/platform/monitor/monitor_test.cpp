@@ -83,14 +83,18 @@ class MonitorTest : public testing::Test {
   std::optional<Monitor> monitor;
 };
 
-TEST_F(MonitorTest, each_start_writes_a_new_private_password_unless_the_port_is_taken) {
+TEST_F(MonitorTest, a_start_keeps_the_password_private_and_makes_one_only_where_the_file_is_missing) {
   const std::string first = password();
+  fs::remove(passwordFile());
   EXPECT_THROW(Monitor(monitor->port(), home.path()), std::system_error);
-  EXPECT_EQ(password(), first);
+  EXPECT_FALSE(fs::exists(passwordFile()));
 
+  monitor.emplace(0, home.path());
+  const std::string second = password();
+  EXPECT_NE(second, first);
   fs::permissions(passwordFile(), fs::perms::all);
   monitor.emplace(0, home.path());
-  EXPECT_NE(password(), first);
+  EXPECT_EQ(password(), second);
   EXPECT_EQ(fs::status(passwordFile()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
