@@ -23,26 +23,26 @@ def fill_memory(client):
                 client.create_pixmap(side, side)
 
 
-def window(client, n):
+def window(server, client, n):
     values = {X.CWBackPixel: n, X.CWEventMask: X.ExposureMask | X.StructureNotifyMask}
     client.create_window(n % 700, n % 500, 20, 20, values, mapped=n % 2 == 1)
 
 
-def gc(client, n):
+def gc(server, client, n):
     client.create_gc(client.root, {X.GCForeground: n, X.GCLineWidth: n % 9})
 
 
-def atom(client, n):
+def atom(server, client, n):
     name = f"QUORIX_MEMORY_{n}".encode()
     client.send(Op.InternAtom, "H2x", len(name), tail=name)
 
 
-def property_(client, n):
+def property_(server, client, n):
     text = bytes(n % 256 for _ in range(1000 + n))
     client.set_property(client.root, Xatom.CUT_BUFFER0 + n % 8, Xatom.STRING, text, mode=X.PropModeAppend)
 
 
-def colormap(client, n):
+def colormap(server, client, n):
     client.create_colormap()
 
 
@@ -71,11 +71,17 @@ def check_newcomers_and_a_fresh_client(server):
     assert server.process.poll() is None, server.stderr
 
 
-@pytest.mark.parametrize("make", [window, gc, atom, property_, colormap])
+def font_path(server, client, n):
+    """Each of these lists the folder again."""
+    folder = str(server.home / "FONTS").encode()
+    client.send(Op.SetFontPath, "H2x", 1, tail=bytes([len(folder)]) + folder)
+
+
+@pytest.mark.parametrize("make", [window, gc, atom, property_, colormap, font_path])
 def test_requests_that_find_no_memory_get_bad_alloc_and_the_server_serves_the_next_client(new_server, make):
     server, filler = filled_server(new_server)
     for n in range(REQUESTS):
-        make(filler, n)
+        make(server, filler, n)
     # A window that could not be made cannot be mapped either.
     refused = {(error.major, error.code) for error in filler.errors() if (error.major, error.code) != (Op.MapWindow, 3)}
     assert {code for _, code in refused} <= {BAD_ALLOC}, refused
