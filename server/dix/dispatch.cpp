@@ -14,6 +14,7 @@
 #include "server/os/connections.h"
 #include "server/os/dispatch_state.h"
 #include "server/os/display_hooks.h"
+#include "server/os/log.h"
 #include "server/os/trace.h"
 #include "server/os/wait_loop.h"
 
@@ -100,11 +101,17 @@ void Dispatch() {
   RunStartupAction();
   std::vector<int> ready;
   while (!dispatchException) {
-    FreeDepartedClients();
-    PumpMessages();
-    FlushIfCriticalOutputPending();
-    WaitForSomething(ready);
-    ServeReadyClients(ready);
+    // Work between requests has no request to fail. Memory running out there ends the pass, and the next one goes on
+    // from where this one stopped.
+    try {
+      FreeDepartedClients();
+      PumpMessages();
+      FlushIfCriticalOutputPending();
+      WaitForSomething(ready);
+      ServeReadyClients(ready);
+    } catch (const std::bad_alloc&) {
+      ErrorF("Out of memory between requests\n");
+    }
   }
   screenClosing = true;
   KillAllClients();

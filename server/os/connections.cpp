@@ -1,6 +1,7 @@
 #include "server/os/connections.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/kernel/clock.h"
 #include "platform/kernel/process.h"
@@ -150,7 +151,16 @@ bool IsDone(const OsCommRec& connection) {
 }
 
 void ReadInput(OsCommRec& connection) {
-  const auto room = connection.input.makeRoom();
+  std::span<uint8_t> room;
+  try {
+    room = connection.input.makeRoom();
+  } catch (const std::bad_alloc&) {
+    // The rest of a request cannot be taken in, and the protocol has no error to give for that.
+    ErrorF("Closing client %d: no memory for its next request\n", connection.client->index);
+    connection.client->noClientException = -1;
+    connection.readable = false;
+    return;
+  }
   const int count = DriverRead(connection.socket, room);
   if (count < 0) MarkConnectionBroken(connection);
   if (count > 0) connection.input.filled(count);

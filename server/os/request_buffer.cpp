@@ -1,5 +1,7 @@
 #include "server/os/request_buffer.h"
 
+#include <new>
+
 #include "include/wire/requests.h"
 
 namespace quorix {
@@ -28,8 +30,15 @@ void ConnectionInput::insert(Bytes bytes) {
 }
 
 std::span<uint8_t> ConnectionInput::makeRoom() {
-  // A client that fills its buffer sends a lot, and fewer, larger reads serve it better.
-  if (end_ == buffer_.size()) buffer_.resize(std::min(buffer_.size() * 2, kLargestSize));
+  // A client that fills its buffer sends a lot, and fewer, larger reads serve it better. Without the memory for that,
+  // the requests already taken make room, unless the one being read needs more than there is.
+  if (end_ == buffer_.size()) {
+    try {
+      buffer_.resize(std::min(buffer_.size() * 2, kLargestSize));
+    } catch (const std::bad_alloc&) {
+      if (start_ == 0) throw;
+    }
+  }
   std::memmove(buffer_.data(), buffer_.data() + start_, end_ - start_);
   end_ -= start_;
   start_ = 0;

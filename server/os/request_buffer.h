@@ -29,6 +29,7 @@ class ConnectionInput {
 
   // Room for the next read, of which `filled` then says how much was used.
   bool full() const { return end_ - start_ == kLargestSize; }
+  // Throws std::bad_alloc when the request being read needs a larger buffer and there is no memory for it.
   std::span<uint8_t> makeRoom();
   void filled(size_t count) { end_ += count; }
 
