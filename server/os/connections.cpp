@@ -216,6 +216,8 @@ void CloseStaleConnections() {
 }
 
 void MarkConnectionBroken(OsCommRec& connection) {
+  // Its replies would go nowhere, and a client that died with requests queued could keep the processor for seconds.
+  if (connection.client) connection.client->noClientException = -1;
   connection.output = {.broken = true};
   connection.readable = true;
   if (!connection.endTime) connection.endTime = win16::GetTickCount();
