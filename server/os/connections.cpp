@@ -68,11 +68,45 @@ void CloseEach(Predicate done) {
   }
 }
 
-void ErrorConnMax(int socket) {
-  std::array<uint8_t, 1> order{};
-  if (DriverRead(socket, order) != 1 || !ByteOrderNamed(order[0])) return;
+// Nothing is sent unless the byte names a byte order.
+void TellServerFull(int socket, uint8_t byteOrder) {
+  const auto order = ByteOrderNamed(byteOrder);
+  if (!order) return;
   constexpr std::string_view kReason = "Maximum number of clients reached";
-  DriverWrite(socket, ByteWriter(*ByteOrderNamed(order[0])).write(RefusalPrefix(kReason)).list(kReason).pad().bytes());
+  DriverWrite(socket, ByteWriter(*order).write(RefusalPrefix(kReason)).list(kReason).pad().bytes());
+}
+
+void ErrorConnMax(int socket) {
+  std::array<uint8_t, 1> first{};
+  if (DriverRead(socket, first) == 1) TellServerFull(socket, first[0]);
+}
+
+// Connections that find every socket slot taken are told why once their first byte has come. They take no slot
+// meanwhile, and wait for it only briefly; beyond a few at a time they are closed without a word, so that they cannot
+// take the driver's sockets from those that come when a slot is free again.
+constexpr uint32_t kTurnedAwayWaitMs = 1000;
+constexpr size_t kMostTurnedAway = 16;
+
+struct TurnedAway {
+  int socket = 0;
+  uint32_t deadline = 0;
+};
+std::vector<TurnedAway> turnedAway;
+
+// True once the connection has been told, or has waited long enough.
+bool TryToTell(const TurnedAway& waiting) {
+  std::array<uint8_t, 1> first{};
+  const int count = DriverRead(waiting.socket, first);
+  if (count == 0 && win16::TicksUntil(waiting.deadline) > 0) return false;
+  if (count == 1) TellServerFull(waiting.socket, first[0]);
+  DriverClose(waiting.socket);
+  return true;
+}
+
+void TurnAway(int socket) {
+  if (turnedAway.size() == kMostTurnedAway) return DriverClose(socket);
+  const TurnedAway waiting{.socket = socket, .deadline = win16::GetTickCount() + kTurnedAwayWaitMs};
+  if (!TryToTell(waiting)) turnedAway.push_back(waiting);
 }
 
 void EstablishNewConnection(OsCommRec& connection) {
@@ -97,11 +131,12 @@ void OnReadable(int socket) {
 }
 
 // Connections that do not finish their set-up must not keep everybody out until the minute is up: the oldest of them
-// gives way to the newcomer.
-void OnFull(int /*socket*/) {
+// gives way to the newcomer. Without one, the newcomer is turned away.
+void OnFull(int socket) {
   const auto oldest =
       std::ranges::find_if(connections, [](const auto& connection) { return connection->connTime.has_value(); });
   if (oldest != connections.end()) Close(**oldest);
+  if (SocketTableIsFull()) TurnAway(socket);
 }
 
 // The client is closed later, since this may run under one of its own requests.
@@ -234,6 +269,7 @@ void ReadRequestFromClient(ClientRec& client) {
 
 void ServeConnections(std::vector<int>& ready) {
   closedConnections.clear();
+  std::erase_if(turnedAway, TryToTell);
   const bool othersReady =
       std::ranges::any_of(connections, [](const auto& connection) { return IsReady(*connection); });
   teardownSliceEnd = win16::GetTickCount() + (othersReady ? kSharedTeardownSliceMs : kTeardownSliceMs);
@@ -247,6 +283,7 @@ void ServeConnections(std::vector<int>& ready) {
 
 std::optional<int> ConnectionsTimeout() {
   std::optional<int> timeout = ListenerTimeout();
+  for (const TurnedAway& waiting : turnedAway) timeout = Sooner(timeout, win16::TicksUntil(waiting.deadline));
   for (const auto& connection : connections) {
     if (IsReady(*connection) || ShouldReadAhead(*connection) || IsDone(*connection)) return 0;
     timeout = Sooner(timeout, GraceLeft(*connection));

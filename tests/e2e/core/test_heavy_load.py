@@ -190,13 +190,6 @@ def test_windows_made_among_thousands_of_siblings_cost_about_what_they_do_among_
     assert among_many < 6 * among_few, (among_few, among_many)
 
 
-def accept_backlog(port):
-    """Connections that the kernel holds for the server's listener, not yet taken."""
-    with open("/proc/net/tcp") as table:
-        rows = [row for row in map(str.split, table) if row[1].endswith(f":{port:04X}") and row[3] == "0A"]
-    return int(rows[0][4].split(":")[1], 16)
-
-
 def test_set_ups_left_half_way_give_way_to_a_real_client(server):
     stalled = []
     # With the listener, the client that the server keeps and the probe below, every slot is taken.
@@ -204,7 +197,7 @@ def test_set_ups_left_half_way_give_way_to_a_real_client(server):
         peer = socket.create_connection(("127.0.0.1", server.port), TIMEOUT)
         peer.sendall(b"l\0\x0b\0")
         stalled.append(peer)
-    wait_for(lambda: accept_backlog(server.port) == 0, "the server to take every connection")
+    wait_for(lambda: server.backlog() == 0, "the server to take every connection")
     probe = server.client()
     probe.sync()
     assert server.admits()

@@ -136,9 +136,7 @@ def test_a_client_that_dies_with_its_replies_unread_is_closed_at_once(server, or
 # A client that has only closed its own direction, or that asked for nothing, still has every request run; one that
 # reset its connection, or that can no longer be given the replies that it asked for, has the rest dropped.
 @pytest.mark.parametrize(
-    "reset, asking, all_done",
-    [(False, False, True), (False, True, False), (True, False, False)],
-    ids=["close", "close-asking", "reset"],
+    "reset, asking, all_done", [(False, False, True), (False, True, False), (True, False, False)], ids=["close", "close-asking", "reset"]
 )
 def test_what_a_client_sent_before_it_left_is_done_while_it_can_be_answered(server, reset, asking, all_done):
     writer, other = server.client(), server.client()
@@ -178,8 +176,18 @@ def test_the_server_sleeps_while_clients_are_silent_half_way_or_held_by_a_grab(s
     held.sync()
 
 
-def test_a_connection_beyond_the_socket_table_is_closed_without_a_word(server):
+@pytest.mark.parametrize("greeting", ["at once", "late", "never"])
+def test_a_connection_beyond_the_socket_table_is_told_why_in_its_own_byte_order(server, order, greeting):
     clients = [server.client() for _ in range(62)]
-    assert server.client(set_up=False).read_to_end() == b""
+    refused = server.client(order, set_up=False)
+    if greeting != "at once":
+        wait_for(lambda: server.backlog() == 0, "the server to take the connection")
+        # Waiting for its first byte holds nobody up.
+        clients[0].sync()
+    if greeting != "never":
+        refused.socket.sendall(refused.greeting())
+    reason = b"Maximum number of clients reached"
+    told = refused.pack("BBHHH", 0, len(reason), 11, 0, 9) + reason + bytes(3)
+    assert refused.read_to_end() == (b"" if greeting == "never" else told)
     clients.pop().leave()
     server.client().sync()
