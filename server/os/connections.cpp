@@ -12,6 +12,7 @@
 #include "server/os/dispatch_state.h"
 #include "server/os/listener.h"
 #include "server/os/log.h"
+#include "server/os/network/event_ring.h"
 #include "server/os/network/socket_slots.h"
 #include "server/os/setup_protocol.h"
 
@@ -76,9 +77,15 @@ void TellServerFull(int socket, uint8_t byteOrder) {
   DriverWrite(socket, ByteWriter(*order).write(RefusalPrefix(kReason)).list(kReason).pad().bytes());
 }
 
-void ErrorConnMax(int socket) {
+// The first byte may have come with the connection, and then it has been read already.
+void ErrorConnMax(OsCommRec& connection) {
   std::array<uint8_t, 1> first{};
-  if (DriverRead(socket, first) == 1) TellServerFull(socket, first[0]);
+  if (const auto held = connection.input.firstByte()) {
+    first[0] = *held;
+  } else if (DriverRead(connection.socket, first) != 1) {
+    return;
+  }
+  TellServerFull(connection.socket, first[0]);
 }
 
 // Connections that find every socket slot taken are told why once their first byte has come. They take no slot
@@ -114,13 +121,26 @@ void EstablishNewConnection(OsCommRec& connection) {
   CloseStaleConnections();
   if (!ListenerIsLost()) connection.client = NextAvailableClient(connection);
   if (connection.client) return;
-  ErrorConnMax(connection.socket);
+  ErrorConnMax(connection);
   CloseDownFileDescriptor(connection);
 }
 
+void ReadInput(OsCommRec& connection) {
+  const auto room = connection.input.makeRoom();
+  const int count = DriverRead(connection.socket, room);
+  if (count < 0) MarkConnectionBroken(connection);
+  if (count > 0) connection.input.filled(count);
+  connection.readable = count == std::ssize(room);
+}
+
+// A client sends its set-up as soon as it has connected, so that is looked for at once: waiting for the driver to tell
+// of it would leave the newcomer behind a whole turn of a busy client.
 void OnConnect(int socket) {
-  connections.push_back(std::make_unique<OsCommRec>(OsCommRec{.socket = socket, .connTime = win16::GetTickCount()}));
+  OsCommRec& connection = *connections.emplace_back(
+      std::make_unique<OsCommRec>(OsCommRec{.socket = socket, .connTime = win16::GetTickCount()}));
   ListenerAccepted(socket);
+  ReadInput(connection);
+  if (connection.input.firstByte()) EstablishNewConnection(connection);
 }
 
 void OnReadable(int socket) {
@@ -182,14 +202,6 @@ bool IsDone(const OsCommRec& connection) {
   if (state == InputState::TooLong) return !connection.ignored;
   return connection.endTime && !connection.readable && state == InputState::Incomplete &&
          connection.output.waiting() == 0;
-}
-
-void ReadInput(OsCommRec& connection) {
-  const auto room = connection.input.makeRoom();
-  const int count = DriverRead(connection.socket, room);
-  if (count < 0) MarkConnectionBroken(connection);
-  if (count > 0) connection.input.filled(count);
-  connection.readable = count == std::ssize(room);
 }
 
 }  // namespace
@@ -266,6 +278,8 @@ void ReadRequestFromClient(ClientRec& client) {
   OsCommRec* connection = client.osPrivate;
   if (connection && connection->readable && StateOf(*connection) == InputState::Incomplete) ReadInput(*connection);
 }
+
+bool NewcomerWaiting() { return RingHoldsNewConnection(); }
 
 void ServeConnections(std::vector<int>& ready) {
   closedConnections.clear();

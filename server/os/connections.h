@@ -57,6 +57,9 @@ bool HasRequest(const ClientRec& client);
 // Reads once if no whole request is waiting.
 void ReadRequestFromClient(ClientRec& client);
 
+// Whether a connection has come that the wait loop has not taken up yet.
+bool NewcomerWaiting();
+
 // For the wait loop, outside any request: closes the connections that are done, and lists the clients to serve.
 void ServeConnections(std::vector<int>& ready);
 // In how many milliseconds that is due even if the driver stays silent.
