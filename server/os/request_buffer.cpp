@@ -24,9 +24,17 @@ std::span<uint8_t> ConnectionInput::take(std::endian order) {
   return request;
 }
 
-void ConnectionInput::insert(Bytes bytes) {
-  std::ranges::copy(bytes, makeRoom().begin());
+void ConnectionInput::prepend(Bytes bytes) {
+  makeRoom();
+  if (buffer_.size() - end_ < bytes.size()) buffer_.resize(end_ + bytes.size());
+  std::memmove(buffer_.data() + bytes.size(), buffer_.data(), end_);
+  std::ranges::copy(bytes, buffer_.begin());
   filled(bytes.size());
+}
+
+std::optional<uint8_t> ConnectionInput::firstByte() const {
+  if (start_ == end_) return std::nullopt;
+  return buffer_[start_];
 }
 
 std::span<uint8_t> ConnectionInput::makeRoom() {

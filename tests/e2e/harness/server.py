@@ -165,6 +165,12 @@ class Server:
     def password(self):
         return (self.home / "monitor.password").read_text().strip()
 
+    def backlog(self):
+        """Connections that the kernel holds for the server's listener, not yet taken."""
+        with open("/proc/net/tcp") as table:
+            rows = [row for row in map(str.split, table) if row[1].endswith(f":{self.port:04X}") and row[3] == "0A"]
+        return int(rows[0][4].split(":")[1], 16)
+
     def client(self, order="<", **options):
         """A raw protocol client; `order` is "<" or ">"."""
         return self._cleanup.enter_context(contextlib.closing(Client(self.port, order, **options)))
