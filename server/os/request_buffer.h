@@ -10,16 +10,17 @@
 
 namespace quorix {
 
-// One unit more is still read and refused with BadLength; anything longer closes the connection.
+// A longer request is refused with BadLength once its header is in; the rest of it is read and dropped.
 inline constexpr size_t kLargestRequest = 32760;
 
 class ConnectionInput {
  public:
-  enum class State { Incomplete, Complete, TooLong };
+  enum class State { Incomplete, Complete };
   // Of the next request.
   State state(std::endian order) const;
 
-  // The next request, which must be complete. It stays where it is until more is read.
+  // The next request, which must be complete. It stays where it is until more is read. Of one that is too long, only
+  // the header is kept.
   std::span<uint8_t> take(std::endian order);
   // Makes the request last taken the next one again. Its length is read afresh.
   void putBack(std::span<const uint8_t> request) { start_ -= request.size(); }
@@ -30,16 +31,18 @@ class ConnectionInput {
   // Room for the next read, of which `filled` then says how much was used.
   bool full() const { return end_ - start_ == kLargestSize; }
   std::span<uint8_t> makeRoom();
-  void filled(size_t count) { end_ += count; }
+  void filled(size_t count);
 
  private:
   static constexpr size_t kFirstSize = 4096;
   static constexpr size_t kLargestSize = 131072;
 
   size_t nextLength(std::endian order) const;
+  void drop(size_t count);
 
   std::vector<uint8_t> buffer_ = std::vector<uint8_t>(kFirstSize);
   size_t start_ = 0, end_ = 0;
+  size_t unwanted_ = 0;  // Bytes still to come of a request too long to keep.
 };
 
 }  // namespace quorix
