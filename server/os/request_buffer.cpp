@@ -3,12 +3,6 @@
 #include "include/wire/requests.h"
 
 namespace quorix {
-namespace {
-
-// The header is enough to refuse a request that is too long.
-size_t KeptLength(size_t length) { return length > kLargestRequest ? sizeof(wire::RequestHeader) : length; }
-
-}  // namespace
 
 // A length of 0 counts as the header alone.
 size_t ConnectionInput::nextLength(std::endian order) const {
@@ -17,28 +11,31 @@ size_t ConnectionInput::nextLength(std::endian order) const {
 }
 
 ConnectionInput::State ConnectionInput::state(std::endian order) const {
-  return KeptLength(nextLength(order)) <= end_ - start_ ? State::Complete : State::Incomplete;
+  const size_t length = nextLength(order), held = end_ - start_;
+  // The header is enough to refuse a request that is too long.
+  const bool complete = length <= held || (length > kLargestRequest && held >= sizeof(wire::RequestHeader));
+  return complete ? State::Complete : State::Incomplete;
 }
 
 std::span<uint8_t> ConnectionInput::take(std::endian order) {
   const size_t length = nextLength(order);
-  const size_t kept = KeptLength(length);
-  const auto request = std::span(buffer_).subspan(start_, kept);
-  start_ += kept;
-  unwanted_ = length - kept;
-  drop(end_ - start_);
+  if (length > kLargestRequest) return refuse(length);
+  const auto request = std::span(buffer_).subspan(start_, length);
+  start_ += length;
   return request;
 }
 
-void ConnectionInput::filled(size_t count) {
-  end_ += count;
-  drop(count);
+std::span<uint8_t> ConnectionInput::refuse(size_t length) {
+  const auto header = std::span(buffer_).subspan(start_, sizeof(wire::RequestHeader));
+  start_ += header.size();
+  unwanted_ = length - header.size();
+  drop(end_ - start_);
+  return header;
 }
 
 // From the newest bytes, which are the first that follow the refused request. The request last taken stays in place.
 void ConnectionInput::drop(size_t count) {
   const size_t dropped = std::min(count, unwanted_);
-  if (dropped == 0) return;
   const size_t from = end_ - count;
   std::memmove(buffer_.data() + from, buffer_.data() + from + dropped, count - dropped);
   end_ -= dropped;

@@ -31,13 +31,18 @@ class ConnectionInput {
   // Room for the next read, of which `filled` then says how much was used.
   bool full() const { return end_ - start_ == kLargestSize; }
   std::span<uint8_t> makeRoom();
-  void filled(size_t count);
+  void filled(size_t count) {
+    end_ += count;
+    if (unwanted_) drop(count);
+  }
 
  private:
   static constexpr size_t kFirstSize = 4096;
   static constexpr size_t kLargestSize = 131072;
 
   size_t nextLength(std::endian order) const;
+  // The header of a request too long to keep; the rest is dropped as it comes.
+  std::span<uint8_t> refuse(size_t length);
   void drop(size_t count);
 
   std::vector<uint8_t> buffer_ = std::vector<uint8_t>(kFirstSize);
