@@ -102,6 +102,12 @@ void StopLocalWM() {
   SetTimer(winRootHwnd, PointerPollTimerId, kPointerPollMs, PointerPollTimerProc);
 }
 
+// Nobody redirects the root any more.
+void RemoteWMLeft() {
+  RemoteWMClient = nullptr;
+  if (windowSettings.manageMode != ManageMode::RemoteOnly && !(dispatchException & DE_TERMINATE)) StartLocalWM();
+}
+
 void ExplainRemoteWM() {
   const std::string text = ResString(StringId::RemoteWMRunning1) + ResString(StringId::RemoteWMRunning2) +
                            ResString(StringId::RemoteWMRunning3) + ResString(StringId::RemoteWMRunning4);
@@ -143,11 +149,13 @@ bool WMRedirectSelected(ClientRec& client) {
   return true;
 }
 
+void WMRedirectReleased(const ClientRec& client) {
+  if (&client == RemoteWMClient) RemoteWMLeft();
+}
+
 void WMClientGone(const ClientRec& client) {
   ClipboardXOwnerGone(client);
-  if (&client != RemoteWMClient) return;
-  RemoteWMClient = nullptr;
-  if (windowSettings.manageMode != ManageMode::RemoteOnly && !(dispatchException & DE_TERMINATE)) StartLocalWM();
+  if (&client == RemoteWMClient) RemoteWMLeft();
 }
 
 RootLimits WMRootLimits() { return {windowSettings.bigWindowsAllowed, kLargestWindow, kLargestWindow}; }

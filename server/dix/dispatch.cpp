@@ -49,7 +49,7 @@ class TickBudget {
 };
 
 int RunRequest(ClientRec& client, const wire::RequestHeader& header) {
-  if (client.requestBuffer.size() > kLargestRequest) return BadLength;
+  if (header.length * size_t{4} > kLargestRequest) return BadLength;
   if (CaptureEnabled) CaptureRequest(client);
   const RequestProc handler = client.setupDone ? ProcVector[header.opcode] : ProcConnectionSetup;
   // It was read as four bytes, but no request has that length field. A swapped client's NoOperation is answered

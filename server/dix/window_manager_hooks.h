@@ -43,6 +43,8 @@ void UnmanageWindow(WindowRec& window, WindowRec& newParent);
 
 // Whether a client may select SubstructureRedirect on the root. The local window manager may stop to allow it.
 bool WMRedirectSelected(ClientRec& client);
+// The client no longer selects SubstructureRedirect on the root, as after a toolkit's probe for a window manager.
+void WMRedirectReleased(const ClientRec& client);
 // The client serves only as an identity.
 void WMClientGone(const ClientRec& client);
 

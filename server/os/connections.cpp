@@ -209,7 +209,6 @@ bool IsDone(const OsCommRec& connection) {
   if (!connection.client) return false;
   if (connection.client->noClientException != Success || GraceLeft(connection) == 0) return true;
   const InputState state = StateOf(connection);
-  if (state == InputState::TooLong) return !connection.ignored;
   return connection.endTime && !connection.readable && state == InputState::Incomplete &&
          connection.output.waiting() == 0;
 }

@@ -13,15 +13,35 @@ size_t ConnectionInput::nextLength(std::endian order) const {
 }
 
 ConnectionInput::State ConnectionInput::state(std::endian order) const {
-  const size_t length = nextLength(order);
-  if (length > kLargestRequest + 4) return State::TooLong;
-  return length <= end_ - start_ ? State::Complete : State::Incomplete;
+  const size_t length = nextLength(order), held = end_ - start_;
+  // The header is enough to refuse a request that is too long.
+  const bool complete = length <= held || (length > kLargestRequest && held >= sizeof(wire::RequestHeader));
+  return complete ? State::Complete : State::Incomplete;
 }
 
 std::span<uint8_t> ConnectionInput::take(std::endian order) {
-  const auto request = std::span(buffer_).subspan(start_, nextLength(order));
-  start_ += request.size();
+  const size_t length = nextLength(order);
+  if (length > kLargestRequest) return refuse(length);
+  const auto request = std::span(buffer_).subspan(start_, length);
+  start_ += length;
   return request;
+}
+
+std::span<uint8_t> ConnectionInput::refuse(size_t length) {
+  const auto header = std::span(buffer_).subspan(start_, sizeof(wire::RequestHeader));
+  start_ += header.size();
+  unwanted_ = length - header.size();
+  drop(end_ - start_);
+  return header;
+}
+
+// From the newest bytes, which are the first that follow the refused request. The request last taken stays in place.
+void ConnectionInput::drop(size_t count) {
+  const size_t dropped = std::min(count, unwanted_);
+  const size_t from = end_ - count;
+  std::memmove(buffer_.data() + from, buffer_.data() + from + dropped, count - dropped);
+  end_ -= dropped;
+  unwanted_ -= dropped;
 }
 
 void ConnectionInput::prepend(Bytes bytes) {

@@ -11,16 +11,17 @@
 
 namespace quorix {
 
-// One unit more is still read and refused with BadLength; anything longer closes the connection.
+// A longer request is refused with BadLength once its header is in; the rest of it is read and dropped.
 inline constexpr size_t kLargestRequest = 32760;
 
 class ConnectionInput {
  public:
-  enum class State { Incomplete, Complete, TooLong };
+  enum class State { Incomplete, Complete };
   // Of the next request.
   State state(std::endian order) const;
 
-  // The next request, which must be complete. It stays where it is until more is read.
+  // The next request, which must be complete. It stays where it is until more is read. Of one that is too long, only
+  // the header is kept.
   std::span<uint8_t> take(std::endian order);
   // Makes the request last taken the next one again. Its length is read afresh.
   void putBack(std::span<const uint8_t> request) { start_ -= request.size(); }
@@ -34,16 +35,23 @@ class ConnectionInput {
   bool full() const { return end_ - start_ == kLargestSize; }
   // Throws std::bad_alloc when the request being read needs a larger buffer and there is no memory for it.
   std::span<uint8_t> makeRoom();
-  void filled(size_t count) { end_ += count; }
+  void filled(size_t count) {
+    end_ += count;
+    if (unwanted_) drop(count);
+  }
 
  private:
   static constexpr size_t kFirstSize = 4096;
   static constexpr size_t kLargestSize = 131072;
 
   size_t nextLength(std::endian order) const;
+  // The header of a request too long to keep; the rest is dropped as it comes.
+  std::span<uint8_t> refuse(size_t length);
+  void drop(size_t count);
 
   std::vector<uint8_t> buffer_ = std::vector<uint8_t>(kFirstSize);
   size_t start_ = 0, end_ = 0;
+  size_t unwanted_ = 0;  // Bytes still to come of a request too long to keep.
 };
 
 }  // namespace quorix

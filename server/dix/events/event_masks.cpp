@@ -59,6 +59,8 @@ int EventSelectForWindow(WindowRec& window, ClientRec& client, Mask mask) {
     pointer.motionHintWindow = nullptr;
   }
   RecalculateDeliverableEvents(window);
+  // Told last, since the local window manager starts again when nobody redirects any more.
+  if (!window.parent && (previous & ~mask & SubstructureRedirectMask)) WMRedirectReleased(client);
   return Success;
 }
 

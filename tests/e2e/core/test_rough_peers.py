@@ -10,7 +10,7 @@ import numpy as np
 import pytest
 from Xlib import X, Xatom
 
-from harness import Op, wait_for
+from harness import Op, XError, wait_for
 
 
 def get_image(client, pixmap, width, height):
@@ -42,14 +42,35 @@ def wait_until_asleep(server):
     wait_for(settled, "the server to sleep")
 
 
-def test_the_longest_request_runs_the_next_is_refused_and_a_longer_one_closes(server, order):
+def over_long_append(client, units):
+    """A ChangeProperty of `units` four-byte units whose data, read as requests, would append to the cut buffer."""
+    fields = client.root, Xatom.CUT_BUFFER0, Xatom.STRING, 8, 4 * units - 24
+    header = client.pack("BBHIIIB3xI", Op.ChangeProperty, X.PropModeAppend, units, *fields)
+    return header + (append(client, b"x") * units)[: 4 * units - len(header)]
+
+
+def test_the_longest_request_runs_and_longer_ones_are_refused_without_closing(server, order):
     client = server.client(order)
     for units in 8190, 8191:
         client.send(Op.NoOperation, tail=bytes(4 * units - 4))
     client.send_bytes(client.pack("BxH", Op.GetInputFocus, 0))
     assert [(error.code, error.sequence) for error in client.errors()] == [(X.BadLength, 2), (X.BadLength, 3)]
-    client.send_bytes(client.pack("BxH", Op.NoOperation, 8192))
-    assert client.read_to_end() == b""
+
+    lengths, before = (8191, 8192, 8196, 16384, 65535), client.sequence
+    for units in lengths:
+        client.send_bytes(over_long_append(client, units) + append(client, b"y"), requests=2)
+    refused = [(error.code, error.major, error.minor, error.sequence) for error in client.errors()]
+    assert refused == [(X.BadLength, Op.ChangeProperty, 0, before + 1 + 2 * n) for n in range(len(lengths))]
+    assert appended(client) == b"y" * len(lengths)
+
+
+def test_a_refused_request_is_answered_before_the_rest_of_it_comes(server, order):
+    client = server.client(order)
+    request = over_long_append(client, 65535)
+    client.send_bytes(request[:4096])
+    assert XError(client.read_packet()).code == X.BadLength
+    client.send_bytes(request[4096:] + append(client, b"y"))
+    assert client.errors() == [] and appended(client) == b"y"
 
 
 def test_sequence_numbers_wrap(server, order):

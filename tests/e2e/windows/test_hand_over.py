@@ -46,6 +46,35 @@ def test_clients_are_handed_over_and_back_in_every_generation(new_server):
     hand_over_and_back(Session(server))
 
 
+def probe_for_manager(server, order, kept):
+    """What a toolkit does at start to learn whether a manager runs: it asks to redirect, then puts its mask back."""
+    prober = server.client(order)
+    prober.change_window(prober.root, {X.CWEventMask: kept | X.SubstructureRedirectMask})
+    prober.sync()
+    prober.change_window(prober.root, {X.CWEventMask: kept})
+    prober.sync()
+    return prober
+
+
+def test_clients_that_only_probe_for_a_manager_leave_the_built_in_one_running(session, order):
+    root = session.client.root
+    window = session.window(50, 60, 200, 100)
+    probers = [probe_for_manager(session.server, order, kept) for kept in (X.NoEventMask, X.PropertyChangeMask)]
+    wait_for(lambda: session.parent(window) != root, "the frame again")
+    session.wait_shown(RED, Box(54, 86, 200, 100))
+    later = probers[1].create_window(300, 60, 100, 50, {X.CWBackPixel: GREEN})
+    probers[1].sync()
+    wait_for(lambda: session.parent(later) != root, "a frame for a window mapped later")
+    session.wait_shown(GREEN, Box(304, 86, 100, 50))
+
+    # A manager that keeps the mask while it changes the rest keeps the built-in one stopped.
+    manager = become_manager(session.server, order=order)
+    manager.change_window(root, {X.CWEventMask: X.SubstructureRedirectMask | X.PropertyChangeMask})
+    manager.sync()
+    session.settle()
+    assert (session.parent(window), session.parent(later)) == (root, root)
+
+
 def test_a_selection_that_fails_stops_nothing(session):
     window = session.window(50, 60, 200, 100)
     with pytest.raises(XError) as refusal:
