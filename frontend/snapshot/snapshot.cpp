@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 
 #include "frontend/snapshot/screen_copy.h"
 #include "platform/gdi/gdi.h"
@@ -150,10 +151,16 @@ SnapshotStart BeginSnapshot(HWND window, const SnapshotOptions& options) {
       .ticksLeft = options.timeoutSeconds * kTicksPerSecond,
       .savedClip = GetClipCursor(),
       .savedCursor = GetCursor(),
-      .timer = SetTimer({}, 0, kTickMs, SnapTimerProc),
-      .mouseHook = SetWindowsHookEx(WH_MOUSE, SnapMouseHook),
-      .keyboardHook = SetWindowsHookEx(WH_KEYBOARD, SnapKeyboardHook),
   };
+  // The hooks find the selection there. Without the memory for one of them, none stays.
+  try {
+    selection->timer = SetTimer({}, 0, kTickMs, SnapTimerProc);
+    selection->mouseHook = SetWindowsHookEx(WH_MOUSE, SnapMouseHook);
+    selection->keyboardHook = SetWindowsHookEx(WH_KEYBOARD, SnapKeyboardHook);
+  } catch (const std::bad_alloc&) {
+    CancelSnapshot();
+    throw;
+  }
   ClipCursor(allowed);
   return SnapshotStart::Begun;
 }

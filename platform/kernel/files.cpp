@@ -1,11 +1,13 @@
 #include "platform/kernel/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 #include "platform/kernel/descriptor.h"
 #include "platform/kernel/options.h"
@@ -24,9 +26,7 @@ fs::path SpellingOnDisk(const fs::path& folder, std::string_view name) {
   std::error_code error;
   if (fs::exists(fs::symlink_status(folder / name, error))) return name;
   fs::path best;
-  for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end; !error && entry != end;
-       entry.increment(error)) {
-    const fs::path candidate = entry->path().filename();
+  for (const fs::path& candidate : FolderNames(folder.empty() ? "." : folder)) {
     if (EqualsIgnoringCase(candidate.native(), name) && (best.empty() || candidate < best)) best = candidate;
   }
   return best.empty() ? fs::path(name) : best;
@@ -111,6 +111,17 @@ bool IsTemporaryOf(const fs::path& folder, std::string_view name) {
 }
 
 }  // namespace
+
+std::vector<fs::path> FolderNames(const fs::path& folder) {
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.c_str()), closedir);
+  std::vector<fs::path> names;
+  if (!listing) return names;
+  while (const dirent* entry = readdir(listing.get())) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  return names;
+}
 
 void RemoveStrayTemporaries(const fs::path& folder) {
   std::error_code error;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/byte_reader.h"
 
@@ -39,6 +40,10 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path);
 bool ReplaceFile(const std::filesystem::path& path, Bytes contents);
 // Removes the temporaries that replacements cut short, by a kill for instance, have left in the folder.
 void RemoveStrayTemporaries(const std::filesystem::path& folder);
+
+// The names in a folder, in no order; none when it cannot be read. Memory running out throws std::bad_alloc, where the
+// standard library's directory iterator would end the program.
+std::vector<std::filesystem::path> FolderNames(const std::filesystem::path& folder);
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }

@@ -1,5 +1,7 @@
 #include "platform/net/reporter.h"
 
+#include <algorithm>
+
 #include "platform/user/messages.h"
 
 namespace win16::net {
@@ -31,6 +33,9 @@ void EraseSocket(std::span<uint8_t> records, int16_t socket) {
 }  // namespace
 
 void Reporter::queue(NetEvent type, Bytes body, unsigned message) {
+  // Room for the whole record first, so that memory running out cannot leave half of one to spoil those after it.
+  const size_t needed = waiting_.size() + sizeof type + body.size();
+  if (needed > waiting_.capacity()) waiting_.reserve(std::max(needed, 2 * waiting_.capacity()));
   for (const Bytes part : {BytesOf(type), body}) waiting_.insert(waiting_.end(), part.begin(), part.end());
   wake(message);
 }

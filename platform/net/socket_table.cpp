@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "platform/kernel/event_loop.h"
 #include "platform/kernel/options.h"
@@ -139,8 +140,15 @@ void SocketTable::acceptConnections(Socket& listener) {
       if (errno == EMFILE || errno == ENFILE) listener.await(false, false);
       return;
     }
-    const int number = add(std::move(stream), Kind::Stream, remote);
-    if (number > 0) reporter_.report(NetEvent::Accepted, AcceptEvent{static_cast<int16_t>(number), listener.number});
+    // Without the memory to keep it, the connection is closed at once, and the next one waits for another pass.
+    int number = 0;
+    try {
+      number = add(std::move(stream), Kind::Stream, remote);
+      if (number > 0) reporter_.report(NetEvent::Accepted, AcceptEvent{static_cast<int16_t>(number), listener.number});
+    } catch (const std::bad_alloc&) {
+      if (number > 0) abort(number);
+      return;
+    }
   }
 }
 

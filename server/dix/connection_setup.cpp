@@ -136,7 +136,7 @@ int ProcEstablishConnection(ClientRec& client) {
 
 void BeginConnectionSetup(ClientRec& client) {
   const wire::RequestHeader header{.opcode = kInitialConnection, .length = sizeof(SetupRequest) / 4};
-  client.osPrivate->input.insert(BytesOf(header));
+  client.osPrivate->input.prepend(BytesOf(header));
 }
 
 int ProcConnectionSetup(ClientRec& client) {

@@ -14,6 +14,7 @@
 #include "server/os/connections.h"
 #include "server/os/dispatch_state.h"
 #include "server/os/display_hooks.h"
+#include "server/os/log.h"
 #include "server/os/trace.h"
 #include "server/os/wait_loop.h"
 
@@ -23,7 +24,9 @@ namespace {
 constexpr int kMostRequestsInATurn = 256;
 
 // The changes of the tick count that one client's turn may see: three when it is the only one ready, else one. Each
-// turn has a budget of its own, so that no client runs unchecked after another has been cut short in the same pass.
+// turn has a budget of its own, so that no client runs unchecked after another has been cut short in the same pass. A
+// connection that comes meanwhile counts as another ready client, so that a newcomer is not kept waiting behind a
+// busy client any longer than a client already connected.
 class TickBudget {
  public:
   explicit TickBudget(size_t readyClients) : left_(readyClients == 1 ? 3 : 1) {}
@@ -34,6 +37,7 @@ class TickBudget {
     if (now == tick_) return true;
     if (--left_ == 0) return false;
     PumpMessages();
+    if (NewcomerWaiting()) return false;
     FlushIfCriticalOutputPending();
     tick_ = now;
     return true;
@@ -100,11 +104,17 @@ void Dispatch() {
   RunStartupAction();
   std::vector<int> ready;
   while (!dispatchException) {
-    FreeDepartedClients();
-    PumpMessages();
-    FlushIfCriticalOutputPending();
-    WaitForSomething(ready);
-    ServeReadyClients(ready);
+    // Work between requests has no request to fail. Memory running out there ends the pass, and the next one goes on
+    // from where this one stopped.
+    try {
+      FreeDepartedClients();
+      PumpMessages();
+      FlushIfCriticalOutputPending();
+      WaitForSomething(ready);
+      ServeReadyClients(ready);
+    } catch (const std::bad_alloc&) {
+      ErrorF("Out of memory between requests\n");
+    }
   }
   screenClosing = true;
   KillAllClients();

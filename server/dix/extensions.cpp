@@ -12,10 +12,14 @@ constexpr size_t kFirstOpcode = 128;
 constexpr int kEventLimit = 128;
 constexpr int kFirstError = 128, kErrorLimit = 255;
 
-struct Registry {
-  std::deque<ExtensionEntry> extensions;  // Entries never move.
+struct FreeCodes {
   int lastEvent = kFirstExtensionEvent;
   int lastError = kFirstError;
+};
+
+struct Registry {
+  std::deque<ExtensionEntry> extensions;  // Entries never move.
+  FreeCodes codes;
 };
 
 Registry registry;
@@ -33,12 +37,13 @@ ExtensionEntry* AddExtension(std::string_view name, int events, int errors, Requ
                              void (*closeDown)(ExtensionEntry&)) {
   const size_t opcode = kFirstOpcode + registry.extensions.size();
   if (!dispatch || !closeDown || opcode == ProcVector.size()) return nullptr;
-  if (registry.lastEvent + events > kEventLimit || registry.lastError + errors > kErrorLimit) return nullptr;
+  if (registry.codes.lastEvent + events > kEventLimit || registry.codes.lastError + errors > kErrorLimit)
+    return nullptr;
 
   ExtensionEntry& entry = registry.extensions.emplace_back(
       ExtensionEntry{.name = std::string(name), .base = static_cast<uint8_t>(opcode), .CloseDown = closeDown});
-  TakeCodes(events, registry.lastEvent, entry.eventBase, entry.eventLast);
-  TakeCodes(errors, registry.lastError, entry.errorBase, entry.errorLast);
+  TakeCodes(events, registry.codes.lastEvent, entry.eventBase, entry.eventLast);
+  TakeCodes(errors, registry.codes.lastError, entry.errorBase, entry.errorLast);
   ProcVector[opcode] = dispatch;
   return &entry;
 }
@@ -49,10 +54,11 @@ void CloseDownExtensions() {
     entry.CloseDown(entry);
     ProcVector[entry.base] = ProcBadRequest;
   }
-  registry = {};
+  // Not the whole registry, since a new deque takes memory, which a reset must not need.
+  registry.codes = {};
 }
 
-bool IsExtensionEvent(uint8_t code) { return code >= kFirstExtensionEvent && code < registry.lastEvent; }
+bool IsExtensionEvent(uint8_t code) { return code >= kFirstExtensionEvent && code < registry.codes.lastEvent; }
 
 uint16_t MinorOpcodeOfRequest(const ClientRec& client) {
   if (client.requestBuffer.empty()) return 0;

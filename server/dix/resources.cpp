@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
 #include <vector>
 
 #include "platform/kernel/clock.h"
@@ -72,13 +73,22 @@ void FlushClientCaches(XID id) {
   }
 }
 
-// A delete function may free any other entry, so no iterator survives this.
+// A delete function may free any other entry, so no iterator survives this. One that runs out of memory half way
+// leaves the thing linked where it was, so it goes back into the table for a later attempt to finish the job.
 std::shared_ptr<void> Remove(Entries::iterator entry, bool runDelete) {
   const XID id = entry->first;
-  const ResourceRec resource = std::move(EntriesOf(id).extract(entry).mapped());
+  auto node = EntriesOf(id).extract(entry);
+  const ResourceRec& resource = node.mapped();
   if (resource.type <= RT_GC.code) FlushClientCaches(id);
-  if (runDelete && DeleteFuncs[resource.type]) DeleteFuncs[resource.type](resource.value.get(), id);
-  return resource.value;
+  if (runDelete && DeleteFuncs[resource.type]) {
+    try {
+      DeleteFuncs[resource.type](resource.value.get(), id);
+    } catch (const std::bad_alloc&) {
+      EntriesOf(id).insert(std::move(node));
+      throw;
+    }
+  }
+  return std::move(node.mapped().value);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "server/os/connections.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/kernel/clock.h"
 #include "platform/kernel/process.h"
@@ -12,6 +13,7 @@
 #include "server/os/dispatch_state.h"
 #include "server/os/listener.h"
 #include "server/os/log.h"
+#include "server/os/network/event_ring.h"
 #include "server/os/network/socket_slots.h"
 #include "server/os/setup_protocol.h"
 
@@ -68,11 +70,51 @@ void CloseEach(Predicate done) {
   }
 }
 
-void ErrorConnMax(int socket) {
-  std::array<uint8_t, 1> order{};
-  if (DriverRead(socket, order) != 1 || !ByteOrderNamed(order[0])) return;
+// Nothing is sent unless the byte names a byte order.
+void TellServerFull(int socket, uint8_t byteOrder) {
+  const auto order = ByteOrderNamed(byteOrder);
+  if (!order) return;
   constexpr std::string_view kReason = "Maximum number of clients reached";
-  DriverWrite(socket, ByteWriter(*ByteOrderNamed(order[0])).write(RefusalPrefix(kReason)).list(kReason).pad().bytes());
+  DriverWrite(socket, ByteWriter(*order).write(RefusalPrefix(kReason)).list(kReason).pad().bytes());
+}
+
+// The first byte may have come with the connection, and then it has been read already.
+void ErrorConnMax(OsCommRec& connection) {
+  std::array<uint8_t, 1> first{};
+  if (const auto held = connection.input.firstByte()) {
+    first[0] = *held;
+  } else if (DriverRead(connection.socket, first) != 1) {
+    return;
+  }
+  TellServerFull(connection.socket, first[0]);
+}
+
+// Connections that find every socket slot taken are told why once their first byte has come. They take no slot
+// meanwhile, and wait for it only briefly; beyond a few at a time they are closed without a word, so that they cannot
+// take the driver's sockets from those that come when a slot is free again.
+constexpr uint32_t kTurnedAwayWaitMs = 1000;
+constexpr size_t kMostTurnedAway = 16;
+
+struct TurnedAway {
+  int socket = 0;
+  uint32_t deadline = 0;
+};
+std::vector<TurnedAway> turnedAway;
+
+// True once the connection has been told, or has waited long enough.
+bool TryToTell(const TurnedAway& waiting) {
+  std::array<uint8_t, 1> first{};
+  const int count = DriverRead(waiting.socket, first);
+  if (count == 0 && win16::TicksUntil(waiting.deadline) > 0) return false;
+  if (count == 1) TellServerFull(waiting.socket, first[0]);
+  DriverClose(waiting.socket);
+  return true;
+}
+
+void TurnAway(int socket) {
+  if (turnedAway.size() == kMostTurnedAway) return DriverClose(socket);
+  const TurnedAway waiting{.socket = socket, .deadline = win16::GetTickCount() + kTurnedAwayWaitMs};
+  if (!TryToTell(waiting)) turnedAway.push_back(waiting);
 }
 
 void EstablishNewConnection(OsCommRec& connection) {
@@ -80,13 +122,35 @@ void EstablishNewConnection(OsCommRec& connection) {
   CloseStaleConnections();
   if (!ListenerIsLost()) connection.client = NextAvailableClient(connection);
   if (connection.client) return;
-  ErrorConnMax(connection.socket);
+  ErrorConnMax(connection);
   CloseDownFileDescriptor(connection);
 }
 
+void ReadInput(OsCommRec& connection) {
+  std::span<uint8_t> room;
+  try {
+    room = connection.input.makeRoom();
+  } catch (const std::bad_alloc&) {
+    // The rest of a request cannot be taken in, and the protocol has no error to give for that.
+    if (connection.client) ErrorF("Closing client %d: no memory for its next request\n", connection.client->index);
+    MarkConnectionBroken(connection);
+    connection.readable = false;
+    return;
+  }
+  const int count = DriverRead(connection.socket, room);
+  if (count < 0) MarkConnectionBroken(connection);
+  if (count > 0) connection.input.filled(count);
+  connection.readable = count == std::ssize(room);
+}
+
+// A client sends its set-up as soon as it has connected, so that is looked for at once: waiting for the driver to tell
+// of it would leave the newcomer behind a whole turn of a busy client.
 void OnConnect(int socket) {
-  connections.push_back(std::make_unique<OsCommRec>(OsCommRec{.socket = socket, .connTime = win16::GetTickCount()}));
+  OsCommRec& connection = *connections.emplace_back(
+      std::make_unique<OsCommRec>(OsCommRec{.socket = socket, .connTime = win16::GetTickCount()}));
   ListenerAccepted(socket);
+  ReadInput(connection);
+  if (connection.input.firstByte()) EstablishNewConnection(connection);
 }
 
 void OnReadable(int socket) {
@@ -97,11 +161,12 @@ void OnReadable(int socket) {
 }
 
 // Connections that do not finish their set-up must not keep everybody out until the minute is up: the oldest of them
-// gives way to the newcomer.
-void OnFull(int /*socket*/) {
+// gives way to the newcomer. Without one, the newcomer is turned away.
+void OnFull(int socket) {
   const auto oldest =
       std::ranges::find_if(connections, [](const auto& connection) { return connection->connTime.has_value(); });
   if (oldest != connections.end()) Close(**oldest);
+  if (SocketTableIsFull()) TurnAway(socket);
 }
 
 // The client is closed later, since this may run under one of its own requests.
@@ -147,14 +212,6 @@ bool IsDone(const OsCommRec& connection) {
   if (state == InputState::TooLong) return !connection.ignored;
   return connection.endTime && !connection.readable && state == InputState::Incomplete &&
          connection.output.waiting() == 0;
-}
-
-void ReadInput(OsCommRec& connection) {
-  const auto room = connection.input.makeRoom();
-  const int count = DriverRead(connection.socket, room);
-  if (count < 0) MarkConnectionBroken(connection);
-  if (count > 0) connection.input.filled(count);
-  connection.readable = count == std::ssize(room);
 }
 
 }  // namespace
@@ -216,6 +273,8 @@ void CloseStaleConnections() {
 }
 
 void MarkConnectionBroken(OsCommRec& connection) {
+  // Its replies would go nowhere, and a client that died with requests queued could keep the processor for seconds.
+  if (connection.client) connection.client->noClientException = -1;
   connection.output = {.broken = true};
   connection.readable = true;
   if (!connection.endTime) connection.endTime = win16::GetTickCount();
@@ -230,8 +289,11 @@ void ReadRequestFromClient(ClientRec& client) {
   if (connection && connection->readable && StateOf(*connection) == InputState::Incomplete) ReadInput(*connection);
 }
 
+bool NewcomerWaiting() { return RingHoldsNewConnection(); }
+
 void ServeConnections(std::vector<int>& ready) {
   closedConnections.clear();
+  std::erase_if(turnedAway, TryToTell);
   const bool othersReady =
       std::ranges::any_of(connections, [](const auto& connection) { return IsReady(*connection); });
   teardownSliceEnd = win16::GetTickCount() + (othersReady ? kSharedTeardownSliceMs : kTeardownSliceMs);
@@ -245,6 +307,7 @@ void ServeConnections(std::vector<int>& ready) {
 
 std::optional<int> ConnectionsTimeout() {
   std::optional<int> timeout = ListenerTimeout();
+  for (const TurnedAway& waiting : turnedAway) timeout = Sooner(timeout, win16::TicksUntil(waiting.deadline));
   for (const auto& connection : connections) {
     if (IsReady(*connection) || ShouldReadAhead(*connection) || IsDone(*connection)) return 0;
     timeout = Sooner(timeout, GraceLeft(*connection));

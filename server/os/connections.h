@@ -1,5 +1,6 @@
-// The sockets of X clients, from the accept to the close. A connection whose peer has gone stays until the requests
-// already sent have run and the replies have gone out or cannot.
+// The sockets of X clients, from the accept to the close. A connection whose peer has only stopped sending stays until
+// the requests already sent have run and the replies have gone out. Once nothing can reach the peer any more, because a
+// write failed or the peer reset the connection, the client is closed at once and what it left unrun is dropped.
 
 #ifndef QUORIX_SERVER_OS_CONNECTIONS_H
 #define QUORIX_SERVER_OS_CONNECTIONS_H
@@ -47,13 +48,17 @@ std::optional<std::string_view> ClientAuthorized(ClientRec& client, std::string_
 void CloseDownConnection(ClientRec& client);
 // Closes those that have not finished their set-up in a minute.
 void CloseStaleConnections();
-// Nothing can be sent any more, and the peer will add nothing to what it has sent.
+// Nothing can be sent any more, and the peer will add nothing to what it has sent. The client is closed after the
+// request that runs now.
 void MarkConnectionBroken(OsCommRec& connection);
 
 // Whether the client has a whole request that may run now.
 bool HasRequest(const ClientRec& client);
 // Reads once if no whole request is waiting.
 void ReadRequestFromClient(ClientRec& client);
+
+// Whether a connection has come that the wait loop has not taken up yet.
+bool NewcomerWaiting();
 
 // For the wait loop, outside any request: closes the connections that are done, and lists the clients to serve.
 void ServeConnections(std::vector<int>& ready);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -136,10 +137,14 @@ void Write(std::string_view text) {
   const int length = std::vsnprintf(nullptr, 0, format, copy);
   va_end(copy);
   if (length <= 0) return;
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  std::vsnprintf(text.data(), text.size(), format, values);
-  text.pop_back();
-  Write(text);
+  // A line that finds no memory is lost, since the log is what tells of memory running out.
+  try {
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, values);
+    text.pop_back();
+    Write(text);
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 [[noreturn]] void AbortServer() {

@@ -1,5 +1,7 @@
 #include "server/os/request_buffer.h"
 
+#include <new>
+
 #include "include/wire/requests.h"
 
 namespace quorix {
@@ -22,14 +24,29 @@ std::span<uint8_t> ConnectionInput::take(std::endian order) {
   return request;
 }
 
-void ConnectionInput::insert(Bytes bytes) {
-  std::ranges::copy(bytes, makeRoom().begin());
+void ConnectionInput::prepend(Bytes bytes) {
+  makeRoom();
+  if (buffer_.size() - end_ < bytes.size()) buffer_.resize(end_ + bytes.size());
+  std::memmove(buffer_.data() + bytes.size(), buffer_.data(), end_);
+  std::ranges::copy(bytes, buffer_.begin());
   filled(bytes.size());
 }
 
+std::optional<uint8_t> ConnectionInput::firstByte() const {
+  if (start_ == end_) return std::nullopt;
+  return buffer_[start_];
+}
+
 std::span<uint8_t> ConnectionInput::makeRoom() {
-  // A client that fills its buffer sends a lot, and fewer, larger reads serve it better.
-  if (end_ == buffer_.size()) buffer_.resize(std::min(buffer_.size() * 2, kLargestSize));
+  // A client that fills its buffer sends a lot, and fewer, larger reads serve it better. Without the memory for that,
+  // the requests already taken make room, unless the one being read needs more than there is.
+  if (end_ == buffer_.size()) {
+    try {
+      buffer_.resize(std::min(buffer_.size() * 2, kLargestSize));
+    } catch (const std::bad_alloc&) {
+      if (start_ == 0) throw;
+    }
+  }
   std::memmove(buffer_.data(), buffer_.data() + start_, end_ - start_);
   end_ -= start_;
   start_ = 0;

@@ -3,6 +3,7 @@
 #ifndef QUORIX_SERVER_OS_REQUEST_BUFFER_H
 #define QUORIX_SERVER_OS_REQUEST_BUFFER_H
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -24,11 +25,14 @@ class ConnectionInput {
   // Makes the request last taken the next one again. Its length is read afresh.
   void putBack(std::span<const uint8_t> request) { start_ -= request.size(); }
 
-  // For an empty buffer.
-  void insert(Bytes bytes);
+  // Puts the bytes in front of those held.
+  void prepend(Bytes bytes);
+  // Of those held, if there is one.
+  std::optional<uint8_t> firstByte() const;
 
   // Room for the next read, of which `filled` then says how much was used.
   bool full() const { return end_ - start_ == kLargestSize; }
+  // Throws std::bad_alloc when the request being read needs a larger buffer and there is no memory for it.
   std::span<uint8_t> makeRoom();
   void filled(size_t count) { end_ += count; }
 

@@ -21,7 +21,11 @@ struct AddedFile {
 // The latest addition comes first.
 std::vector<AddedFile> addedFiles;
 
+// The spelling that was added is looked for first, since a font's owner removes it while freeing memory and finding
+// the normal form takes some.
 auto FindAdded(const std::filesystem::path& file) {
+  const auto exact = std::ranges::find(addedFiles, file, &AddedFile::path);
+  if (exact != addedFiles.end()) return exact;
   return std::ranges::find(addedFiles, file.lexically_normal(), &AddedFile::path);
 }
 

@@ -33,8 +33,11 @@ void DeleteDetailFromMask(GrabDetail& wildcard, const GrabDetail& removed) {
 void Register(GrabRec grab) {
   const auto owned = std::make_shared<GrabRec>(std::move(grab));
   owned->resource = FakeClientID(owned->clientIndex());
-  AddResource(owned->resource, RT_PASSIVEGRAB, owned);
+  // The list has room before the grab becomes a resource, so that memory running out leaves no grab that its window
+  // does not know of.
   std::vector<GrabRec*>& list = owned->window->passiveGrabs;
+  if (list.size() == list.capacity()) list.reserve(std::max<size_t>(4, 2 * list.capacity()));
+  AddResource(owned->resource, RT_PASSIVEGRAB, owned);
   list.insert(list.begin(), owned.get());
 }
 

@@ -1,6 +1,7 @@
 #include "server/dix/windows/window_tree.h"
 
 #include <algorithm>
+#include <new>
 
 #include "server/dix/display_hooks.h"
 #include "server/dix/events/delivery.h"
@@ -156,6 +157,18 @@ bool NeedsSettling(const WindowRec& child) {
   return child.valdata || (child.viewable && child.visibility == VisibilityNotViewable);
 }
 
+// The index only speeds up searches among many children. Without the memory to keep it up to date it goes, and the
+// searches walk the children until the next child linked builds it again.
+template <class Change>
+void ChangeIndex(WindowRec& parent, Change change) {
+  try {
+    change();
+  } catch (const std::bad_alloc&) {
+    if (parent.childIndex) parent.childIndex->forget();
+    parent.childIndex.reset();
+  }
+}
+
 void IndexChildren(WindowRec& parent) {
   parent.childIndex = std::make_unique<ChildIndex>();
   for (WindowRec* child = parent.firstChild; child; child = child->nextSib) {
@@ -175,7 +188,12 @@ Result<WindowRec*> CreateWindow(WindowRec& parent, const NewWindow& description,
   const std::shared_ptr<WindowRec> window = MakeWindowRecord(parent, resolved);
   AddResource(window->id, RT_WINDOW, window);
   LinkWindow(*window, TopChild(parent));
-  if (const int error = EquipWindow(*window, resolved.attributes, client); error != Success) {
+  int error = BadAlloc;
+  try {
+    error = EquipWindow(*window, resolved.attributes, client);
+  } catch (const std::bad_alloc&) {
+  }
+  if (error != Success) {
     // Nobody was told of the window, so nobody is told of its end.
     TakeResource(window->id, RT_WINDOW);
     FreeWindowResources(*window);
@@ -247,23 +265,29 @@ void LinkWindow(WindowRec& window, WindowRec* nextSib) {
   window.prevSib = std::exchange(nextSib ? nextSib->prevSib : parent.lastChild, &window);
   (window.prevSib ? window.prevSib->nextSib : parent.firstChild) = &window;
   GiveStackKey(window);
-  if (++parent.childCount >= ChildIndex::kFromChildren && !parent.childIndex) {
-    IndexChildren(parent);
-  } else if (parent.childIndex) {
-    parent.childIndex->add(window);
-    if (NeedsSettling(window)) parent.childIndex->noteToSettle(window);
-  }
+  ChangeIndex(parent, [&] {
+    if (++parent.childCount >= ChildIndex::kFromChildren && !parent.childIndex) {
+      IndexChildren(parent);
+    } else if (parent.childIndex) {
+      parent.childIndex->add(window);
+      if (NeedsSettling(window)) parent.childIndex->noteToSettle(window);
+    }
+  });
 }
 
 void ReindexWindow(WindowRec& window) {
   WindowRec* parent = window.parent;
   if (!parent || !parent->childIndex) return;
   // A window that is being made is placed before it is linked.
-  if (window.prevSib || window.nextSib || parent->firstChild == &window) parent->childIndex->update(window);
+  if (window.prevSib || window.nextSib || parent->firstChild == &window) {
+    ChangeIndex(*parent, [&] { parent->childIndex->update(window); });
+  }
 }
 
 void NoteToSettle(WindowRec& window) {
-  if (window.parent && window.parent->childIndex) window.parent->childIndex->noteToSettle(window);
+  if (window.parent && window.parent->childIndex) {
+    ChangeIndex(*window.parent, [&] { window.parent->childIndex->noteToSettle(window); });
+  }
 }
 
 std::vector<WindowRec*> ChildrenToSettle(WindowRec& parent, WindowRec* first) {

@@ -31,11 +31,8 @@ FontFileKind KindOfFontFile(std::string_view fileName) {
 }
 
 std::vector<fs::path> FolderEntries(const fs::path& folder) {
-  std::vector<fs::path> entries;
-  std::error_code error;
-  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-    entries.push_back(entry->path());
-  }
+  std::vector<fs::path> entries = win16::FolderNames(folder);
+  for (fs::path& entry : entries) entry = folder / entry;
   std::ranges::sort(entries, [](const fs::path& a, const fs::path& b) {
     const int order = win16::CompareIgnoringCase(a.native(), b.native());
     return order != 0 ? order < 0 : a.native() < b.native();

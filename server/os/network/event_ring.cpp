@@ -33,52 +33,74 @@ void HandleReadyMask(const win16::MaskEvent& mask) {
   }
 }
 
-// The whole record is taken before any callback runs.
-void HandleNextEvent(NetEventQueue& ring) {
-  switch (const auto type = Take<NetEvent>(ring)) {
+// Takes the next record off the ring and, when `act` is set, hands it on; the whole record is taken before any callback
+// runs. Answers the record's type.
+NetEvent HandleNextEvent(NetEventQueue& ring, bool act) {
+  const auto type = Take<NetEvent>(ring);
+  switch (type) {
     case NetEvent::Connected:
-      return HandleConnected(Take<SocketEvent>(ring).socket);
-    case NetEvent::Accepted: {
-      const auto accepted = Take<win16::AcceptEvent>(ring);
-      CloseStaleConnections();
-      return HandleSocketAccepted(accepted.socket, accepted.listener);
-    }
+      if (const int socket = Take<SocketEvent>(ring).socket; act) HandleConnected(socket);
+      break;
+    case NetEvent::Accepted:
+      if (const auto accepted = Take<win16::AcceptEvent>(ring); act) {
+        CloseStaleConnections();
+        HandleSocketAccepted(accepted.socket, accepted.listener);
+      }
+      break;
     case NetEvent::Closed:
-      return HandleSocketClosed(Take<SocketEvent>(ring).socket);
+      if (const int socket = Take<SocketEvent>(ring).socket; act) HandleSocketClosed(socket);
+      break;
     case NetEvent::Error:
-      return HandleSocketError(Take<SocketEvent>(ring).socket);
+      if (const int socket = Take<SocketEvent>(ring).socket; act) HandleSocketError(socket);
+      break;
     case NetEvent::DataReady:
     case NetEvent::DataReady2:
-      return HandleSocketReadable(Take<SocketEvent>(ring).socket);
+      if (const int socket = Take<SocketEvent>(ring).socket; act) HandleSocketReadable(socket);
+      break;
     case NetEvent::ReadyMask:
-      return HandleReadyMask(Take<win16::MaskEvent>(ring));
+      if (const auto mask = Take<win16::MaskEvent>(ring); act) HandleReadyMask(mask);
+      break;
     case NetEvent::Skip8:
     case NetEvent::Skip14:
       Take<SkippedEvent>(ring);
-      return;
+      break;
     case NetEvent::LookupDone:
     case NetEvent::LookupFailed:
     case NetEvent::LookupMessage:
-      return NetDispatchLookupEvent(type, Take<win16::LookupEvent>(ring));
+      if (const auto lookup = Take<win16::LookupEvent>(ring); act) NetDispatchLookupEvent(type, lookup);
+      break;
     case NetEvent::Wrap:
       ring.head = 0;
-      return;
+      break;
     case NetEvent::Overflow:
-      return ErrorF("Network driver event queue overflow\n");
+      if (act) ErrorF("Network driver event queue overflow\n");
+      break;
     default:
       ring.head = ring.tail = 0;
+      if (!act) break;
       ErrorF("Unknown event in network driver event queue: %d\n", static_cast<int>(type));
       ErrorF("Event queue flushed. Events lost\n");
   }
+  return type;
 }
 
 }  // namespace
+
+bool RingHoldsNewConnection() {
+  const NetEventQueue* ring = NetDriverInfo().eventQueue;
+  if (!ring || ring->head == ring->tail) return false;
+  NetEventQueue unread = *ring;
+  while (unread.head != unread.tail) {
+    if (HandleNextEvent(unread, false) == NetEvent::Accepted) return true;
+  }
+  return false;
+}
 
 void DrainEventRing() {
   // A callback may pump, and the driver may be unloaded meanwhile.
   while (NetEventQueue* ring = NetDriverInfo().eventQueue) {
     if (ring->head == ring->tail) return;
-    HandleNextEvent(*ring);
+    HandleNextEvent(*ring, true);
   }
 }
 

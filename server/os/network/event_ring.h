@@ -8,6 +8,9 @@ namespace quorix {
 // Safe to enter again from a callback.
 void DrainEventRing();
 
+// Whether the ring tells of a connection that has not been taken up yet. Nothing is taken off it.
+bool RingHoldsNewConnection();
+
 }  // namespace quorix
 
 #endif  // QUORIX_SERVER_OS_NETWORK_EVENT_RING_H

@@ -15,6 +15,10 @@ int AdoptSocket(int socket);
 // Without the bookkeeping of a callback socket: an X connection has its own buffers and chooses when to read.
 int DriverWrite(int socket, Bytes bytes);
 int DriverRead(int socket, std::span<uint8_t> buffer);
+// For a socket that has no slot.
+void DriverClose(int socket);
+
+bool SocketTableIsFull();
 
 // Has the driver fill its ring. False when there are no events.
 bool NetDrvEvents();

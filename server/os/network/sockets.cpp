@@ -101,7 +101,7 @@ int AdoptSocket(int socket) {
     CallDriver(NetEntry::ForceClose, About(socket));
     return -1;
   }
-  if (NetSocketTable.size() == kSocketSlots && !FindSlot(socket)) {
+  if (SocketTableIsFull() && !FindSlot(socket)) {
     ErrorF("All %zu sockets are in use. Connection closed\n", kSocketSlots);
     CallDriver(NetEntry::Close, About(socket));
     return -1;
@@ -135,6 +135,10 @@ int DriverWrite(int socket, Bytes bytes) {
 }
 
 int DriverRead(int socket, std::span<uint8_t> buffer) { return CallDriver(NetEntry::Read, About(socket, buffer)); }
+
+void DriverClose(int socket) { CallDriver(NetEntry::Close, About(socket)); }
+
+bool SocketTableIsFull() { return NetSocketTable.size() == kSocketSlots; }
 
 int NetDrvWrite(int socket, Bytes bytes) {
   NetSocketSlot* slot = FindSlot(socket);
@@ -192,7 +196,10 @@ bool NetDrvEvents() { return CallDriver(NetEntry::Events, {.buffer = &AllSockets
 void HandleSocketAccepted(int socket, int listener) {
   const NetSocketSlot* listening = FindSlot(listener);
   auto callbacks = listening ? listening->callbacks : nullptr;
-  if (NetSocketTable.size() == kSocketSlots && callbacks && callbacks->onFull) callbacks->onFull(socket);
+  if (SocketTableIsFull() && callbacks && callbacks->onFull) {
+    callbacks->onFull(socket);
+    if (SocketTableIsFull()) return ErrorF("All %zu sockets are in use. Connection refused\n", kSocketSlots);
+  }
   if (AdoptSocket(socket) < 0) return;
   // The listener has been closed since, so nobody wants the connection.
   if (!callbacks) return NetDrvClose(socket);

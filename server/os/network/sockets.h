@@ -15,7 +15,8 @@
 namespace quorix {
 
 // Any may be empty. A connection accepted on a listener takes over its callbacks, and comes with onConnect. A
-// listener's onFull hears of a connection that comes while every slot is taken, and may close a socket to make room.
+// listener's onFull hears of a connection that comes while every slot is taken, and may close a socket to make room;
+// when it does not, the new socket gets no slot and is onFull's to close (with DriverClose).
 struct SocketCallbacks {
   std::function<void(int socket)> onConnect, onError, onClosed, onReadReady, onWriteReady, onFull;
 };

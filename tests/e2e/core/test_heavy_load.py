@@ -5,6 +5,7 @@ import contextlib
 import os
 import signal
 import socket
+import statistics
 import struct
 import threading
 import time
@@ -190,13 +191,6 @@ def test_windows_made_among_thousands_of_siblings_cost_about_what_they_do_among_
     assert among_many < 6 * among_few, (among_few, among_many)
 
 
-def accept_backlog(port):
-    """Connections that the kernel holds for the server's listener, not yet taken."""
-    with open("/proc/net/tcp") as table:
-        rows = [row for row in map(str.split, table) if row[1].endswith(f":{port:04X}") and row[3] == "0A"]
-    return int(rows[0][4].split(":")[1], 16)
-
-
 def test_set_ups_left_half_way_give_way_to_a_real_client(server):
     stalled = []
     # With the listener, the client that the server keeps and the probe below, every slot is taken.
@@ -204,7 +198,7 @@ def test_set_ups_left_half_way_give_way_to_a_real_client(server):
         peer = socket.create_connection(("127.0.0.1", server.port), TIMEOUT)
         peer.sendall(b"l\0\x0b\0")
         stalled.append(peer)
-    wait_for(lambda: accept_backlog(server.port) == 0, "the server to take every connection")
+    wait_for(lambda: server.backlog() == 0, "the server to take every connection")
     probe = server.client()
     probe.sync()
     assert server.admits()
@@ -225,3 +219,41 @@ def test_a_point_over_a_top_level_input_only_window_finds_it(server):
     for x, y, child in [(420, 420, over_root), (20, 120, over_window), (200, 200, below), (700, 700, 0)]:
         reply = client.call(Op.TranslateCoordinates, "IIhh", client.root, client.root, x, y)
         assert reply.unpack("I", 8)[0] == child, (x, y)
+
+
+def test_a_newcomer_beside_a_busy_client_is_answered_about_as_soon_as_a_client_already_connected(server):
+    busy, connected = server.client(), server.client()
+    pixmap = busy.create_pixmap(2000, 2000)
+    gc = busy.create_gc(pixmap)
+    rectangles = busy.pack("hhHH", 0, 0, 2000, 2000) * (10 if SANITIZED else 40)
+    fill = busy.encode(Op.PolyFillRectangle, "II", pixmap, gc, tail=rectangles)
+    started = time.monotonic()
+    busy.send_bytes(fill)
+    busy.sync()
+    one_request = time.monotonic() - started
+    done = threading.Event()
+
+    def keep_busy():
+        while not done.is_set():
+            busy.socket.sendall(fill)
+
+    def round_trip(make):
+        asked = time.monotonic()
+        make().sync()
+        return time.monotonic() - asked
+
+    thread = threading.Thread(target=keep_busy)
+    thread.start()
+    newcomers, others = [], []
+    try:
+        for n in range(9):
+            # Each is asked at another point of the busy client's requests.
+            time.sleep(one_request * n / 9)
+            newcomers.append(round_trip(server.client))
+            time.sleep(one_request * n / 9)
+            others.append(round_trip(lambda: connected))
+    finally:
+        done.set()
+        thread.join()
+    # Its set-up and first reply come within about one of the busy client's requests of what a connected client waits.
+    assert statistics.median(newcomers) < statistics.median(others) + one_request, (one_request, newcomers, others)

@@ -26,6 +26,11 @@ def appended(client):
     return client.get_property(client.root, Xatom.CUT_BUFFER0)
 
 
+def is_gone(client, drawable):
+    client.send(Op.GetGeometry, "I", drawable)
+    return [error.code for error in client.errors()] == [X.BadDrawable]
+
+
 def wait_until_asleep(server):
     """A process that spins is always runnable, however busy the machine is."""
     states = []
@@ -116,19 +121,40 @@ def test_an_event_for_one_client_is_not_held_back_by_a_large_reply_to_another(se
     assert len(busy.reply().data) == 32 + 300 * 300 * 4
 
 
-@pytest.mark.parametrize("reset", [False, True], ids=["close", "reset"])
-def test_what_a_client_sent_before_it_left_is_still_done(server, reset):
+def test_a_client_that_dies_with_its_replies_unread_is_closed_at_once(server, order):
+    dying, other = server.client(order), server.client()
+    pixmap = dying.create_pixmap(800, 600)
+    dying.sync()
+    # Far more than the sockets and the output limit take, so that most of it is still to run when the client dies.
+    dying.socket.sendall(get_image(dying, pixmap, 800, 600) * 1000 + append(dying, b"late"))
+    wait_until_asleep(server)
+    dying.close()
+    wait_for(lambda: is_gone(other, pixmap), "the client to be closed")
+    assert appended(other) is None
+
+
+# A client that has only closed its own direction, or that asked for nothing, still has every request run; one that
+# reset its connection, or that can no longer be given the replies that it asked for, has the rest dropped.
+@pytest.mark.parametrize(
+    "reset, asking, all_done", [(False, False, True), (False, True, False), (True, False, False)], ids=["close", "close-asking", "reset"]
+)
+def test_what_a_client_sent_before_it_left_is_done_while_it_can_be_answered(server, reset, asking, all_done):
     writer, other = server.client(), server.client()
+    pixmap = writer.create_pixmap(1, 1)
     texts = [b"%04d" % number for number in range(1000)]
-    # The grab holds the requests back until their sender has gone, so that their replies cannot be written.
+    # The grab holds the requests back until their sender has gone.
     other.send(Op.GrabServer)
     other.sync()
-    writer.socket.sendall(b"".join(append(writer, text) + writer.encode(Op.GetInputFocus) for text in texts))
+    question = writer.encode(Op.GetInputFocus) if asking else b""
+    writer.socket.sendall(b"".join(append(writer, text) + question for text in texts))
     wait_until_asleep(server)
     writer.socket.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", reset, 0))
     writer.close()
     other.send(Op.UngrabServer)
-    wait_for(lambda: appended(other) == b"".join(texts))
+    wait_for(lambda: is_gone(other, pixmap), "the client to be closed")
+    done = appended(other) or b""
+    assert (done == b"".join(texts)) == all_done, len(done) // 4
+    assert b"".join(texts).startswith(done)
 
 
 def test_the_server_sleeps_while_clients_are_silent_half_way_or_held_by_a_grab(server):
@@ -150,8 +176,18 @@ def test_the_server_sleeps_while_clients_are_silent_half_way_or_held_by_a_grab(s
     held.sync()
 
 
-def test_a_connection_beyond_the_socket_table_is_closed_without_a_word(server):
+@pytest.mark.parametrize("greeting", ["at once", "late", "never"])
+def test_a_connection_beyond_the_socket_table_is_told_why_in_its_own_byte_order(server, order, greeting):
     clients = [server.client() for _ in range(62)]
-    assert server.client(set_up=False).read_to_end() == b""
+    refused = server.client(order, set_up=False)
+    if greeting != "at once":
+        wait_for(lambda: server.backlog() == 0, "the server to take the connection")
+        # Waiting for its first byte holds nobody up.
+        clients[0].sync()
+    if greeting != "never":
+        refused.socket.sendall(refused.greeting())
+    reason = b"Maximum number of clients reached"
+    told = refused.pack("BBHHH", 0, len(reason), 11, 0, 9) + reason + bytes(3)
+    assert refused.read_to_end() == (b"" if greeting == "never" else told)
     clients.pop().leave()
     server.client().sync()

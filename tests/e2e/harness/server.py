@@ -6,6 +6,7 @@ import os
 import pwd
 import random
 import re
+import resource
 import signal
 import socket
 import subprocess
@@ -53,10 +54,19 @@ class Server:
     """`settings` maps sections to keys for winQorix.ini, on top of BARE_SETTINGS; `files` maps names in the home folder
     to their contents. With `hold`, one client stays connected, so that the server does not reset between others. With
     `user` (a uid; only root may name another), the server runs as that user and the user's group alone, and the user
-    owns the home folder."""
+    owns the home folder. With `address_space` (bytes), the process gets no more memory than that."""
 
     def __init__(
-        self, home, *arguments, screen="800x600x24", settings=None, files=None, hold=True, asan_options="", user=None
+        self,
+        home,
+        *arguments,
+        screen="800x600x24",
+        settings=None,
+        files=None,
+        hold=True,
+        asan_options="",
+        user=None,
+        address_space=None,
     ):
         self.home = Path(home)
         self.number, self._claim = reserve_display()
@@ -71,6 +81,7 @@ class Server:
         self.expected_status = 0
         self.process = None
         self._identity = {}
+        self._address_space = address_space
         if user is not None:
             self._identity = {"user": user, "group": pwd.getpwuid(user).pw_gid, "extra_groups": []}
         self._write_home(settings or {}, files or {})
@@ -99,9 +110,13 @@ class Server:
                 stdin=subprocess.DEVNULL,
                 stderr=stderr,
                 env={**os.environ, "UBSAN_OPTIONS": "print_stacktrace=1", "ASAN_OPTIONS": self._asan_options},
+                preexec_fn=self._limit_memory if self._address_space else None,
                 **self._identity,
             )
         return self
+
+    def _limit_memory(self):
+        resource.setrlimit(resource.RLIMIT_AS, (self._address_space, self._address_space))
 
     def start(self):
         self.launch()
@@ -149,6 +164,12 @@ class Server:
     @property
     def password(self):
         return (self.home / "monitor.password").read_text().strip()
+
+    def backlog(self):
+        """Connections that the kernel holds for the server's listener, not yet taken."""
+        with open("/proc/net/tcp") as table:
+            rows = [row for row in map(str.split, table) if row[1].endswith(f":{self.port:04X}") and row[3] == "0A"]
+        return int(rows[0][4].split(":")[1], 16)
 
     def client(self, order="<", **options):
         """A raw protocol client; `order` is "<" or ">"."""

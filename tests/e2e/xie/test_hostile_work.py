@@ -5,7 +5,7 @@ import numpy as np
 from harness import wait_for
 from xie import builder as b
 from xie.builder import Flo
-from xie.connection import ACTIVE, EMPTY, MORE, Code, Xie
+from xie.connection import ACTIVE, DONE, EMPTY, MORE, Code, Xie
 from xie.images import check
 
 WIDEST = 65532
@@ -59,6 +59,26 @@ def test_each_request_has_a_budget_of_its_own(xie):
     flo, height = Flo(), 12000
     column = flo.image(np.ones((height, 256), np.uint8), 2)
     check(xie, flo, last_pixel(flo, flo.paste_up(8 * WIDEST, height, [(column, 0, 0)]), height), [[1]])
+
+
+def test_a_fetch_of_a_heavy_flo_gets_what_its_band_holds_once_half_the_budget_is_spent(xie):
+    """Every line of the three bands passes through a long chain, so that a request can make only some hundreds: fewer
+    than the first fetch asks for, since the other two bands come along with the one it reads."""
+    flo, height, band_bytes = Flo(), 600, 600 * 8192
+    pixel = flo.import_client_photo([1] * 3, [1] * 3, [2] * 3, b.decode_triple([24] * 3, interleave=b.BY_PIXEL), 3)
+    image = flo.paste_up(WIDEST, height, [(pixel, 0, 0)])
+    for _ in range(90):
+        image = flo.paste_up(WIDEST, height, [(image, 0, 0)])
+    tag = flo.export_client_photo(image, b.encode_triple(1), 3)
+    name = xie.immediate(flo)
+    xie.put(name, pixel, bytes([7, 0, 0]))
+    for band in range(3):
+        parts, state = [], MORE
+        while state != DONE:
+            state, part = xie.get(name, tag, band, 4 << 20)
+            parts.append(part)
+        assert b"".join(parts) == b"\x01" + bytes(band_bytes - 1), band
+    assert xie.query(name)[0] != ACTIVE
 
 
 def resident_bytes(server):

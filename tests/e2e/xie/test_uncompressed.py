@@ -331,15 +331,20 @@ def test_a_fetch_takes_what_the_flo_can_make_before_it_needs_more_data(either_xi
     assert read == {band: (pixels[:, :, band].tobytes(), 1) for band in (1, 2)}
 
 
-def test_a_fetch_whose_run_fails_is_answered_with_the_error(xie):
+@pytest.mark.parametrize("terminate", [False, True], ids=["fetch", "after a fetch that ends a band"])
+def test_a_fetch_whose_run_fails_is_answered_with_the_error(xie, terminate):
     width = 2048
     flo = Flo()
     tag = flo.export_client_photo(source := by_pixel_source(flo, width, width), b.encode_triple(), 3)
     name = xie.immediate(flo)
     # A row short, which the import finds only as the fetch runs the flo.
     xie.put(name, source, bytes(3 * width * (width - 1)))
+    if terminate:
+        # This takes what the band holds and no more, so the flo does not run into the end of the data.
+        state, part = xie.get(name, tag, 0, 4 << 20, terminate=True)
+        assert state == DONE and 0 < len(part) < width * (width - 1) and xie.errors() == []
     with pytest.raises(FloError) as failure:
-        xie.get(name, tag, 0, 4 << 20)
+        xie.get(name, tag, int(terminate), 4 << 20)
     assert (failure.value.code, failure.value.phototag) == (Code.Value, source)
     assert xie.query(name)[0] == NONEXISTENT
 

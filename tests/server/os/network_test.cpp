@@ -170,6 +170,9 @@ TEST_F(Network, the_ring_is_read_across_a_wrap_and_emptied_at_an_unknown_event) 
   std::ranges::copy(beforeWrap, ring.records.begin() + ring.head);
   std::ranges::copy(afterWrap, ring.records.begin());
 
+  // A look for new connections walks the same records and takes none.
+  EXPECT_FALSE(RingHoldsNewConnection());
+  EXPECT_EQ(ring.head, 100);
   DrainEventRing();
   EXPECT_EQ(reads, 2);
   EXPECT_THAT(log(), HasSubstr("Network driver event queue overflow\n"

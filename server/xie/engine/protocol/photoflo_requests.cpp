@@ -178,7 +178,8 @@ int ProcXieGetClientData(ClientRec& client) {
   const auto request = client.request<wire::GetClientData>();
   if (!request) return BadLength;
   return WithClientElement(client, *request, &ElementDefRec::exportsToClient, [&](ElementDefRec& element) {
-    FillFetchedBand(element.flo, {&element, request->band}, request->maxBytes);
+    // A client that ends the band wants no more of it than it holds.
+    if (!request->terminate) FillFetchedBand(element.flo, {&element, request->band}, request->maxBytes);
     // A run that failed is answered with its error alone.
     if (element.flo.error) return;
     const ClientData data = OutputClientData(element, request->band, request->maxBytes, request->terminate);

@@ -20,8 +20,7 @@ ClientData OutputClientData(ElementDefRec& element, size_t band, size_t maxBytes
   StripList& held = element.heldStrips[band];
   OutputBand& output = element.runtime->output(band);
   std::vector<StripRec> taken;
-  const size_t unit = std::max<size_t>(element.unitSize[band], 1);
-  for (size_t room = maxBytes - maxBytes % unit; !held.empty() && (room > 0 || held.front().lineCount == 0);) {
+  for (size_t room = WholeUnits(element, band, maxBytes); !held.empty() && (room > 0 || held.front().lineCount == 0);) {
     StripRec& first = held.front();
     // Strips hold whole lines, so the client gets whole lines where its limit allows that.
     if (!taken.empty() && first.lineCount > room) break;
@@ -42,6 +41,11 @@ ClientData OutputClientData(ElementDefRec& element, size_t band, size_t maxBytes
   }
   if (!held.empty()) return {std::move(taken), ExportState::More};
   return {std::move(taken), output.isOpen() ? ExportState::Empty : ExportState::Done};
+}
+
+size_t WholeUnits(const ElementDefRec& element, size_t band, size_t maxBytes) {
+  const size_t unit = std::max<size_t>(element.unitSize[band], 1);
+  return maxBytes - maxBytes % unit;
 }
 
 size_t ClientData::size() const {

@@ -26,6 +26,9 @@ void InputClientData(ElementDefRec& element, size_t band, StripRec data, bool fi
 // the band.
 ClientData OutputClientData(ElementDefRec& element, size_t band, size_t maxBytes, bool terminate);
 
+// What a fetch of so many bytes may take from the band: whole units of its client data.
+size_t WholeUnits(const ElementDefRec& element, size_t band, size_t maxBytes);
+
 // Keeps a strip of an export's output, and tells the client if it asked to be told.
 void HoldExportData(ElementDefRec& element, size_t band, StripRec strip);
 

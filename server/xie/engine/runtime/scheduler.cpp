@@ -5,12 +5,15 @@
 
 #include "server/os/client_sleep.h"
 #include "server/xie/engine/runtime/analysis.h"
+#include "server/xie/engine/runtime/client_data.h"
 #include "server/xie/engine/runtime/element_runtime.h"
+#include "server/xie/engine/runtime/work_budget.h"
 
 namespace quorix::xie {
 namespace {
 
-// What a client export may hold that its client has not fetched. Past this the flo waits for the client to read.
+// What a client export may hold that its client has not fetched, all bands together, before the flo waits for the
+// client to read. A fetch may still have the flo fill the band it reads up to this, whatever the others hold.
 constexpr size_t kMostUnfetchedBytes = size_t{4} << 20;
 
 size_t HeldBytes(const StripList& strips) {
@@ -95,13 +98,14 @@ ElementDefRec* FloRuntimeRec::takeNext() {
 
 void FillFetchedBand(PhotofloRec& flo, FetchedBand fetched, size_t bytes) {
   const ElementDefRec& element = *fetched.element;
-  const size_t unit = std::max<size_t>(element.unitSize[fetched.band], 1);
   // A client may ask for gigabytes, which the flo could not hold, so the band is filled only as far as an export may
   // hold unfetched. The fetch still takes all that the band holds.
-  const size_t wanted = std::min(bytes - bytes % unit, kMostUnfetchedBytes);
+  const size_t wanted = std::min(WholeUnits(element, fetched.band, bytes), kMostUnfetchedBytes);
+  // The fill is only so that the reply is large, so it takes no more than half of what the request may spend and
+  // leaves the rest to the run after the reply, which must go on until the flo waits again.
   const auto isFilled = [&] {
     return flo.error || HeldBytes(element.heldStrips[fetched.band]) >= wanted ||
-           !element.runtime->output(fetched.band).isOpen();
+           !element.runtime->output(fetched.band).isOpen() || HasSpentHalfWorkBudget();
   };
   while (!isFilled() && RunNext(flo)) continue;
 }

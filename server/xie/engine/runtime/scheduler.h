@@ -1,5 +1,5 @@
-// Starts, runs and ends a photoflo. A flo runs inside the request that starts or feeds it, until it is done or has
-// to wait for its client.
+// Starts, runs and ends a photoflo. A flo runs inside the requests that start it, feed it and fetch from it, until it
+// is done or has to wait for its client.
 
 #ifndef QUORIX_SERVER_XIE_ENGINE_RUNTIME_SCHEDULER_H
 #define QUORIX_SERVER_XIE_ENGINE_RUNTIME_SCHEDULER_H
@@ -40,8 +40,9 @@ void StartupFlo(PhotofloRec& flo);
 void ExecuteFlo(PhotofloRec& flo, std::optional<FetchedBand> fetched = std::nullopt);
 
 // Before a fetch of so many bytes: runs the flo until the band holds them or the flo can make no more of it for now,
-// so that one reply brings them however small the strips. The other bands grow only by what that takes. The flo is
-// left as it stands, for the ExecuteFlo that follows the fetch; it has failed when it has an error.
+// so that one reply brings them however small the strips. The other bands grow only by what that takes. It stops
+// short when the request has spent half its work budget, and the fetch takes what the band holds. The flo is left as
+// it stands, for the ExecuteFlo that follows the fetch; it has failed when it has an error.
 void FillFetchedBand(PhotofloRec& flo, FetchedBand fetched, size_t bytes);
 
 // Resets and destroys the elements at work and wakes the clients in Await. Harmless for an inactive flo.

@@ -18,4 +18,6 @@ void SpendWork(uint64_t steps) {
   stepsLeft -= steps;
 }
 
+bool HasSpentHalfWorkBudget() { return stepsLeft <= kStepsForOneRequest / 2; }
+
 }  // namespace quorix::xie

@@ -18,6 +18,9 @@ void RenewWorkBudget();
 // Called before the work is done. Throws FloAlloc.
 void SpendWork(uint64_t steps);
 
+// For work that may as well wait for the next request: it stops here, and leaves the rest for the work that may not.
+bool HasSpentHalfWorkBudget();
+
 }  // namespace quorix::xie
 
 #endif  // QUORIX_SERVER_XIE_ENGINE_RUNTIME_WORK_BUDGET_H

@@ -1,0 +1,97 @@
+"""With its memory taken, the server refuses what it cannot make, and lives on for the clients that come later.
+
+The sanitizers reserve more address space than any limit leaves, so this runs against the release build."""
+
+import pytest
+from Xlib import X, Xatom
+
+from harness import SANITIZED, Op
+from harness.protocol import Refused
+
+pytestmark = pytest.mark.skipif(SANITIZED, reason="the sanitizers cannot start under a memory limit")
+
+LIMIT = 400 << 20
+REQUESTS = 1000
+BAD_ALLOC = 11
+
+
+def fill_memory(client):
+    """Takes what there is with pixmaps, larger ones first, until even a small one is refused."""
+    for side in (1024, 128, 16, 2):
+        while not client.errors():
+            for _ in range(20):
+                client.create_pixmap(side, side)
+
+
+def window(server, client, n):
+    values = {X.CWBackPixel: n, X.CWEventMask: X.ExposureMask | X.StructureNotifyMask}
+    client.create_window(n % 700, n % 500, 20, 20, values, mapped=n % 2 == 1)
+
+
+def gc(server, client, n):
+    client.create_gc(client.root, {X.GCForeground: n, X.GCLineWidth: n % 9})
+
+
+def atom(server, client, n):
+    name = f"QUORIX_MEMORY_{n}".encode()
+    client.send(Op.InternAtom, "H2x", len(name), tail=name)
+
+
+def property_(server, client, n):
+    text = bytes(n % 256 for _ in range(1000 + n))
+    client.set_property(client.root, Xatom.CUT_BUFFER0 + n % 8, Xatom.STRING, text, mode=X.PropModeAppend)
+
+
+def colormap(server, client, n):
+    client.create_colormap()
+
+
+def filled_server(new_server):
+    server = new_server(address_space=LIMIT).start()
+    filler = server.client()
+    fill_memory(filler)
+    return server, filler
+
+
+def check_newcomers_and_a_fresh_client(server):
+    """Newcomers need memory too; whether or not they get in, the server goes on, and serves a client that comes once
+    the memory is back."""
+    for _ in range(20):
+        try:
+            newcomer = server.client(">")
+            newcomer.create_window(0, 0, 10, 10)
+            newcomer.errors()
+        except (Refused, OSError):
+            pass
+    fresh = server.client(">")
+    fresh.create_window(0, 0, 30, 30)
+    fresh.create_gc(fresh.root)
+    fresh.intern("QUORIX_MEMORY_AFTER")
+    assert fresh.errors() == []
+    assert server.process.poll() is None, server.stderr
+
+
+def font_path(server, client, n):
+    """Each of these lists the folder again."""
+    folder = str(server.home / "FONTS").encode()
+    client.send(Op.SetFontPath, "H2x", 1, tail=bytes([len(folder)]) + folder)
+
+
+@pytest.mark.parametrize("make", [window, gc, atom, property_, colormap, font_path])
+def test_requests_that_find_no_memory_get_bad_alloc_and_the_server_serves_the_next_client(new_server, make):
+    server, filler = filled_server(new_server)
+    for n in range(REQUESTS):
+        make(server, filler, n)
+    # A window that could not be made cannot be mapped either.
+    refused = {(error.major, error.code) for error in filler.errors() if (error.major, error.code) != (Op.MapWindow, 3)}
+    assert {code for _, code in refused} <= {BAD_ALLOC}, refused
+    filler.leave()
+    check_newcomers_and_a_fresh_client(server)
+
+
+def test_a_request_with_no_room_to_be_read_closes_its_client_and_the_server_serves_the_next(new_server):
+    server, filler = filled_server(new_server)
+    # Its connection's buffer has never had to hold this much.
+    filler.set_property(filler.root, Xatom.CUT_BUFFER7, Xatom.STRING, bytes(32000))
+    filler.read_to_end()
+    check_newcomers_and_a_fresh_client(server)
