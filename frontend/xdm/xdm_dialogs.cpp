@@ -81,6 +81,7 @@ void Choose(LRESULT position) {
 }
 
 void OnConnect() {
+  if (RefuseLoginForSession()) return;
   xdmFindMethod = CheckedMethod();
   if (const std::string relay = HostField(kIndirectHost); relay != startupSettings.indirectHost.name) {
     startupSettings.indirectHost = {.name = relay};
@@ -217,8 +218,7 @@ void OpenXdmStatusDialog(std::string_view host) {
   SetDlgItemText(statusDialog, xdm_abort_box::kHost, host);
 }
 
-void ReportXdmFailure(std::string_view text) {
-  const StringId caption = statusDialog ? StringId::XdmLoginError : StringId::XdmFindHostsError;
+void ReportXdmFailure(std::string_view text, StringId caption) {
   CloseXdmStatusDialog();
   MessageBox(box.hwnd, text, ResString(caption), MB_ICONEXCLAMATION);
 }

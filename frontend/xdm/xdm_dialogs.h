@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "frontend/xdm/willing_hosts.h"
+#include "include/string_ids.h"
 
 namespace quorix {
 
@@ -30,8 +31,9 @@ void ReportSearchRefusedForSession();
 void CloseXdmBox();
 
 void OpenXdmStatusDialog(std::string_view host);
-// Tells the user why the exchange has ended, in place of the status dialog when that is open.
-void ReportXdmFailure(std::string_view text);
+// Tells the user why the exchange has ended, in place of the status dialog when that is open. The caption says whether
+// hosts were being found or a login asked for.
+void ReportXdmFailure(std::string_view text, StringId caption);
 
 }  // namespace quorix
 

@@ -77,11 +77,13 @@ Resolution ResolveXdmHost(const std::string& name, const Errand& errand) {
   return Resolution::Pending;
 }
 
-// The manager's connection ends a session, and with it the access control that its cookie gives: a new exchange
-// would drop that while the session's clients still run. So while one runs the dialog asks for nothing.
+bool searching = false;  // The exchange finds hosts, rather than asking one for a login.
+
+// A lookup may end after a session has begun.
 void RequestXdmLogin() {
-  if (XdmcpSessionActive()) return ReportLoginRefusedForSession();
+  if (RefuseLoginForSession()) return;
   const NamedHost& host = startupSettings.directHost;
+  searching = false;
   CloseXdmBox();
   OpenXdmStatusDialog(host.name);
   XdmStatusHook(ResString(StringId::XdmRequestingLogin) + " " + host.name, false);
@@ -90,10 +92,8 @@ void RequestXdmLogin() {
 }
 
 bool BeginSearch() {
-  if (XdmcpSessionActive()) {
-    ReportSearchRefusedForSession();
-    return false;
-  }
+  if (RefuseSearchForSession()) return false;
+  searching = true;
   willingHosts.emplace();
   ShowWillingHosts({});
   XdmcpStop();
@@ -120,6 +120,18 @@ void StartUnattended(XdmOption option) {
 
 }  // namespace
 
+// The manager's connection ends a session, and with it the access control that its cookie gives: a new exchange
+// would drop that while the session's clients still run.
+bool RefuseLoginForSession() {
+  if (XdmcpSessionActive()) ReportLoginRefusedForSession();
+  return XdmcpSessionActive();
+}
+
+bool RefuseSearchForSession() {
+  if (XdmcpSessionActive()) ReportSearchRefusedForSession();
+  return XdmcpSessionActive();
+}
+
 void StartAutoXdm() {
   if (!std::exchange(XdmAutoStartPending, false)) return OpenXdmBox();
   const XdmOption option = startupSettings.xdmOption;
@@ -138,23 +150,27 @@ void ShowXdmBox() {
 }
 
 void ConnectToHost(const std::string& name) {
+  if (RefuseLoginForSession()) return;
   const Errand errand{startupSettings.directHost, RequestXdmLogin, ReportDirectHostNotFound};
   if (ResolveXdmHost(name, errand) == Resolution::Found) errand.proceed();
 }
 
 void ConnectToListedHost(const NamedHost& host) {
+  if (RefuseLoginForSession()) return;
   ForgetLookup();
   startupSettings.directHost = host;
   RequestXdmLogin();
 }
 
 void FindHostsBroadcast() {
+  if (RefuseSearchForSession()) return;
   XdmAutoConnect = false;
   ForgetLookup();
   if (BeginSearch()) XdmcpStartBroadcast();
 }
 
 void FindHostsVia(const std::string& indirectHost) {
+  if (RefuseSearchForSession()) return;
   XdmAutoConnect = false;
   const Errand errand{startupSettings.indirectHost, FindHostsIndirect, ReportIndirectHostNotFound};
   const Resolution resolution = ResolveXdmHost(indirectHost, errand);
@@ -182,7 +198,7 @@ void AddWillingHost(std::string_view name, std::string_view status, IpAddress ad
 // The dialogs have no status line. The end of an exchange is shown, though: the status dialog would otherwise go on
 // saying that the login is being asked for.
 void XdmStatusHook(std::string_view text, bool fatal) {
-  if (fatal) ReportXdmFailure(text);
+  if (fatal) ReportXdmFailure(text, searching ? StringId::XdmFindHostsError : StringId::XdmLoginError);
 }
 
 }  // namespace quorix

@@ -21,6 +21,9 @@ void ConnectToHost(const std::string& name);
 void ConnectToListedHost(const win16::NamedHost& host);
 void FindHostsBroadcast();
 void FindHostsVia(const std::string& indirectHost);
+// While a session runs, these tell the user that nothing is asked for and return true. The dialogs then store nothing.
+bool RefuseLoginForSession();
+bool RefuseSearchForSession();
 // Ends lookups and queries, but never a session that is running.
 void CancelXdmLogin();
 

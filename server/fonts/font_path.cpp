@@ -65,6 +65,13 @@ fs::path CacheFolder() {
   return win16::ResolvePath("FONTSRVR.FPE", parent);
 }
 
+// The cache shows a fetched font only while its server is on the path, so no spelling makes it an ordinary folder.
+bool NamesCache(std::string_view name) {
+  std::error_code error;
+  const fs::path folder = fs::canonical(win16::ResolvePath(name), error);
+  return state.cache && !error && folder == fs::canonical(CacheFolder(), error) && !error;
+}
+
 // Adds the whole tree below each directory, level by level. Links may form loops, so each real one is entered once.
 void AddFontSubdirectories(std::vector<std::string>& directories) {
   std::error_code error;
@@ -72,6 +79,7 @@ void AddFontSubdirectories(std::vector<std::string>& directories) {
   for (const std::string& name : directories) entered.insert(fs::canonical(win16::ResolvePath(name), error));
 
   for (size_t i = 0; i < directories.size(); ++i) {
+    if (NamesCache(directories[i])) continue;
     for (const fs::path& entry : FolderEntries(win16::ResolvePath(directories[i]))) {
       const std::string name = entry.filename().string();
       const bool canBeNamed = name.find('\\') == std::string::npos && name.find_first_not_of('.') != std::string::npos;
@@ -116,6 +124,7 @@ int GatherElements(const std::vector<std::string>& names, FontPathElements& gath
       gathered.push_back(existing);
       continue;
     }
+    if (NamesCache(name)) continue;
     const auto made = MakeElement(name);
     if (!made) return made.error();
     if (*made) gathered.push_back(*made);

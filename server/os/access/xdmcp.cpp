@@ -185,12 +185,18 @@ void XdmcpReceivePacket(int socket) {
   }
 }
 
+// A datagram that cannot go out ends the exchange before the session. A running session is not given up for that any
+// more than for a manager that stops answering: the keep-alive goes on being sent, and the session lasts as long as the
+// manager's connection does.
+void OnUdpError(int) {
+  if (!XdmcpSessionActive()) XdmcpFatal("Host not found on network");
+}
+
 bool XdmcpOpenSocket() {
   if (udpSocket >= 0) return true;
   // Managers answer to any port, and their own needs privilege.
   udpSocket = NetDrvUdpOpenPort(0);
-  NetSetCallbacks(udpSocket,
-                  {.onError = [](int) { XdmcpFatal("Host not found on network"); }, .onReadReady = XdmcpReceivePacket});
+  NetSetCallbacks(udpSocket, {.onError = OnUdpError, .onReadReady = XdmcpReceivePacket});
   return udpSocket >= 0;
 }
 

@@ -5,7 +5,7 @@ import struct
 import pytest
 from Xlib import X
 
-from harness import Op, Refused, Xdmcp, wait_for
+from harness import BUILD, Op, Refused, Xdmcp, wait_for
 from harness.display_manager import COOKIE, SESSION, xdmcp_packet
 
 STRANGER = "127.0.0.2"
@@ -80,6 +80,26 @@ def test_without_a_cookie_the_manager_is_known_by_its_address(querying_server, m
     manager.send(Xdmcp.Decline, b"no", b"", b"")
     manager.expect(Xdmcp.KeepAlive)
     assert not server.admits(source=STRANGER)
+
+
+def test_a_keep_alive_that_cannot_be_sent_leaves_the_session_as_it_is(querying_server, manager, tmp_path, monkeypatch):
+    unreachable = tmp_path / "unreachable"
+    monkeypatch.setenv("LD_PRELOAD", str(BUILD / "tests/unreachable_network.so"))
+    monkeypatch.setenv("UNREACHABLE", str(unreachable))
+    # The sanitizer's runtime is loaded after the stand-in, which is what lets the stand-in see the server's sends.
+    server = querying_server(asan_options="verify_asan_link_order=0")
+    manager.manage()
+    greeter = server.client(auth=COOKIE)
+    greeter.sync()
+    manager.expect(Xdmcp.KeepAlive)
+    unreachable.touch()
+    wait_for(lambda: not unreachable.exists(), "a KeepAlive to fail")
+    assert not server.admits(source=STRANGER)
+    # The route is back, and so is the keep-alive.
+    manager.expect(Xdmcp.KeepAlive)
+    assert not server.admits(source=STRANGER)
+    greeter.close()
+    wait_for(lambda: "Quorix Server reset" in server.log)
 
 
 @pytest.mark.parametrize(

@@ -11,6 +11,7 @@ from harness.display_manager import COOKIE
 from harness.waiting import TIMEOUT
 
 HOST_FIELD, CONNECT, FIND_HOSTS, INDIRECT, CANCEL = (140, 15), (240, 15), (235, 157), (40, 157), (180, 185)
+INDIRECT_FIELD = (150, 157)
 STRANGER = "127.0.0.2"
 
 
@@ -50,7 +51,7 @@ def test_a_typed_host_is_asked_and_cancel_leaves_its_session_alone(login, manage
 
 
 def test_while_a_session_runs_the_dialog_asks_for_nothing_and_the_session_ends_with_its_manager(login, manager):
-    user = login(DirectHost="127.0.0.1", RandomHost=1, IndirectHost="127.0.0.1")
+    user = login(DirectHost="127.0.0.1", RandomHost=1, IndirectHost="localhost")
     manager.manage()
     session = user.server.client(auth=COOKIE)
     user.await_no_dialog()
@@ -61,17 +62,31 @@ def test_while_a_session_runs_the_dialog_asks_for_nothing_and_the_session_ends_w
         ([FIND_HOSTS], "XDM Find Hosts Error"),
         ([INDIRECT, FIND_HOSTS], "XDM Find Hosts Error"),
         ([CONNECT], "XDM Login Error"),
+        # A name that would have to be looked up is refused at once, and not kept.
+        ([INDIRECT, UNKNOWN_HOST, FIND_HOSTS], "XDM Find Hosts Error"),
+        ([HOST_FIELD, UNKNOWN_HOST, CONNECT], "XDM Login Error"),
     ]:
         message = f"{caption}: {refusal}"
         shown = user.server.stderr.count(message)
         user.choose(Command.XdmLogin)
         at = user.await_dialog(Dialog.XdmLogin)
         for press in presses:
-            user.viewer.click(*at(*press))
+            if isinstance(press, str):
+                user.viewer.type(press)
+            else:
+                user.viewer.click(*at(*press))
         wait_for(lambda: user.server.stderr.count(message) > shown, "the refusal")
         user.viewer.press("Return")
         user.viewer.click(*at(*CANCEL))
         user.await_no_dialog()
+    user.choose(Command.XdmLogin)
+    at = user.await_dialog(Dialog.XdmLogin)
+    user.await_field(at(*HOST_FIELD), lambda shown: shown == "127.0.0.1")
+    user.viewer.click(*at(*INDIRECT))
+    user.await_field(at(*INDIRECT_FIELD), lambda shown: shown == "localhost")
+    user.viewer.click(*at(*CANCEL))
+    user.await_no_dialog()
+    assert "not found" not in user.server.stderr
 
     queries = {Xdmcp.Query, Xdmcp.BroadcastQuery, Xdmcp.IndirectQuery, Xdmcp.Request}
     assert not queries & set(manager.all_heard()[heard:])

@@ -15,6 +15,14 @@ WIDE = Font(full_name("wide"))
 FIRST, SECOND = Font.small(full_name("first"), 1), Font.small(full_name("second"), 2)
 SET_UP = [Fs.SetResolution, Fs.CreateAC, Fs.SetAuthorization]
 FETCH = [Fs.OpenBitmapFont, Fs.QueryXInfo, Fs.QueryXExtents8, Fs.QueryXBitmaps8]
+# The folder where fetched fonts are kept, under names that are no way past the path.
+CACHE_SPELLINGS = [
+    "FONTS/FONTSRVR.FPE",
+    "FONTS/FONTSRVR.FPE/",
+    "FONTS/FONTSRVR.FPE/.",
+    "FONTS/../FONTS/FONTSRVR.FPE",
+    "fonts\\fontsrvr.fpe",
+]
 
 
 @pytest.fixture
@@ -94,7 +102,8 @@ def test_fonts_leave_with_their_path_element_and_a_held_one_stays_usable(start, 
     if source == "folder":
         for file, font in ("first.bdf", FIRST), ("second.bdf", SECOND):
             (folder / file).write_bytes(bdf(font))
-    fonts = connect(start(), element)
+    server = start()
+    fonts = connect(server, element)
     held = fonts.open(FIRST.name)
     fonts.close(fonts.open(SECOND.name))
     assert {SECOND.name, FIRST.name} <= set(fonts.names())
@@ -105,6 +114,9 @@ def test_fonts_leave_with_their_path_element_and_a_held_one_stays_usable(start, 
     # Neither by its full name nor by a pattern, whether a client holds it or not.
     for name in FIRST.name, SECOND.name, "-test-*", "*first*":
         assert fonts.try_open(name) == X.BadName, name
+    for spelling in CACHE_SPELLINGS:
+        assert fonts.set_path(f"{server.home}/{spelling}") == 0
+        assert (fonts.names(), fonts.try_open(SECOND.name)) == ([], X.BadName), spelling
     fonts.check(held, FIRST)
 
     fonts.close(held)
