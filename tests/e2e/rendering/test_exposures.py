@@ -291,15 +291,16 @@ def test_only_an_always_store_outlasts_unmapping_and_neither_outlasts_a_resize(s
 
 
 @pytest.mark.parametrize("exposures", [0, 1], ids=["quiet", "exposures"])
+@pytest.mark.parametrize("covered", [False, True], ids=["in the open", "partly covered"])
 @pytest.mark.parametrize("backing_store", [X.WhenMapped, X.Always])
 @pytest.mark.parametrize("source", ["the window itself", "a shorter pixmap"])
 def test_what_a_copy_finds_no_source_for_is_background_in_the_store_as_on_the_screen(
-    server, order, source, backing_store, exposures
+    server, source, backing_store, covered, exposures
 ):
     """Destination parts whose source lies outside the source drawable are tiled with the background where they are
     visible or kept in backing store, and with exposures on, both are reported. Uncovered, the window shows them as
     the copy left them, and nobody is asked to repaint."""
-    client = server.client(order)
+    client = server.client()
     parent = top_level(client)
     values = {X.CWBackPixel: BACKGROUND, X.CWBackingStore: backing_store, X.CWEventMask: X.ExposureMask}
     window = client.create_window(10, 10, 100, 100, values, parent)
@@ -310,8 +311,8 @@ def test_what_a_copy_finds_no_source_for_is_background_in_the_store_as_on_the_sc
     else:
         drawable, picture, (x, y) = client.create_pixmap(100, 90), pattern(2, 100, 90), (0, 0)
         client.put_pixels(drawable, gc, 0, 0, picture)
-    # One sibling covers the lower left of the window during the copy, the other all of it afterwards.
-    corner = client.create_window(0, 60, 60, 90, {X.CWBackPixel: 1}, parent)
+    # One sibling may cover the lower left of the window during the copy; the other covers all of it afterwards.
+    corner = client.create_window(0, 60, 60, 90, {X.CWBackPixel: 1}, parent, mapped=covered)
     whole = client.create_window(0, 0, WIDTH, HEIGHT, {X.CWBackPixel: 2}, parent, mapped=False)
     client.events()
     client.copy_area(drawable, window, gc, (x, y), (0, 0), (100, 100))
