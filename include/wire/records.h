@@ -43,10 +43,20 @@ struct Char2B {
 };
 static_assert(kExactLayout<Char2B, 2>);
 
+inline constexpr uint16_t kFullIntensity = 0xFFFF;
+
+// Each intensity runs from 0 to kFullIntensity.
 struct Rgb {
   uint16_t red, green, blue;
 };
 static_assert(kExactLayout<Rgb, 6>);
+
+// A value of fewer bits, spread over the whole scale so that all its ones are full intensity too: an 8-bit v stands
+// for v x 257, a 4-bit one for v x 4369. Its own bits are the top ones of the result.
+constexpr uint16_t ScaledIntensity(uint32_t value, int bits) {
+  const uint32_t top = (uint32_t{1} << bits) - 1;
+  return static_cast<uint16_t>((value < top ? value : top) * kFullIntensity / top);
+}
 
 struct ColorItem {
   Pixel pixel;

@@ -35,7 +35,7 @@ std::optional<uint16_t> TakeChannel(std::string_view& line) {
   if (end == firstDigit) return std::nullopt;
   const auto value = static_cast<unsigned>(win16::LeadingInteger(line));
   line.remove_prefix(end);
-  return static_cast<uint16_t>(value << 8);
+  return wire::ScaledIntensity(value, 8);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ bool OsInitColors();
 void LoadColorNames(std::string_view text);
 void FreeColorNames();
 
-// The file's values times 256, so white is 0xFF00.
+// The file's values are of 8 bits, so 255 is full intensity, 0xFFFF.
 std::optional<wire::Rgb> OsLookupColor(std::string_view name);
 
 }  // namespace quorix

@@ -1,5 +1,6 @@
 // Writing and reading the colours of cells.
 
+#include <bit>
 #include <optional>
 
 #include "server/dix/colormaps/cells.h"
@@ -50,7 +51,8 @@ std::optional<wire::Rgb> ColorOf(const ColormapRec& map, Pixel pixel) {
   if (pixel & ~map.pixelBits()) return std::nullopt;
   wire::Rgb color{};
   for (const Primary primary : {kRed, kGreen, kBlue}) {
-    ValueOf(color, primary) = static_cast<uint16_t>(map.channels[primary].indexOf(pixel) << 8);
+    const ColormapChannel& channel = map.channels[primary];
+    ValueOf(color, primary) = wire::ScaledIntensity(channel.indexOf(pixel), std::popcount(channel.mask));
   }
   return TheScreen().ResolveColor(color, *map.pVisual);
 }

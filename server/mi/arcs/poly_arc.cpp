@@ -41,7 +41,8 @@ void miPolyArc(DrawableRec& drawable, GCRec& gc, std::span<const wire::Arc> arcs
   if (gc.lineStyle == LineSolid && gc.lineWidth == 0 && gc.capStyle != CapNotLast) {
     return DrawThinSolidArcs(drawable, gc, arcs);
   }
-  if (gc.lineStyle == LineSolid) arcs = DrawLeadingEllipses(drawable, gc, arcs);
+  // The rings are for wide lines. A thin whole ellipse, which has no end to leave out, goes to the chains as well.
+  if (gc.lineStyle == LineSolid && gc.lineWidth != 0) arcs = DrawLeadingEllipses(drawable, gc, arcs);
   DrawArcChains(drawable, gc, arcs);
 }
 

@@ -31,6 +31,8 @@ class DoubleDrawing {
   // From the window's coordinates to the pixmap's.
   int x(int windowX) const { return windowX - left_; }
   int y(int windowY) const { return windowY - top_; }
+  // And back.
+  RegionRec inWindow(const RegionRec& region) const { return Translated(region, left_, top_); }
 
   // The list with its first `count` items moved likewise.
   template <class Item>
@@ -169,16 +171,34 @@ std::optional<RegionRec> miBSDoCopy(const DoubleDrawing& store, WindowRec& windo
   return gc.graphicsExposures ? lost : RegionRec();
 }
 
+// Answers the parts of the pixmap, in the window's coordinates, that the source had no pixels for. Those take the
+// window's background there, as they do on the screen.
+RegionRec CopyIntoPixmap(const DoubleDrawing& store, DrawableRec& source, WindowRec& window, const CopyGeometry& copy,
+                         Mask plane) {
+  CopyGeometry toPixmap = copy;
+  toPixmap.dstX = store.x(copy.dstX);
+  toPixmap.dstY = store.y(copy.dstY);
+  RegionRec lost;
+  {
+    // Asked for them, the copy answers what it could not fill. The answer goes to no client.
+    const ScopedValue answer(store.gc().graphicsExposures, true);
+    lost = CopyThrough(store.gc(), source, store.pixmap(), toPixmap, plane);
+  }
+  RegionRec kept = Intersection(store.inWindow(lost), StoreOf(window)->SavedRegion);
+  miBSClearBackingRegion(window, kept);
+  return kept;
+}
+
+// Parts that the store keeps are reported along with those on the screen.
 RegionRec miBSCopyPlane(DrawableRec& source, DrawableRec& window, GCRec& gc, const CopyGeometry& copy, Mask plane) {
   const DoubleDrawing store(window, gc);
   if (&source == &window) {
     if (auto exposed = miBSDoCopy(store, *AsWindow(window), gc, copy, plane)) return std::move(*exposed);
   }
-  CopyGeometry toPixmap = copy;
-  toPixmap.dstX = store.x(copy.dstX);
-  toPixmap.dstY = store.y(copy.dstY);
-  CopyThrough(store.gc(), source, store.pixmap(), toPixmap, plane);
-  return CopyThrough(gc, source, window, copy, plane);
+  const RegionRec kept = CopyIntoPixmap(store, source, *AsWindow(window), copy, plane);
+  RegionRec exposed = CopyThrough(gc, source, window, copy, plane);
+  if (gc.graphicsExposures) miUnion(exposed, exposed, kept);
+  return exposed;
 }
 
 RegionRec miBSCopyArea(DrawableRec& source, DrawableRec& window, GCRec& gc, const CopyGeometry& copy) {

@@ -106,8 +106,8 @@ def test_a_driver_of_another_version_is_a_fatal_error(new_server, monkeypatch):
 
 
 def test_the_users_own_colour_file_takes_the_place_of_the_shipped_one(new_server, server):
-    assert look_up(server.client(), b"Light Steel Blue") == (0xB000, 0xC400, 0xDE00)
+    assert look_up(server.client(), b"Light Steel Blue") == (0xB0B0, 0xC4C4, 0xDEDE)
     client = new_server(files={"rgb.txt": "1 2 255 my own\r\n"}).start().client()
-    assert look_up(client, b"MyOwn") == (0x0100, 0x0200, 0xFF00)
+    assert look_up(client, b"MyOwn") == (0x0101, 0x0202, 0xFFFF)
     with pytest.raises(XError):
         look_up(client, b"red")

@@ -149,5 +149,5 @@ def test_an_allocated_colour_shows_as_the_reply_says(any_display):
         client.create_window(10, 10, 5, 5, {X.CWBackPixel: pixel})
         client.sync()
         shown = int(viewer.screen()[12, 12])
-        assert given == [part << 8 for part in shown.to_bytes(3, "little")]
-        assert shown == among_sixteen if client.depth == 4 else given == [part & 0xFF00 for part in rgb]
+        assert given == [0x101 * part for part in shown.to_bytes(3, "little")]
+        assert shown == among_sixteen if client.depth == 4 else given == rgb

@@ -67,18 +67,25 @@ def test_small_flat_and_patterned_arcs_draw_what_the_protocol_says(canvases):
         pen.canvas.check(f"{way} {arc} with {pen}")
 
 
+@pytest.mark.parametrize("fill", [X.FillSolid, X.FillTiled, X.FillOpaqueStippled])
 @pytest.mark.parametrize("style", [X.LineSolid, X.LineOnOffDash, X.LineDoubleDash])
-def test_a_thin_arc_with_cap_not_last_leaves_out_the_pixel_at_its_end(any_display, style):
-    """Only the end of the whole arc, not that of each dash. A single dash is on along all of these arcs."""
+def test_a_thin_arc_with_cap_not_last_leaves_out_the_pixel_at_its_end(any_display, style, fill):
+    """Only the end of the whole arc, not that of each dash. A single dash is on along all of these arcs. Every pixel
+    of the patterns is ink, so that each pixel drawn shows."""
     client = any_display.client()
     canvas = Canvas.pixmap(client, client.depth)
-    values = {X.GCFunction: X.GXxor, X.GCForeground: 1, X.GCBackground: 1, X.GCLineStyle: style}
-    gc = client.create_gc(canvas.id, {**values, X.GCGraphicsExposures: 0})
+    tile = client.create_pixmap(3, 3)
+    client.put_pixels(tile, client.create_gc(tile), 0, 0, np.array([[1, 2, 3], [3, 1, 2], [2, 3, 3]]))
+    stipple = client.create_pixmap(3, 3, 1)
+    client.put_pixels(stipple, client.create_gc(stipple), 0, 0, np.array([[1, 0, 0], [0, 1, 1], [1, 0, 1]]), 1)
+    values = {X.GCFunction: X.GXxor, X.GCForeground: 1, X.GCBackground: 2, X.GCLineStyle: style, X.GCFillStyle: fill}
+    gc = client.create_gc(canvas.id, {**values, X.GCTile: tile, X.GCStipple: stipple, X.GCGraphicsExposures: 0})
     dashes = [3, 2] if style == X.LineDoubleDash else [255]
     client.send(Op.SetDashes, "IHH", gc, 1, len(dashes), tail=bytes(dashes))
     # By arc, the last pixel; a whole ellipse has none. The end of the third is nearest (24, 3), past its end radial.
     cases = [((5, 5, 40, 30, 0, 90 * 64), (25, 5)), ((5, 5, 40, 30, 45 * 64, -135 * 64), (25, 35))]
     cases += [((10, 3, 31, 40, 1000, 5000), (25, 3)), ((0, 0, 50, 40, 0, -360 * 64), None)]
+    cases += [((3, 2, 54, 40, 0, 360 * 64), None), ((5, 4, 37, 29, 7000, 400 * 64), None)]
     # Flat arcs end where their path does, on the far side of their box too.
     cases += [((10, 10, 40, 0, 0, 90 * 64), (30, 10)), ((10, 4, 0, 30, 0, 90 * 64), (10, 4))]
     cases += [((10, 10, 40, 0, 180 * 64, 180 * 64), (50, 10)), ((10, 4, 0, 30, 90 * 64, 180 * 64), (10, 34))]

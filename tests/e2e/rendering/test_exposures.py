@@ -290,6 +290,48 @@ def test_only_an_always_store_outlasts_unmapping_and_neither_outlasts_a_resize(s
     assert (stage.exposed(70, 40) == 1).all()
 
 
+@pytest.mark.parametrize("exposures", [0, 1], ids=["quiet", "exposures"])
+@pytest.mark.parametrize("covered", [False, True], ids=["in the open", "partly covered"])
+@pytest.mark.parametrize("backing_store", [X.WhenMapped, X.Always])
+@pytest.mark.parametrize("source", ["the window itself", "a shorter pixmap"])
+def test_what_a_copy_finds_no_source_for_is_background_in_the_store_as_on_the_screen(
+    server, source, backing_store, covered, exposures
+):
+    """Destination parts whose source lies outside the source drawable are tiled with the background where they are
+    visible or kept in backing store, and with exposures on, both are reported. Uncovered, the window shows them as
+    the copy left them, and nobody is asked to repaint."""
+    client = server.client()
+    parent = top_level(client)
+    values = {X.CWBackPixel: BACKGROUND, X.CWBackingStore: backing_store, X.CWEventMask: X.ExposureMask}
+    window = client.create_window(10, 10, 100, 100, values, parent)
+    gc = client.create_gc(window, {X.GCGraphicsExposures: exposures})
+    client.put_pixels(window, gc, 0, 0, pattern(1, 100, 100))
+    if source == "the window itself":
+        drawable, picture, (x, y) = window, pattern(1, 100, 100), (0, 20)
+    else:
+        drawable, picture, (x, y) = client.create_pixmap(100, 90), pattern(2, 100, 90), (0, 0)
+        client.put_pixels(drawable, gc, 0, 0, picture)
+    # One sibling may cover the lower left of the window during the copy; the other covers all of it afterwards.
+    corner = client.create_window(0, 60, 60, 90, {X.CWBackPixel: 1}, parent, mapped=covered)
+    whole = client.create_window(0, 0, WIDTH, HEIGHT, {X.CWBackPixel: 2}, parent, mapped=False)
+    client.events()
+    client.copy_area(drawable, window, gc, (x, y), (0, 0), (100, 100))
+    # Each pixel takes its source's, where the source drawable has one.
+    expected = np.full((100, 100), BACKGROUND)
+    expected[: len(picture) - y] = picture[y:]
+    if exposures:
+        events = [decode(event) for event in client.events()]
+        assert {(event.type, event.drawable) for event in events} == {(X.GraphicsExpose, window)}
+        assert np.array_equal(area_of(events, 100, 100), expected == BACKGROUND)
+    assert heard(client) == []
+
+    client.send(Op.UnmapWindow, "I", corner)
+    client.send(Op.MapWindow, "I", whole)
+    client.send(Op.UnmapWindow, "I", whole)
+    assert np.array_equal(client.get_pixels(window, 0, 0, 100, 100), expected)
+    assert heard(client) == []
+
+
 def test_an_undrawn_store_stands_for_its_background_under_the_copys_plane_and_clip(server):
     client = server.client()
     parent = top_level(client)

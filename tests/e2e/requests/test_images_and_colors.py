@@ -68,11 +68,32 @@ def test_a_copy_reports_what_it_could_not_supply(server, order):
 def test_a_named_color_on_a_true_color_screen(server, order):
     client = server.client(order)
     reply = client.call(Op.AllocNamedColor, "IH2x", client.colormap, 5, tail=b"S now")
-    assert reply.unpack("I3H", 8) == (0xFAFAFF, 65280, 64000, 64000)
+    assert reply.unpack("I3H", 8) == (0xFAFAFF, 0xFFFF, 0xFAFA, 0xFAFA)
     assert color_of(client, client.colormap, 0xFAFAFF) == reply.unpack("3H", 18)
     for _ in range(2):
         client.send(Op.FreeColors, "III", client.colormap, 0, 0xFAFAFF)
     assert [error.code for error in client.errors()] == [X.BadAccess]
+
+
+@pytest.mark.parametrize("depth", [24, 8, 4])
+def test_full_intensity_is_all_ones_however_it_is_asked_for(new_server, order, depth):
+    """An 8-bit value v stands for v x 257, so white is 0xFFFF by value and by name, and it is the screen's own white
+    pixel. A value between two that the screen shows comes back as the lower one."""
+    client = new_server(screen=f"320x240x{depth}").start().client(order)
+    white = (0xFFFF,) * 3
+    assert client.call(Op.AllocColor, "I3H2x", client.colormap, *white).unpack("3H2xI", 8) == (*white, client.white)
+    assert color_of(client, client.colormap, client.white) == white
+    lookup = client.call(Op.LookupColor, "IH2x", client.colormap, 5, tail=b"white")
+    assert lookup.unpack("6H", 8) == white * 2
+    named = client.call(Op.AllocNamedColor, "IH2x", client.colormap, 5, tail=b"White")
+    assert named.unpack("I6H", 8) == (client.white, *white * 2)
+
+    *shown, pixel = client.call(Op.AllocColor, "I3H2x", client.colormap, 0x1234, 0x56FF, 0x9A00).unpack("3H2xI", 8)
+    assert color_of(client, client.colormap, pixel) == tuple(shown)
+    if depth == 4:
+        assert all(value % 0x101 == 0 for value in shown), shown
+    else:
+        assert shown == [0x1212, 0x5656, 0x9A9A]
 
 
 def test_writable_cells_are_their_clients_until_it_closes(palette_server, order):

@@ -132,6 +132,16 @@ def test_each_colour_gets_one_cell_and_converts_back(palette_server):
             )
 
 
+def test_levels_of_fewer_bits_are_spread_over_the_whole_scale(palette_server, order):
+    """Level v of 16 stands for v x 4369, so the top one is full intensity and shares the colormap's white."""
+    xie = Xie(palette_server.client(order))
+    colormap, color_list = xie.client.create_colormap(), xie.create(Request.CreateColorList)
+    flo, levels = Flo(), np.arange(16).reshape(1, 16)
+    indices = xie.compute(flo, flo.convert_to_index(flo.image(levels, 16), colormap, color_list), levels.shape)
+    assert (colors_of(xie.client, colormap)[:, indices[0]] == levels * 4369).all()
+    assert indices[0, -1] == xie.client.white
+
+
 def test_colours_that_find_the_colormap_full_get_the_fill_pixel_and_one_event(palette_server, order):
     xie = Xie(palette_server.client(order))
     colormap, color_list = xie.client.create_colormap(), xie.create(Request.CreateColorList)

@@ -125,7 +125,8 @@ TEST_F(Colormaps, a_static_map_gives_the_first_nearest_cell_and_nothing_writable
 TEST_F(Colormaps, true_colour_is_arithmetic_and_frees_each_channel_by_its_own_planes) {
   ColormapRec& map = NewMap(kTrue, 0, AllocAll);
   EXPECT_EQ(AllocColor(map, {0xFF00, 0xFA00, 0xFA12}, kAlice)->pixel, 0xFAFAFFu);
-  EXPECT_THAT(Query(map, 0x030201), ElementsAre(0x100, 0x200, 0x300));
+  EXPECT_THAT(Query(map, 0x030201), ElementsAre(0x101, 0x202, 0x303));
+  EXPECT_THAT(Query(map, 0xFFFFFF), ElementsAre(0xFFFF, 0xFFFF, 0xFFFF));
 
   for (int level = 0; level < 256; ++level) {
     const auto value = static_cast<uint16_t>(level << 8);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/kernel/files.h"
 #include "platform/kernel/options.h"
 
@@ -11,12 +13,14 @@ namespace {
 // As 0xRRGGBB, or -1.
 int Look(std::string_view name) {
   const auto color = OsLookupColor(name);
-  return color ? color->red << 8 | color->green | color->blue >> 8 : -1;
+  return color ? (color->red >> 8) << 16 | (color->green >> 8) << 8 | color->blue >> 8 : -1;
 }
 
 TEST(ColorNames, stored_names_are_patterns_without_blanks_or_case) {
   LoadColorNames("255 250  1\tLight Sky\tblue\r\n\n0 0 2 r?d\n0 0 3 a*b*\n0 0 4 rod\n! comment\n0 0 5 after\n");
-  EXPECT_EQ(OsLookupColor("lightskyblue")->red, 0xFF00);
+  // The file's 8 bits spread over 16: 255 is full intensity.
+  const wire::Rgb color = OsLookupColor("lightskyblue").value();
+  EXPECT_EQ((std::array{color.red, color.green, color.blue}), (std::array<uint16_t, 3>{0xFFFF, 0xFAFA, 0x0101}));
   const std::pair<std::string, int> cases[] = {
       {" LIGHT sky Blue", 0xFFFA01},
       {"lightsky", -1},

@@ -93,7 +93,7 @@ winPaletteMode ModeFor(const ColormapRec& map) {
 // The entries that stay Windows' own become read-only cells of the server, each at its own index.
 void winReserveSystemColors(ColormapRec& map, const winColormapPriv& palette) {
   if (winPaletteDevice && palette.paletteMode == winPaletteMode::UseAll) return;
-  const auto wide = [](uint8_t value) { return static_cast<uint16_t>(value << 8); };
+  const auto wide = [](uint8_t value) { return wire::ScaledIntensity(value, 8); };
   for (Pixel index = 0; index < palette.entries.size(); ++index) {
     if (winPaletteDevice && !palette.isFixed(index)) continue;
     const PALETTEENTRY entry = palette.entries[index];
@@ -170,9 +170,9 @@ void winStoreColors(ColormapRec& map, std::span<const wire::ColorItem> items) {
   if (&map == winInstalledColormap) ShowPalette(*palette);
 }
 
-// Every display shows eight bits of each primary.
+// Every display shows the top eight bits of each primary.
 wire::Rgb winResolveColor(wire::Rgb color, const VisualRec&) {
-  const auto shown = [](uint16_t value) { return static_cast<uint16_t>(value & 0xFF00); };
+  const auto shown = [](uint16_t value) { return wire::ScaledIntensity(value >> 8, 8); };
   return {shown(color.red), shown(color.green), shown(color.blue)};
 }
 
