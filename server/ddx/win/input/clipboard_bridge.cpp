@@ -190,10 +190,8 @@ void TakeAnswer(const Answer* answer) {
   if (answer) TakeOwnersText(*answer);
 }
 
-bool IsChunkHeader(const PropertyRec& answer) {
-  return answer.type == UsableAtom("INCR", false) && answer.type != None && answer.format == 32 &&
-         answer.data.size() == sizeof(uint32_t);
-}
+// Its value, the least size of the text, may be missing, and we have no need of it.
+bool IsChunkHeader(const PropertyRec& answer) { return answer.type == UsableAtom("INCR", false); }
 
 }  // namespace
 
