@@ -22,12 +22,12 @@ def owner(session, selection=Xatom.PRIMARY):
 
 
 def request(session, target):
-    """The server's next SelectionRequest, which must be for the target into the root's property of that name."""
+    """The server's next SelectionRequest, which must be for the target into the root's property of that name: its
+    time, selection and target, and the owner window it names."""
     client = session.client
     time, owner, requestor, selection, asked, name = client.wait_event(X.SelectionRequest).unpack("6I", 4)
     assert (requestor, asked, name) == (client.root, client.intern(target), client.intern(target))
-    request.owner = owner
-    return time, selection, asked
+    return time, selection, asked, owner
 
 
 def notify(session, time, selection, target, name):
@@ -41,7 +41,7 @@ def reply(session, target, value, kind=None):
     """Answers the server's next request (see `request`); None refuses. A list goes as atoms, bytes as text of the
     given type, or else of the target's."""
     client = session.client
-    time, selection, asked = request(session, target)
+    time, selection, asked, _ = request(session, target)
     if value is not None:
         kind, width = (Xatom.ATOM, 32) if isinstance(value, list) else (kind or asked, 8)
         client.set_property(client.root, asked, kind, value, width)
@@ -61,7 +61,7 @@ def reply_in_chunks(session, target, chunks):
     (type, format, data), once the server has deleted what came before, and an empty chunk last."""
     client = session.client
     client.change_window(client.root, {X.CWEventMask: X.PropertyChangeMask})
-    time, selection, asked = request(session, target)
+    time, selection, asked, _ = request(session, target)
     client.set_property(client.root, asked, client.intern("INCR"), [sum(len(data) for *_, data in chunks)], 32)
     notify(session, time, selection, asked, asked)
     for kind, width, data in [*chunks, (asked, 8, b"")]:
@@ -230,7 +230,7 @@ def test_the_owner_answer_is_read_by_its_own_type(session):
     for what, (targets, text), expected in cases:
         session.viewer.clipboard = None
         turn_away(session, other)
-        time, selection, asked = request(session, "TARGETS")
+        time, selection, asked, _ = request(session, "TARGETS")
         client.set_property(client.root, asked, targets[0], targets[1], 32)
         notify(session, time, selection, asked, asked)
         reply(session, "UTF8_STRING" if targets[0] == Xatom.ATOM else "STRING", text[1], kind=text[0])
@@ -239,10 +239,10 @@ def test_the_owner_answer_is_read_by_its_own_type(session):
             assert session.viewer.clipboard is None, what
         else:
             session.viewer.wait_until(lambda _: session.viewer.clipboard == expected, what)
-    # Text in 16 or 32 bits is not text.
+    # Nor is text in units of 32 bits.
     turn_away(session, other)
     reply(session, "TARGETS", listed)
-    time, selection, asked = request(session, "UTF8_STRING")
+    time, selection, asked, _ = request(session, "UTF8_STRING")
     client.set_property(client.root, asked, utf8, [0x41, 0x42], 32)
     notify(session, time, selection, asked, asked)
     assert session.viewer.clipboard is None
@@ -253,17 +253,17 @@ def test_a_fetch_keeps_to_the_selection_owner_and_request_it_began_with(session)
     clipboard, listed = client.intern("CLIPBOARD"), [client.intern("UTF8_STRING")]
     first = own(session, clipboard)
     session.leave_for_control_window()
-    time, _, targets = request(session, "TARGETS")
+    time, _, targets, _ = request(session, "TARGETS")
     # Another selection changes hands: the fetch goes on.
     client.send(Op.SetSelectionOwner, "III", session.window(300, 60, 20, 20), Xatom.SECONDARY, X.CurrentTime)
     notify(session, time, clipboard, targets, X.NONE)
-    assert request(session, "STRING")[1] == clipboard and request.owner == first
+    assert request(session, "STRING")[1::2] == (clipboard, first)
     # Its own selection changes hands: the new owner is asked from the start, and a late answer of the old owner's
     # counts for nothing.
     sleep(0.05)
     second = own(session, clipboard)
-    new_time, _, _ = request(session, "TARGETS")
-    assert request.owner == second and new_time != time
+    new_time, _, _, asked_owner = request(session, "TARGETS")
+    assert (asked_owner, new_time != time) == (second, True)
     client.set_property(client.root, Xatom.STRING, Xatom.STRING, b"old", 8)
     notify(session, time, clipboard, Xatom.STRING, Xatom.STRING)
     client.set_property(client.root, targets, Xatom.ATOM, listed, 32)
@@ -278,10 +278,10 @@ def test_an_unanswered_fetch_gives_way_to_the_next(session):
     own(session, client.intern("CLIPBOARD"))
     other = session.window(300, 60, 200, 100)
     session.leave_for_control_window()
-    time, selection, targets = request(session, "TARGETS")
+    time, selection, targets, _ = request(session, "TARGETS")
     sleep(0.05)
     turn_away(session, other)
-    new_time, _, _ = request(session, "TARGETS")
+    new_time, *_ = request(session, "TARGETS")
     client.set_property(client.root, targets, Xatom.ATOM, [client.intern("UTF8_STRING")], 32)
     notify(session, time, selection, targets, targets)
     client.set_property(client.root, targets, Xatom.ATOM, [Xatom.STRING], 32)
