@@ -25,7 +25,7 @@ install_packages() {
   if ((EUID != 0)) && ! command -v sudo >/dev/null; then
     printf '%s\n' "Quorix needs packages that are not installed: ${missing[*]}" \
       "Install them as root, then start this again:" \
-      "  apt-get install --no-install-recommends ${missing[*]}" >&2
+      "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
     exit 1
   fi
   echo "Installing ${missing[*]}"

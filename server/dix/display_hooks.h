@@ -60,7 +60,9 @@ void ClipboardSetXOwner(const Selection& selection);
 // Answers a conversion whose owner is the root window, SelectionNotify included.
 void ClipboardConvertSelection(ClientRec& client, const wire::ConvertSelection& request);
 // Hears of every SelectionNotify that a client sends.
-void RootPropertyNotifyHook(WindowRec& window, Atom property);
+void RootPropertyNotifyHook(WindowRec& window, const wire::SelectionNotifyEvent& notice);
+// Hears of every new value of a property of a root window.
+void ClipboardRootPropertyChanged(WindowRec& window, Atom property);
 
 extern int winCursorWidth, winCursorHeight;
 // None when the font lacks the character.

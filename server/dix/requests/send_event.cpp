@@ -51,7 +51,7 @@ int ProcSendEvent(ClientRec& client) {
   if (request->propagate > 1) return client.fail(BadValue, request->propagate);
 
   if (event->type == SelectionNotify) {
-    RootPropertyNotifyHook(*destination, event->as<wire::SelectionNotifyEvent>().property);
+    RootPropertyNotifyHook(*destination, event->as<wire::SelectionNotifyEvent>());
   }
   event->type |= xEvent::kSentByClient;
   Propagate(*destination, *event, request->eventMask, request->propagate ? focusWindow : destination);

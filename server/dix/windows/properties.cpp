@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "server/dix/atoms.h"
+#include "server/dix/display_hooks.h"
 #include "server/dix/events/delivery.h"
 #include "server/dix/server_time.h"
 #include "server/dix/window_manager_hooks.h"
@@ -57,6 +58,7 @@ int ChangeWindowProperty(WindowRec& window, Atom name, Atom type, uint8_t format
   if (error != Success) return error;
   SendPropertyNotify(window, name, PropertyNewValue);
   WMPropertyChanged(window, PropertyNewValue, name);
+  if (!window.parent) ClipboardRootPropertyChanged(window, name);
   return Success;
 }
 

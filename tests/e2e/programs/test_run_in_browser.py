@@ -93,9 +93,12 @@ def cleanup():
 def test_the_printed_url_shows_a_terminal_that_works_and_ctrl_c_ends_everything(tmp_path, cleanup):
     number, claim = reserve_display()
     cleanup.enter_context(claim)
-    output = tmp_path / "output"
+    output, home = tmp_path / "output", tmp_path / "home"
+    # The owner's own password: the server takes its first line, less the blanks that end it.
+    home.mkdir(mode=0o700)
+    (home / "monitor.password").write_text("a#b&c% x \t\nsecond line\n")
     run = subprocess.Popen(
-        [ROOT / "run", "--display", str(number), "--home", tmp_path / "home", "--screen", "800x600x24"],
+        [ROOT / "run", "--display", str(number), "--home", home, "--screen", "800x600x24"],
         stdout=cleanup.enter_context(open(output, "w")),
         env={**os.environ, "SHELL": "/bin/sh", "LC_ALL": "C.UTF-8", "QUORIX_TEST_MARK": str(tmp_path)},
         cwd=tmp_path,
@@ -104,12 +107,14 @@ def test_the_printed_url_shows_a_terminal_that_works_and_ctrl_c_ends_everything(
     cleanup.callback(run.terminate)
     wait_for(lambda: "DISPLAY=" in output.read_text() or run.poll() is not None, "./run to report", timeout=600)
     assert f"DISPLAY=127.0.0.1:{number}" in output.read_text()
-    settings = tmp_path / "home/winQorix.ini"
+    settings = home / "winQorix.ini"
     assert settings.read_text() == (ROOT / "resources/winQorix.ini").read_text()
     assert stat.S_IMODE(settings.stat().st_mode) == 0o600
 
     browser = Browser(cleanup, tmp_path / "profile")
-    browser.command("/url", url=re.search(r"http://\S+", output.read_text())[0])
+    url = re.search(r"http://\S+", output.read_text())[0]
+    assert url.endswith("&password=a%23b%26c%25%20x")
+    browser.command("/url", url=url)
     wait_for(lambda: browser.count_pixels(255, 255, 255) > 100_000, "the terminal to show")
     wait_for(browser.screen_fits_the_window, "the screen to be scaled to the window")
     browser.type(r"printf '\033[48;2;0;0;255m\033[2J'; echo typed-$((6*7)) Grüße été € > result" + ENTER)
@@ -174,4 +179,6 @@ def test_a_user_who_is_not_root_and_has_no_sudo_is_told_what_to_install(script, 
     assert (result.returncode, len(lines), result.stdout) == (1, 3, ""), result.stderr
     missing = lines[0].removeprefix("Quorix needs packages that are not installed: ")
     assert one_of_them in missing.split() and "sudo" not in result.stderr
-    assert lines[1:] == ["Install them as root, then start this again:", f"  apt-get install --no-install-recommends {missing}"]
+    # The package lists may never have been fetched on a fresh system.
+    command = f"  apt-get update && apt-get install -y --no-install-recommends {missing}"
+    assert lines[1:] == ["Install them as root, then start this again:", command]

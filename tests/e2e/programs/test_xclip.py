@@ -19,7 +19,13 @@ def test_xclip_pastes_what_the_viewer_copied(session, selection):
 
 @pytest.mark.parametrize(
     "target, sent, received",
-    [("UTF8_STRING", "from\nxclip: Grüße €", "from\nxclip: Grüße ?"), ("STRING", "Grüße", "Grüße")],
+    [
+        ("UTF8_STRING", "from\nxclip: Grüße €", "from\nxclip: Grüße ?"),
+        ("STRING", "Grüße", "Grüße"),
+        # 30,000 bytes, which xclip sends in chunks.
+        ("UTF8_STRING", "Grüße\n" * 3750, "Grüße\n" * 3750),
+    ],
+    ids=["utf8", "latin1", "chunked"],
 )
 def test_the_viewer_gets_what_xclip_copied(session, target, sent, received):
     session.window(50, 60, 200, 100)

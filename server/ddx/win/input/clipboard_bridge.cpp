@@ -9,6 +9,7 @@
 
 #include "platform/kernel/global_memory.h"
 #include "platform/user/clipboard.h"
+#include "server/ddx/win/input/latin1_text.h"
 #include "server/ddx/win/program_windows.h"
 #include "server/ddx/win/windows/client_hints.h"
 #include "server/dix/atoms.h"
@@ -27,16 +28,32 @@ using namespace win16;
 
 constexpr Atom PRIMARY = PredefinedAtom("PRIMARY"), STRING = PredefinedAtom("STRING"), ATOM = PredefinedAtom("ATOM");
 
-// The clipboard holds Latin-1. What it cannot hold of the owner's text becomes this.
-constexpr char kNoLatin1 = '?';
+// The most text that we take from an owner, which is also the most that a viewer may give us.
+constexpr size_t kLargestOwnersText = 1 << 20;
 
-// Text is fetched in two steps: the owner's targets, then its text in the best of them that we know.
-enum class Fetch { Nothing, Targets, Text };
+// A value that an owner gave us, whole or gathered from its chunks.
+struct Answer {
+  Atom type = None;
+  uint8_t format = 0;
+  std::vector<uint8_t> data;
+};
+
+// Text is fetched in two steps: the owner's targets, then its text in the best of them that we know. Each answer may
+// come whole or, when large, in chunks.
+enum class Step { Targets, Text };
+
+struct Fetch {
+  Selection owner;    // Whom we asked, for which selection.
+  uint32_t time = 0;  // Of the first request; the owner's answers repeat it.
+  Step step = Step::Targets;
+  Atom target = None;  // The target asked for, which is also the root window's property that takes the answer.
+  std::optional<Answer> chunks;  // While an answer comes in chunks.
+  bool spoiled = false;          // Its chunks went wrong: it is drained to the end, then dropped.
+};
 
 struct {
   Selection xOwner;  // The selection that a client set last.
-  Fetch fetch = Fetch::Nothing;
-  Atom fetched = None;   // The target asked for, which is also the root window's property that takes the answer.
+  std::optional<Fetch> fetch;
   bool writing = false;  // Windows reports our own change of the clipboard back to us.
   uint32_t savedLength = 0;
 } bridge;
@@ -71,56 +88,10 @@ std::optional<std::string> ClipboardText() {
   return text;
 }
 
-std::string Latin1ToUtf8(std::string_view text) {
-  std::string converted;
-  converted.reserve(text.size());
-  for (const uint8_t byte : AsBytes(text)) {
-    if (byte < 0x80) {
-      converted += static_cast<char>(byte);
-    } else {
-      converted += static_cast<char>(0xC0 | byte >> 6);
-      converted += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  return converted;
-}
-
-// The length of the well-formed sequence at the start of `bytes`, or of its longest well-formed beginning when
-// that is cut short, so that each broken sequence becomes one replacement.
-struct Utf8Sequence {
-  size_t length = 1;
-  char32_t character = 0;
-  bool whole = false;
-};
-
-Utf8Sequence DecodeUtf8(Bytes bytes) {
-  const uint8_t lead = bytes[0];
-  if (lead < 0x80) return {1, lead, true};
-  const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                        : lead >= 0xE0 && lead <= 0xEF ? 3
-                        : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                       : 0;
-  if (length == 0) return {};
-  // The second byte's range rules out overlong forms, surrogates and characters past U+10FFFF.
-  const uint8_t low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-  const uint8_t high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
-  char32_t character = lead & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    const bool fits = i < bytes.size() && bytes[i] >= (i == 1 ? low : 0x80) && bytes[i] <= (i == 1 ? high : 0xBF);
-    if (!fits) return {i, 0, false};
-    character = character << 6 | (bytes[i] & 0x3F);
-  }
-  return {length, character, true};
-}
-
-std::string Utf8ToLatin1(std::string_view text) {
-  std::string converted;
-  for (Bytes rest = AsBytes(text); !rest.empty();) {
-    const Utf8Sequence sequence = DecodeUtf8(rest);
-    converted += sequence.whole && sequence.character <= 0xFF ? static_cast<char>(sequence.character) : kNoLatin1;
-    rest = rest.subspan(sequence.length);
-  }
-  return converted;
+// None when the atom does not exist and cannot be made.
+Atom UsableAtom(std::string_view name, bool make) {
+  const Atom atom = MakeAtom(name, make);
+  return atom == kAtomTableFull ? None : atom;
 }
 
 void ClipboardTakeSelection(Atom name) {
@@ -154,12 +125,12 @@ std::optional<std::string> EncodeAs(std::string_view target, std::string text) {
 }
 
 std::vector<Atom> ServedTargets(bool withText) {
-  std::vector<Atom> targets = {MakeAtom("TARGETS", true)};
+  std::vector<Atom> targets = {UsableAtom("TARGETS", true)};
   if (withText) {
-    for (const char* name : kTextTargets) targets.push_back(MakeAtom(name, true));
-    for (const char* name : kTargetsAboutText) targets.push_back(MakeAtom(name, true));
+    for (const char* name : kTextTargets) targets.push_back(UsableAtom(name, true));
+    for (const char* name : kTargetsAboutText) targets.push_back(UsableAtom(name, true));
   }
-  std::erase_if(targets, [](Atom atom) { return atom == None || atom == kAtomTableFull; });
+  std::erase(targets, None);
   return targets;
 }
 
@@ -178,77 +149,128 @@ bool StoreConversion(const wire::ConvertSelection& request) {
   return encoded && store(request.target, 8, AsBytes(*encoded));
 }
 
-void AskOwner(Atom target) {
-  const Selection& owner = bridge.xOwner;
+void AskOwner(Fetch& fetch, Step step, Atom target) {
   const wire::SelectionRequestEvent request{.type = SelectionRequest,
-                                            .time = currentTime.milliseconds,
-                                            .owner = owner.window,
+                                            .time = fetch.time,
+                                            .owner = fetch.owner.window,
                                             .requestor = RootWindow().id,
-                                            .selection = owner.selection,
+                                            .selection = fetch.owner.selection,
                                             .target = target,
                                             .property = target};
-  const bool asked = SendEventToClient(owner.client, request) > 0;
-  bridge.fetch = !asked ? Fetch::Nothing : NameForAtom(target) == "TARGETS" ? Fetch::Targets : Fetch::Text;
-  bridge.fetched = asked ? target : None;
+  fetch.step = step;
+  fetch.target = target;
+  if (SendEventToClient(fetch.owner.client, request) <= 0) bridge.fetch.reset();
 }
 
 // UTF8_STRING when the owner lists it: some owners of UTF-8 text serve nothing else, and others lose more of it on
 // the way to STRING than our own conversion does.
-Atom BestTextTarget(const PropertyRec* targets) {
-  const Atom utf8 = MakeAtom("UTF8_STRING", false);
-  if (!targets || targets->format != 32 || utf8 == None) return STRING;
+Atom BestTextTarget(const Answer* targets) {
+  const Atom utf8 = UsableAtom("UTF8_STRING", false);
+  if (!targets || targets->type != ATOM || targets->format != 32 || utf8 == None) return STRING;
   std::vector<Atom> listed(targets->data.size() / sizeof(Atom));
   std::memcpy(listed.data(), targets->data.data(), listed.size() * sizeof(Atom));
   return std::ranges::find(listed, utf8) != listed.end() ? utf8 : STRING;
 }
 
-void TakeOwnersText(const PropertyRec& text) {
-  const std::string_view bytes = AsText(text.data);
-  ClipboardPutText(NameForAtom(bridge.fetched) == "UTF8_STRING" ? Utf8ToLatin1(bytes) : std::string(bytes));
+// Text by the type that the owner gave it; anything else leaves the clipboard as it was.
+void TakeOwnersText(const Answer& answer) {
+  if (answer.format != 8) return;
+  const std::string_view text = AsText(answer.data);
+  if (answer.type == STRING) return ClipboardPutText(text);
+  const Atom utf8 = UsableAtom("UTF8_STRING", false);
+  if (utf8 != None && answer.type == utf8) ClipboardPutText(Utf8ToLatin1(text));
 }
+
+// The owner's answer to the fetch's present step; null when it refused. An owner that refuses TARGETS may still give
+// STRING.
+void TakeAnswer(const Answer* answer) {
+  Fetch& fetch = *bridge.fetch;
+  if (fetch.step == Step::Targets) return AskOwner(fetch, Step::Text, BestTextTarget(answer));
+  bridge.fetch.reset();
+  if (answer) TakeOwnersText(*answer);
+}
+
+// Its value, the least size of the text, may be missing, and we have no need of it.
+bool IsChunkHeader(const PropertyRec& answer) { return answer.type == UsableAtom("INCR", false); }
 
 }  // namespace
 
-void ClipboardSetXOwner(const Selection& selection) { bridge.xOwner = selection; }
+void ClipboardSetXOwner(const Selection& selection) {
+  bridge.xOwner = selection;
+  if (!bridge.fetch || bridge.fetch->owner.selection != selection.selection) return;
+  // The text that the user turned away from is the new owner's.
+  bridge.fetch.reset();
+  ClipboardRequestSelection();
+}
 
 void ClipboardXOwnerGone(const ClientRec& client) {
-  if (bridge.xOwner.client != &client) return;
-  bridge.xOwner = {};
-  bridge.fetch = Fetch::Nothing;
+  if (bridge.xOwner.client == &client) bridge.xOwner = {};
+  if (bridge.fetch && bridge.fetch->owner.client == &client) bridge.fetch.reset();
 }
 
 void ClipboardRequestSelection() {
   const Selection& owner = bridge.xOwner;
   if (!owner.client || owner.window == None || !HasRootWindow()) return;
   if (owner.selection != PRIMARY && owner.selection != wmAtoms.CLIPBOARD) return;
-  const Atom targets = MakeAtom("TARGETS", true);
-  AskOwner(targets == None || targets == kAtomTableFull ? STRING : targets);
+  // Afresh, even while the owner keeps us waiting for an earlier answer.
+  Fetch& fetch = bridge.fetch.emplace(Fetch{.owner = owner, .time = currentTime.milliseconds});
+  const Atom targets = UsableAtom("TARGETS", true);
+  if (targets == None) return AskOwner(fetch, Step::Text, STRING);
+  AskOwner(fetch, Step::Targets, targets);
 }
 
-void RootPropertyNotifyHook(WindowRec& window, Atom property) {
-  if (window.parent || bridge.fetch == Fetch::Nothing || (property != bridge.fetched && property != None)) return;
-  const Fetch step = std::exchange(bridge.fetch, Fetch::Nothing);
-  const PropertyRec* answer = property == None ? nullptr : FindProperty(window, property);
-  if (step == Fetch::Targets) {
-    // An owner that refuses TARGETS may still give STRING.
-    const Atom target = BestTextTarget(answer);
-    if (answer) DeleteProperty(window, property);
-    AskOwner(target);
-    return;
+void RootPropertyNotifyHook(WindowRec& window, const wire::SelectionNotifyEvent& notice) {
+  if (window.parent || !bridge.fetch || bridge.fetch->chunks) return;
+  const Fetch& fetch = *bridge.fetch;
+  if (notice.selection != fetch.owner.selection || notice.target != fetch.target || notice.time != fetch.time) return;
+  if (notice.property != fetch.target && notice.property != None) return;
+  const PropertyRec* property = notice.property == None ? nullptr : FindProperty(window, notice.property);
+  if (!property) return TakeAnswer(nullptr);
+  // Large text comes in chunks, each once we have deleted the one before.
+  if (IsChunkHeader(*property)) {
+    bridge.fetch->chunks.emplace();
+    return DeleteProperty(window, notice.property);
   }
-  if (!answer) return;
-  TakeOwnersText(*answer);
+  const Answer answer{property->type, property->format, property->data};
+  DeleteProperty(window, notice.property);
+  TakeAnswer(&answer);
+}
+
+void ClipboardRootPropertyChanged(WindowRec& window, Atom property) {
+  if (window.parent || !bridge.fetch || !bridge.fetch->chunks || property != bridge.fetch->target) return;
+  Fetch& fetch = *bridge.fetch;
+  const PropertyRec* chunk = FindProperty(window, property);
+  if (!chunk) return;
+  Answer& gathered = *fetch.chunks;
+  if (chunk->data.empty()) {
+    DeleteProperty(window, property);
+    if (fetch.spoiled) return bridge.fetch.reset();
+    const Answer answer = std::move(gathered);
+    fetch.chunks.reset();
+    return TakeAnswer(&answer);
+  }
+  if (gathered.type == None) {
+    gathered.type = chunk->type;
+    gathered.format = chunk->format;
+  }
+  fetch.spoiled |= chunk->type != gathered.type || chunk->format != gathered.format ||
+                   gathered.data.size() + chunk->data.size() > kLargestOwnersText;
+  if (fetch.spoiled) {
+    gathered.data = {};
+  } else {
+    gathered.data.insert(gathered.data.end(), chunk->data.begin(), chunk->data.end());
+  }
+  // The owner then sends its next chunk.
   DeleteProperty(window, property);
 }
 
 void ClipboardChanged() {
   if (bridge.writing || !HasRootWindow()) return;
   bridge.xOwner = {};
-  bridge.fetch = Fetch::Nothing;
+  bridge.fetch.reset();
   ClipboardTakeSelection(PRIMARY);
   ClipboardTakeSelection(wmAtoms.CLIPBOARD);
 }
-
 void ClipboardConvertSelection(ClientRec& client, const wire::ConvertSelection& request) {
   wire::SelectionNotifyEvent answer{.type = SelectionNotify,
                                     .time = request.time,
