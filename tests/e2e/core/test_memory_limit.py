@@ -16,11 +16,22 @@ BAD_ALLOC = 11
 
 
 def fill_memory(client):
-    """Takes what there is with pixmaps, larger ones first, until even a small one is refused."""
+    """Takes what there is with pixmaps, larger ones first, until even a small one is refused. Returns the pixmaps that
+    were made, larger ones first."""
+    made = []
     for side in (1024, 128, 16, 2):
-        while not client.errors():
-            for _ in range(20):
-                client.create_pixmap(side, side)
+        while True:
+            batch = [(client.create_pixmap(side, side), client.sequence & 0xFFFF) for _ in range(20)]
+            refused = {error.sequence for error in client.errors()}
+            made += [pixmap for pixmap, sequence in batch if sequence not in refused]
+            if refused:
+                break
+    return made
+
+
+def free_pixmaps(client, pixmaps):
+    for pixmap in pixmaps:
+        client.send(Op.FreePixmap, "I", pixmap)
 
 
 def window(server, client, n):
@@ -94,4 +105,43 @@ def test_a_request_with_no_room_to_be_read_closes_its_client_and_the_server_serv
     # Its connection's buffer has never had to hold this much.
     filler.set_property(filler.root, Xatom.CUT_BUFFER7, Xatom.STRING, bytes(32000))
     filler.read_to_end()
+    check_newcomers_and_a_fresh_client(server)
+
+
+def windows_with_children_and_properties(client, count):
+    tops = []
+    for n in range(count):
+        top = client.create_window(n % 700, n % 500, 60, 60, {X.CWBackPixel: n, X.CWEventMask: X.ExposureMask})
+        for k in range(3):
+            client.create_window(10 * k, 10 * k, 30, 30, {X.CWBackPixel: k}, parent=top)
+        client.set_property(top, Xatom.WM_NAME, Xatom.STRING, bytes(200))
+        tops.append(top)
+    client.sync()
+    return tops
+
+
+@pytest.mark.parametrize("order", ["<", ">"])
+def test_a_selection_refused_for_lack_of_memory_leaves_nothing_behind(new_server, order):
+    server = new_server(address_space=LIMIT).start()
+    owner = server.client(order)
+    tops = windows_with_children_and_properties(owner, 200)
+    watchers = [server.client(order) for _ in range(3)]
+    for watcher in watchers:
+        for top in tops:
+            watcher.change_window(top, {X.CWEventMask: X.StructureNotifyMask})
+        assert watcher.errors() == []
+    late = server.client(order)
+    pixmaps = fill_memory(owner)
+    for top in tops:
+        late.change_window(top, {X.CWEventMask: X.StructureNotifyMask | X.PropertyChangeMask})
+    assert {error.code for error in late.errors()} <= {BAD_ALLOC}
+    free_pixmaps(owner, pixmaps)
+    for top in tops:
+        owner.send(Op.DestroyWindow, "I", top)
+    assert owner.errors() == []
+    # Each watcher hears of each window it watched going, once.
+    for watcher in watchers:
+        gone = [event for event in watcher.events() if event.type == X.DestroyNotify]
+        assert len(gone) == len(tops)
+    late.leave()
     check_newcomers_and_a_fresh_client(server)
