@@ -145,3 +145,20 @@ def test_a_selection_refused_for_lack_of_memory_leaves_nothing_behind(new_server
         assert len(gone) == len(tops)
     late.leave()
     check_newcomers_and_a_fresh_client(server)
+
+
+def test_a_client_that_only_reads_ahead_keeps_its_connection_when_memory_is_gone(new_server):
+    server = new_server(address_space=LIMIT).start()
+    waiting, grabber = server.client(), server.client()
+    pixmaps = fill_memory(grabber)
+    grabber.send(Op.GrabServer)
+    grabber.sync()
+    # More than its buffer holds, every request complete; it may not run while the other holds the server.
+    waiting.send_bytes(waiting.encode(Op.NoOperation) * 3000, requests=3000)
+    for _ in range(20):
+        grabber.sync()
+    free_pixmaps(grabber, pixmaps)
+    grabber.send(Op.UngrabServer)
+    grabber.sync()
+    assert waiting.errors() == []
+    assert "Closing client" not in server.stderr, server.stderr
