@@ -120,6 +120,25 @@ def windows_with_children_and_properties(client, count):
     return tops
 
 
+def test_paints_that_find_no_memory_leave_the_server_serving_the_client_that_gives_it_back(new_server):
+    server = new_server(address_space=LIMIT).start()
+    client = server.client()
+    tops = windows_with_children_and_properties(client, 150)
+    pixmaps = fill_memory(client)
+    for top in tops:
+        client.send(Op.DestroyWindow, "I", top)
+        while client.errors():
+            free_pixmaps(client, [pixmaps.pop()])
+            client.send(Op.DestroyWindow, "I", top)
+        # What the window gave back is taken again in the turn whose end paints what it leaves bare.
+        for side in (16, 2):
+            for _ in range(30):
+                client.create_pixmap(side, side)
+    client.errors()
+    free_pixmaps(client, pixmaps)
+    check_newcomers_and_a_fresh_client(server)
+
+
 @pytest.mark.parametrize("order", ["<", ">"])
 def test_a_selection_refused_for_lack_of_memory_leaves_nothing_behind(new_server, order):
     server = new_server(address_space=LIMIT).start()
