@@ -168,8 +168,9 @@ void SocketTable::reportInput(Socket& socket) {
     const ssize_t count = recv(socket.fd(), &next, 1, MSG_PEEK);
     if (count <= 0) return end(socket, count == 0 ? 0 : errno);
   }
-  socket.await(false, socket.writing);
+  // Watched until the server has been told, so that memory running out in between leaves it to be told again.
   reporter_.report(NetEvent::DataReady, SocketEvent{socket.number});
+  socket.await(false, socket.writing);
 }
 
 // No more will come in. A peer that has only closed its own direction can still be written to.

@@ -1,6 +1,8 @@
 #include "server/dix/clients.h"
 
 #include <memory>
+#include <span>
+#include <utility>
 
 #include "server/dix/client_lifecycle.h"
 #include "server/dix/connection_setup.h"
@@ -29,6 +31,14 @@ std::vector<std::unique_ptr<ClientRec>> records;
 // Window procedures run while a client's windows are destroyed, and may ask to close it again.
 std::array<bool, MAXCLIENTS> beingClosed{};
 
+// What is left of a close. Memory running out half way leaves the rest to be done between requests.
+struct PendingClose {
+  bool disconnect = false;
+  bool remove = false;
+  bool lastCheck = false;  // Whether the server ends or resets when this was the last client.
+};
+std::array<PendingClose, MAXCLIENTS> pendingCloses{};
+
 bool IsInTable(const ClientRec& client) { return clients[client.index] == &client; }
 
 void Enter(ClientRec& client) {
@@ -43,7 +53,7 @@ void Disconnect(ClientRec& client) {
   ReleaseActiveGrabs(client);
   DeleteClientFontStuff(client);
   client.clientGone = true;
-  CloseDownConnection(client);
+  if (client.osPrivate) CloseDownConnection(client);
   ClientSignal(client);
 }
 
@@ -64,6 +74,22 @@ void LastClientLeft() {
   } else if (!LocalWMRunning) {
     dispatchException |= DE_RESET;
   }
+}
+
+// Each step is marked done only once it has run to its end; a step run again picks up where it stopped.
+void FinishClose(ClientRec& client) {
+  const ScopedValue closing(beingClosed[client.index], true);
+  PendingClose& pending = pendingCloses[client.index];
+  if (pending.disconnect) {
+    Disconnect(client);
+    pending.disconnect = false;
+  }
+  if (pending.remove) {
+    Remove(client);
+    pending.remove = false;
+  }
+  if (std::exchange(pending.lastCheck, false) && client.setupDone && !AnyClientIsRunning()) LastClientLeft();
+  WMClientGone(client);
 }
 
 }  // namespace
@@ -89,17 +115,12 @@ ClientRec* NextAvailableClient(OsCommRec& connection) {
 
 void CloseDownClient(ClientRec& client) {
   if (&client == serverClient || !IsInTable(client) || beingClosed[client.index]) return;
-  const ScopedValue closing(beingClosed[client.index], true);
-  if (client.clientGone) {
-    Remove(client);
-  } else {
-    Disconnect(client);
-    if (client.closeDownMode == DestroyAll) {
-      Remove(client);
-      if (client.setupDone && !AnyClientIsRunning()) LastClientLeft();
-    }
+  PendingClose& pending = pendingCloses[client.index];
+  if (!pending.disconnect && !pending.remove) {
+    const bool removes = client.clientGone || client.closeDownMode == DestroyAll;
+    pending = {.disconnect = !client.clientGone, .remove = removes, .lastCheck = !client.clientGone && removes};
   }
-  WMClientGone(client);
+  FinishClose(client);
 }
 
 void CloseDownRetainedResources() {
@@ -120,6 +141,11 @@ void KillAllClients() {
 }
 
 void FreeDepartedClients() {
+  for (ClientRec* client : std::span(clients).first(currentMaxClients)) {
+    if (!client) continue;
+    const PendingClose& pending = pendingCloses[client->index];
+    if ((pending.disconnect || pending.remove) && !beingClosed[client->index]) FinishClose(*client);
+  }
   std::erase_if(records, [](const auto& client) { return !IsInTable(*client) && !ClientIsAsleep(*client); });
 }
 

@@ -63,6 +63,15 @@ int RunRequest(ClientRec& client, const wire::RequestHeader& header) {
   }
 }
 
+template <class Step>
+void BetweenRequests(const Step& step) {
+  try {
+    step();
+  } catch (const std::bad_alloc&) {
+    ErrorF("Out of memory between requests\n");
+  }
+}
+
 // False after an error, which ends the turn.
 bool ServeRequest(ClientRec& client) {
   ++client.sequence;
@@ -87,13 +96,13 @@ void ServeClient(ClientRec& client, size_t readyClients) {
     if (!ServeRequest(client) || !budget.allowsMore()) break;
   }
   client.requestBuffer = {};
-  PumpMessages();
+  BetweenRequests(PumpMessages);
   FlushAllOutput();
 }
 
 void ServeReadyClients(const std::vector<int>& ready) {
   for (auto index = ready.rbegin(); index != ready.rend() && !dispatchException; ++index) {
-    if (ClientRec* client = clients[*index]) ServeClient(*client, ready.size());
+    if (ClientRec* client = clients[*index]) BetweenRequests([&] { ServeClient(*client, ready.size()); });
   }
 }
 
@@ -104,17 +113,14 @@ void Dispatch() {
   RunStartupAction();
   std::vector<int> ready;
   while (!dispatchException) {
-    // Work between requests has no request to fail. Memory running out there ends the pass, and the next one goes on
-    // from where this one stopped.
-    try {
-      FreeDepartedClients();
-      PumpMessages();
-      FlushIfCriticalOutputPending();
-      WaitForSomething(ready);
-      ServeReadyClients(ready);
-    } catch (const std::bad_alloc&) {
-      ErrorF("Out of memory between requests\n");
-    }
+    // Work between requests has no request to fail. Memory running out there ends that step alone, so that clients
+    // are still served, and the next pass goes on from where it stopped.
+    BetweenRequests(FreeDepartedClients);
+    BetweenRequests(PumpMessages);
+    BetweenRequests(FlushIfCriticalOutputPending);
+    ready.clear();
+    BetweenRequests([&] { WaitForSomething(ready); });
+    ServeReadyClients(ready);
   }
   screenClosing = true;
   KillAllClients();

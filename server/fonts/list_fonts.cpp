@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "include/wire/opcodes.h"
 #include "platform/kernel/text.h"
 #include "server/dix/font_hooks.h"
 #include "server/dix/replies.h"
@@ -17,6 +18,7 @@ bool CanBeSent(std::string_view name) { return !name.empty() && name.size() <= k
 class NamesWalk : public PathWalk {
  public:
   NamesWalk(std::string_view pattern, size_t maxNames) : pattern_(pattern), maxNames_(maxNames) {}
+  uint8_t majorOpcode() const override { return opcode::ListFonts; }
 
   bool proceed(ClientRec& client) override {
     for (; index_ < elements_.size() && names_.size() < maxNames_; ++index_) {
@@ -40,6 +42,7 @@ class NamesWalk : public PathWalk {
 class InfoWalk : public PathWalk {
  public:
   InfoWalk(std::string_view pattern, size_t maxNames) : search_{std::string(pattern)}, namesWanted_(maxNames) {}
+  uint8_t majorOpcode() const override { return opcode::ListFontsWithInfo; }
 
   bool proceed(ClientRec& client) override {
     while (namesWanted_ > 0 && search_.index < elements_.size()) {

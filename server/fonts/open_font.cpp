@@ -38,6 +38,9 @@ class OpenWalk : public PathWalk {
  public:
   OpenWalk(XID id, std::string_view name, bool atOnce) : id_(id), name_(name), atOnce_(atOnce) {}
 
+  uint8_t majorOpcode() const override { return opcode::OpenFont; }
+  uint32_t errorValue() const override { return id_; }
+
   bool proceed(ClientRec& client) override {
     while (index_ < elements_.size()) {
       if (name_.size() >= kFontNameLimit) return fail(client, BadAlloc);

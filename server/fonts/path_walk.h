@@ -4,6 +4,7 @@
 #ifndef QUORIX_SERVER_FONTS_PATH_WALK_H
 #define QUORIX_SERVER_FONTS_PATH_WALK_H
 
+#include <cstdint>
 #include <memory>
 
 #include "include/client.h"
@@ -20,6 +21,9 @@ class PathWalk {
   virtual ~PathWalk() = default;
   // False when an element has suspended the walk.
   virtual bool proceed(ClientRec& client) = 0;
+  // What an error for the request names.
+  virtual uint8_t majorOpcode() const = 0;
+  virtual uint32_t errorValue() const { return 0; }
 };
 
 void RunPathWalk(ClientRec& client, std::shared_ptr<PathWalk> walk);

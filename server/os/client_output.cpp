@@ -24,18 +24,22 @@ void DropSentBytes(ConnectionOutput& output) {
   if (output.buffer.empty() && output.buffer.capacity() > kLargestIdleBuffer) output.buffer.shrink_to_fit();
 }
 
-// False when there is no room, and then nothing is added.
-bool Append(ConnectionOutput& output, std::span<const Bytes> pieces, size_t padding) {
+enum class Refusal { None, Backlog, Memory };
+
+// Says why, when there is no room, and then nothing is added. Half of what a failed insert added may be left, which
+// does not matter, since the output is thrown away then.
+
+Refusal Append(ConnectionOutput& output, std::span<const Bytes> pieces, size_t padding) {
   size_t size = padding;
   for (const Bytes piece : pieces) size += piece.size();
-  if (output.waiting() + size > kLargestBacklogMegabytes << 20) return false;
+  if (output.waiting() + size > kLargestBacklogMegabytes << 20) return Refusal::Backlog;
   try {
     for (const Bytes piece : pieces) output.buffer.insert(output.buffer.end(), piece.begin(), piece.end());
     output.buffer.resize(output.buffer.size() + padding);
   } catch (const std::bad_alloc&) {
-    return false;
+    return Refusal::Memory;
   }
-  return true;
+  return Refusal::None;
 }
 
 // Writes as much of the bytes as the connection takes now, and leaves the rest in `bytes`. False once it has broken.
@@ -73,9 +77,15 @@ void WriteToClient(ClientRec& client, std::span<const Bytes> pieces) {
       if (!WriteDirectly(connection, left)) return;
     }
   }
-  if (!Append(output, std::span(&left, 1), 0) || !Append(output, pieces, PadBytes(size))) {
-    ErrorF("Closing client %d: no room for more unread output (the limit is %zu MB)\n", client.index,
-           kLargestBacklogMegabytes);
+  Refusal refusal = Append(output, std::span(&left, 1), 0);
+  if (refusal == Refusal::None) refusal = Append(output, pieces, PadBytes(size));
+  if (refusal != Refusal::None) {
+    if (refusal == Refusal::Backlog) {
+      ErrorF("Closing client %d: no room for more unread output (the limit is %zu MB)\n", client.index,
+             kLargestBacklogMegabytes);
+    } else {
+      ErrorF("Closing client %d: no memory for more unread output\n", client.index);
+    }
     output = {.broken = true};
     client.noClientException = -1;
     return;

@@ -1,5 +1,6 @@
 #include "server/os/client_sleep.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <utility>
@@ -18,10 +19,13 @@ struct Sleeper {
 
 std::map<const ClientRec*, std::shared_ptr<Sleeper>> sleepers;
 // Work lapses when its client is woken first.
-std::vector<std::weak_ptr<Sleeper>> workQueue;
+std::deque<std::weak_ptr<Sleeper>> workQueue;
 
+// Marked only once it is in the queue, or memory running out would leave it marked and never run.
 void Queue(const std::shared_ptr<Sleeper>& sleeper) {
-  if (!std::exchange(sleeper->queued, true)) workQueue.push_back(sleeper);
+  if (sleeper->queued) return;
+  workQueue.push_back(sleeper);
+  sleeper->queued = true;
 }
 
 void Run(const std::shared_ptr<Sleeper>& sleeper) {
@@ -60,9 +64,13 @@ bool ClientIsAsleep(const ClientRec& client) { return sleepers.contains(&client)
 
 bool WorkIsQueued() { return !workQueue.empty(); }
 
+// Only the work queued before this runs: what queues itself again waits for the next time. What one piece of work
+// throws leaves the later ones queued.
 void ProcessWorkQueue() {
-  for (const auto& work : std::exchange(workQueue, {})) {
-    if (const auto sleeper = work.lock()) Run(sleeper);
+  for (size_t due = workQueue.size(); due > 0 && !workQueue.empty(); --due) {
+    const std::shared_ptr<Sleeper> sleeper = workQueue.front().lock();
+    workQueue.pop_front();
+    if (sleeper) Run(sleeper);
   }
 }
 

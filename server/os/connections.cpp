@@ -131,8 +131,15 @@ void ReadInput(OsCommRec& connection) {
   try {
     room = connection.input.makeRoom();
   } catch (const std::bad_alloc&) {
+    // A client that is only reading ahead has requests to run first, which leave room once they have been taken. The
+    // connection stays readable for then.
+    const ClientRec* client = connection.client;
+    if (client && connection.input.state(client->byteOrder()) == InputState::Complete) {
+      connection.input.awaitRoom();
+      return;
+    }
     // The rest of a request cannot be taken in, and the protocol has no error to give for that.
-    if (connection.client) ErrorF("Closing client %d: no memory for its next request\n", connection.client->index);
+    if (client) ErrorF("Closing client %d: no memory for its next request\n", client->index);
     MarkConnectionBroken(connection);
     connection.readable = false;
     return;

@@ -20,6 +20,7 @@ ConnectionInput::State ConnectionInput::state(std::endian order) const {
 }
 
 std::span<uint8_t> ConnectionInput::take(std::endian order) {
+  roomAwaited_ = false;
   const size_t length = nextLength(order);
   if (length > kLargestRequest) return refuse(length);
   const auto request = std::span(buffer_).subspan(start_, length);

@@ -32,13 +32,15 @@ class ConnectionInput {
   std::optional<uint8_t> firstByte() const;
 
   // Room for the next read, of which `filled` then says how much was used.
-  bool full() const { return end_ - start_ == kLargestSize; }
+  bool full() const { return end_ - start_ == kLargestSize || roomAwaited_; }
   // Throws std::bad_alloc when the request being read needs a larger buffer and there is no memory for it.
   std::span<uint8_t> makeRoom();
   void filled(size_t count) {
     end_ += count;
     if (unwanted_) drop(count);
   }
+  // The buffer counts as full until a request is taken, which leaves room without more memory.
+  void awaitRoom() { roomAwaited_ = true; }
 
  private:
   static constexpr size_t kFirstSize = 4096;
@@ -52,6 +54,7 @@ class ConnectionInput {
   std::vector<uint8_t> buffer_ = std::vector<uint8_t>(kFirstSize);
   size_t start_ = 0, end_ = 0;
   size_t unwanted_ = 0;  // Bytes still to come of a request too long to keep.
+  bool roomAwaited_ = false;
 };
 
 }  // namespace quorix

@@ -113,6 +113,7 @@ std::optional<MSG> PeekMessage(PeekMode mode) {
 void WaitMessage() {
   const bool busy = !queue.ready.empty() || InputIsWaiting() || QuitIsDue() || NextWindowToPaint();
   PollDescriptors(busy ? 0 : MillisecondsToNextTimer());
+  ResumePutOffPaints();
 }
 
 std::optional<MSG> GetMessage() {

@@ -1,6 +1,7 @@
 #include "platform/user/windows/painting.h"
 
 #include <deque>
+#include <new>
 #include <utility>
 
 #include "platform/user/frames/frame_painting.h"
@@ -54,8 +55,18 @@ void DropHiddenUpdates(Window& window) {
       DrawableArea(window, Moved(window.update.bounds(), client.left, client.top)).moved(-client.left, -client.top);
 }
 
+// Set when memory ran out working out a paint, which waits, kept whole, until something has happened since.
+bool paintsPutOff = false;
+
 bool PaintFrameAndCheckClient(Window& window) {
-  if (std::exchange(window.frameDue, false)) PaintFrame(window);
+  if (std::exchange(window.frameDue, false)) {
+    try {
+      PaintFrame(window);
+    } catch (const std::bad_alloc&) {
+      window.frameDue = true;
+      throw;
+    }
+  }
   if (!window.update.empty()) DropHiddenUpdates(window);
   return !window.update.empty();
 }
@@ -90,16 +101,24 @@ void InvalidateFrame(HWND handle) {
 
 // A window stays listed until it has nothing left to paint. One out of sight is dropped: showing it exposes it again.
 HWND NextWindowToPaint() {
-  while (!mayBeDue.empty()) {
-    const HWND handle = mayBeDue.front();
-    Window* window = FindWindowRecord(handle);
-    if (window && window->listedAsDue && ShowsWithItsAncestors(*window) && PaintFrameAndCheckClient(*window))
-      return handle;
-    if (window) window->listedAsDue = false;
-    mayBeDue.pop_front();
+  if (paintsPutOff) return {};
+  try {
+    while (!mayBeDue.empty()) {
+      const HWND handle = mayBeDue.front();
+      Window* window = FindWindowRecord(handle);
+      if (window && window->listedAsDue && ShowsWithItsAncestors(*window) && PaintFrameAndCheckClient(*window))
+        return handle;
+      if (window) window->listedAsDue = false;
+      mayBeDue.pop_front();
+    }
+  } catch (const std::bad_alloc&) {
+    // Trying again at once would fail again, and keep the program from the work that may give memory back.
+    paintsPutOff = true;
   }
   return {};
 }
+
+void ResumePutOffPaints() { paintsPutOff = false; }
 
 LRESULT SendPaint(HWND handle) {
   if (Window* window = FindWindowRecord(handle)) window->paintBegun = false;

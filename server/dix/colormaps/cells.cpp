@@ -1,5 +1,6 @@
 #include "server/dix/colormaps/cells.h"
 
+#include <new>
 #include <utility>
 
 #include "server/dix/colormaps/colormaps.h"
@@ -56,8 +57,14 @@ bool ReleaseCell(ColormapRec& map, ColormapChannel& channel, int client, Pixel i
 void RegisterColormapClient(ColormapRec& map, int client) {
   if (map.beingCreated || ClientIndexOf(map.mid) == client || map.clientRecords.contains(client)) return;
   const XID id = FakeClientID(client);
-  AddResource(id, RT_CMAPENTRY, std::make_shared<ColormapClientRec>(ColormapClientRec{map.mid, client}));
-  map.clientRecords[client] = id;
+  // Known to the map before it is a resource, and forgotten again if it cannot become one.
+  const auto record = map.clientRecords.emplace(client, id).first;
+  try {
+    AddResource(id, RT_CMAPENTRY, std::make_shared<ColormapClientRec>(ColormapClientRec{map.mid, client}));
+  } catch (const std::bad_alloc&) {
+    map.clientRecords.erase(record);
+    throw;
+  }
 }
 
 Status FreeColors(ColormapRec& map, int client, std::span<const Pixel> pixels, Mask planeMask) {

@@ -1,6 +1,7 @@
 // Finding a pixel for a colour: by arithmetic, by the nearest fixed cell, or by sharing or taking a cell.
 
 #include <algorithm>
+#include <new>
 #include <optional>
 
 #include "server/dix/colormaps/cells.h"
@@ -90,8 +91,26 @@ Result<AllocatedColor> AllocColor(ColormapRec& map, wire::Rgb color, int client,
   if (!allocated) return Failure{BadAlloc};
   // What is taken while the map is being created belongs to the map for good.
   if (map.beingCreated) return *allocated;
-  for (ColormapChannel& channel : map.channels) ++channel.clientPixels[client][channel.indexOf(allocated->pixel)];
-  RegisterColormapClient(map, client);
+  // The client is known to the map, and its hold counted in every channel, or the cells go back.
+  size_t counted = 0;
+  try {
+    RegisterColormapClient(map, client);
+    for (ColormapChannel& channel : map.channels) {
+      ++channel.clientPixels[client][channel.indexOf(allocated->pixel)];
+      ++counted;
+    }
+  } catch (const std::bad_alloc&) {
+    for (size_t i = 0; i < map.channels.size(); ++i) {
+      ColormapChannel& channel = map.channels[i];
+      const Pixel index = channel.indexOf(allocated->pixel);
+      if (i < counted) {
+        ReleaseCell(map, channel, client, index);
+      } else {
+        FreeCell(map, channel.cells[index]);
+      }
+    }
+    throw;
+  }
   return *allocated;
 }
 

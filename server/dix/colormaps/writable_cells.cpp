@@ -53,8 +53,9 @@ std::optional<CellGroup> AllocCP(const ColormapChannel& channel, int colors, int
 void TakeGroup(ColormapChannel& channel, const CellGroup& group, int client) {
   for (const Pixel base : group.bases) {
     ForEachSubset(group.planes, [&](Mask subset) {
-      channel.cells[base | subset].refcnt = ColormapEntry::kPrivate;
+      // Counted as the client's before it is taken, so that memory running out leaves no cell that nobody holds.
       channel.clientPixels[client][base | subset] = 1;
+      channel.cells[base | subset].refcnt = ColormapEntry::kPrivate;
     });
   }
 }

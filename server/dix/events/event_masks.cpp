@@ -34,9 +34,13 @@ void StoreSelection(WindowRec& window, const ClientRec& client, Mask mask) {
     if (mask == NoEventMask) FreeResource(other->resource);
   } else if (mask != NoEventMask) {
     const XID resource = FakeClientID(client.index);
-    window.otherClients.insert(window.otherClients.begin(), {resource, mask});
+    // The list has room before the entry becomes a resource, so that memory running out leaves neither an entry
+    // without its resource nor a resource without its entry.
+    std::vector<OtherClients>& list = window.otherClients;
+    if (list.size() == list.capacity()) list.reserve(std::max<size_t>(4, 2 * list.capacity()));
     // The entry only borrows the window, which frees it before it goes.
     AddResource(resource, RT_OTHERCLIENT, std::shared_ptr<WindowRec>(std::shared_ptr<void>(), &window));
+    list.insert(list.begin(), {resource, mask});
   }
 }
 

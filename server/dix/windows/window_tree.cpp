@@ -105,9 +105,10 @@ void FreeWindowResources(WindowRec& window) {
 }
 
 // The local window manager hears nothing of a window that goes with its ancestor.
+// The window stays in the table, which holds its last reference, until it is unlinked: memory running out half way
+// leaves it where it was, for the teardown of its ancestor to be tried again, and never frees a window still linked.
 void CrushWindow(WindowRec& window) {
   SendDestroyNotify(window);
-  const std::shared_ptr<WindowRec> lastReference = TakeResource(window.id, RT_WINDOW);
   // Only the root's inferiors are still on the screen here, since the root cannot be unmapped.
   if (std::exchange(window.viewable, false) && window.saveUnder) CountViewableSaveUnder(-1);
   if (std::exchange(window.realized, false)) {
@@ -115,6 +116,7 @@ void CrushWindow(WindowRec& window) {
     TheScreen().UnrealizeWindow(window);
   }
   FreeWindowResources(window);
+  TakeResource(window.id, RT_WINDOW);
 }
 
 // Destroys all inferiors, children before their parent and the top sibling first.

@@ -16,11 +16,22 @@ BAD_ALLOC = 11
 
 
 def fill_memory(client):
-    """Takes what there is with pixmaps, larger ones first, until even a small one is refused."""
+    """Takes what there is with pixmaps, larger ones first, until even a small one is refused. Returns the pixmaps that
+    were made, larger ones first."""
+    made = []
     for side in (1024, 128, 16, 2):
-        while not client.errors():
-            for _ in range(20):
-                client.create_pixmap(side, side)
+        while True:
+            batch = [(client.create_pixmap(side, side), client.sequence & 0xFFFF) for _ in range(20)]
+            refused = {error.sequence for error in client.errors()}
+            made += [pixmap for pixmap, sequence in batch if sequence not in refused]
+            if refused:
+                break
+    return made
+
+
+def free_pixmaps(client, pixmaps):
+    for pixmap in pixmaps:
+        client.send(Op.FreePixmap, "I", pixmap)
 
 
 def window(server, client, n):
@@ -95,3 +106,78 @@ def test_a_request_with_no_room_to_be_read_closes_its_client_and_the_server_serv
     filler.set_property(filler.root, Xatom.CUT_BUFFER7, Xatom.STRING, bytes(32000))
     filler.read_to_end()
     check_newcomers_and_a_fresh_client(server)
+
+
+def windows_with_children_and_properties(client, count):
+    tops = []
+    for n in range(count):
+        top = client.create_window(n % 700, n % 500, 60, 60, {X.CWBackPixel: n, X.CWEventMask: X.ExposureMask})
+        for k in range(3):
+            client.create_window(10 * k, 10 * k, 30, 30, {X.CWBackPixel: k}, parent=top)
+        client.set_property(top, Xatom.WM_NAME, Xatom.STRING, bytes(200))
+        tops.append(top)
+    client.sync()
+    return tops
+
+
+def test_paints_that_find_no_memory_leave_the_server_serving_the_client_that_gives_it_back(new_server):
+    server = new_server(address_space=LIMIT).start()
+    client = server.client()
+    tops = windows_with_children_and_properties(client, 150)
+    pixmaps = fill_memory(client)
+    for top in tops:
+        client.send(Op.DestroyWindow, "I", top)
+        while client.errors():
+            free_pixmaps(client, [pixmaps.pop()])
+            client.send(Op.DestroyWindow, "I", top)
+        # What the window gave back is taken again in the turn whose end paints what it leaves bare.
+        for side in (16, 2):
+            for _ in range(30):
+                client.create_pixmap(side, side)
+    client.errors()
+    free_pixmaps(client, pixmaps)
+    check_newcomers_and_a_fresh_client(server)
+
+
+@pytest.mark.parametrize("order", ["<", ">"])
+def test_a_selection_refused_for_lack_of_memory_leaves_nothing_behind(new_server, order):
+    server = new_server(address_space=LIMIT).start()
+    owner = server.client(order)
+    tops = windows_with_children_and_properties(owner, 200)
+    watchers = [server.client(order) for _ in range(3)]
+    for watcher in watchers:
+        for top in tops:
+            watcher.change_window(top, {X.CWEventMask: X.StructureNotifyMask})
+        assert watcher.errors() == []
+    late = server.client(order)
+    pixmaps = fill_memory(owner)
+    for top in tops:
+        late.change_window(top, {X.CWEventMask: X.StructureNotifyMask | X.PropertyChangeMask})
+    assert {error.code for error in late.errors()} <= {BAD_ALLOC}
+    free_pixmaps(owner, pixmaps)
+    for top in tops:
+        owner.send(Op.DestroyWindow, "I", top)
+    assert owner.errors() == []
+    # Each watcher hears of each window it watched going, once.
+    for watcher in watchers:
+        gone = [event for event in watcher.events() if event.type == X.DestroyNotify]
+        assert len(gone) == len(tops)
+    late.leave()
+    check_newcomers_and_a_fresh_client(server)
+
+
+def test_a_client_that_only_reads_ahead_keeps_its_connection_when_memory_is_gone(new_server):
+    server = new_server(address_space=LIMIT).start()
+    waiting, grabber = server.client(), server.client()
+    pixmaps = fill_memory(grabber)
+    grabber.send(Op.GrabServer)
+    grabber.sync()
+    # More than its buffer holds, every request complete; it may not run while the other holds the server.
+    waiting.send_bytes(waiting.encode(Op.NoOperation) * 3000, requests=3000)
+    for _ in range(20):
+        grabber.sync()
+    free_pixmaps(grabber, pixmaps)
+    grabber.send(Op.UngrabServer)
+    grabber.sync()
+    assert waiting.errors() == []
+    assert "Closing client" not in server.stderr, server.stderr
