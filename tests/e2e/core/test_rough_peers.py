@@ -222,9 +222,14 @@ def test_the_server_sleeps_while_clients_are_silent_half_way_or_held_by_a_grab(s
     held.sync()
 
 
-@pytest.mark.parametrize("greeting", ["at once", "late", "never"])
+@pytest.mark.parametrize("greeting", ["at once", "late", "never", "behind silent ones"])
 def test_a_connection_beyond_the_socket_table_is_told_why_in_its_own_byte_order(server, order, greeting):
     clients = [server.client() for _ in range(62)]
+    if greeting == "behind silent ones":
+        # As many as may wait for their first byte: a peer that keeps them so must not silence those that follow.
+        for _ in range(16):
+            server.client(set_up=False)
+        wait_for(lambda: server.backlog() == 0, "the server to take the silent connections")
     refused = server.client(order, set_up=False)
     if greeting != "at once":
         wait_for(lambda: server.backlog() == 0, "the server to take the connection")
