@@ -33,32 +33,31 @@ void HandleReadyMask(const win16::MaskEvent& mask) {
   }
 }
 
-// Takes the next record off the ring and, when `act` is set, hands it on; the whole record is taken before any callback
-// runs. Answers the record's type.
-NetEvent HandleNextEvent(NetEventQueue& ring, bool act) {
+// Takes the next record off the ring and hands it on; the whole record is taken before any callback runs.
+void HandleNextEvent(NetEventQueue& ring) {
   const auto type = Take<NetEvent>(ring);
   switch (type) {
     case NetEvent::Connected:
-      if (const int socket = Take<SocketEvent>(ring).socket; act) HandleConnected(socket);
+      HandleConnected(Take<SocketEvent>(ring).socket);
       break;
-    case NetEvent::Accepted:
-      if (const auto accepted = Take<win16::AcceptEvent>(ring); act) {
-        CloseStaleConnections();
-        HandleSocketAccepted(accepted.socket, accepted.listener);
-      }
+    case NetEvent::Accepted: {
+      const auto accepted = Take<win16::AcceptEvent>(ring);
+      CloseStaleConnections();
+      HandleSocketAccepted(accepted.socket, accepted.listener);
       break;
+    }
     case NetEvent::Closed:
-      if (const int socket = Take<SocketEvent>(ring).socket; act) HandleSocketClosed(socket);
+      HandleSocketClosed(Take<SocketEvent>(ring).socket);
       break;
     case NetEvent::Error:
-      if (const int socket = Take<SocketEvent>(ring).socket; act) HandleSocketError(socket);
+      HandleSocketError(Take<SocketEvent>(ring).socket);
       break;
     case NetEvent::DataReady:
     case NetEvent::DataReady2:
-      if (const int socket = Take<SocketEvent>(ring).socket; act) HandleSocketReadable(socket);
+      HandleSocketReadable(Take<SocketEvent>(ring).socket);
       break;
     case NetEvent::ReadyMask:
-      if (const auto mask = Take<win16::MaskEvent>(ring); act) HandleReadyMask(mask);
+      HandleReadyMask(Take<win16::MaskEvent>(ring));
       break;
     case NetEvent::Skip8:
     case NetEvent::Skip14:
@@ -67,19 +66,54 @@ NetEvent HandleNextEvent(NetEventQueue& ring, bool act) {
     case NetEvent::LookupDone:
     case NetEvent::LookupFailed:
     case NetEvent::LookupMessage:
-      if (const auto lookup = Take<win16::LookupEvent>(ring); act) NetDispatchLookupEvent(type, lookup);
+      NetDispatchLookupEvent(type, Take<win16::LookupEvent>(ring));
       break;
     case NetEvent::Wrap:
       ring.head = 0;
       break;
     case NetEvent::Overflow:
-      if (act) ErrorF("Network driver event queue overflow\n");
+      ErrorF("Network driver event queue overflow\n");
       break;
     default:
       ring.head = ring.tail = 0;
-      if (!act) break;
       ErrorF("Unknown event in network driver event queue: %d\n", static_cast<int>(type));
       ErrorF("Event queue flushed. Events lost\n");
+  }
+}
+
+// Takes the next record off the ring as HandleNextEvent does, without handing it on, and answers its type.
+NetEvent SkipNextEvent(NetEventQueue& ring) {
+  const auto type = Take<NetEvent>(ring);
+  switch (type) {
+    case NetEvent::Connected:
+    case NetEvent::Closed:
+    case NetEvent::Error:
+    case NetEvent::DataReady:
+    case NetEvent::DataReady2:
+      Take<SocketEvent>(ring);
+      break;
+    case NetEvent::Accepted:
+      Take<win16::AcceptEvent>(ring);
+      break;
+    case NetEvent::ReadyMask:
+      Take<win16::MaskEvent>(ring);
+      break;
+    case NetEvent::Skip8:
+    case NetEvent::Skip14:
+      Take<SkippedEvent>(ring);
+      break;
+    case NetEvent::LookupDone:
+    case NetEvent::LookupFailed:
+    case NetEvent::LookupMessage:
+      Take<win16::LookupEvent>(ring);
+      break;
+    case NetEvent::Wrap:
+      ring.head = 0;
+      break;
+    case NetEvent::Overflow:
+      break;
+    default:
+      ring.head = ring.tail = 0;
   }
   return type;
 }
@@ -91,7 +125,7 @@ bool RingHoldsNewConnection() {
   if (!ring || ring->head == ring->tail) return false;
   NetEventQueue unread = *ring;
   while (unread.head != unread.tail) {
-    if (HandleNextEvent(unread, false) == NetEvent::Accepted) return true;
+    if (SkipNextEvent(unread) == NetEvent::Accepted) return true;
   }
   return false;
 }
@@ -100,7 +134,7 @@ void DrainEventRing() {
   // A callback may pump, and the driver may be unloaded meanwhile.
   while (NetEventQueue* ring = NetDriverInfo().eventQueue) {
     if (ring->head == ring->tail) return;
-    HandleNextEvent(*ring, true);
+    HandleNextEvent(*ring);
   }
 }
 

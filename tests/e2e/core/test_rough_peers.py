@@ -158,7 +158,9 @@ def test_a_client_that_dies_with_its_replies_unread_is_closed_at_once(server, or
 # A client that has only closed its own direction, or that asked for nothing, still has every request run; one that
 # reset its connection, or that can no longer be given the replies that it asked for, has the rest dropped.
 @pytest.mark.parametrize(
-    "reset, asking, all_done", [(False, False, True), (False, True, False), (True, False, False)], ids=["close", "close-asking", "reset"]
+    "reset, asking, all_done",
+    [(False, False, True), (False, True, False), (True, False, False)],
+    ids=["close", "close-asking", "reset"],
 )
 def test_what_a_client_sent_before_it_left_is_done_while_it_can_be_answered(server, reset, asking, all_done):
     writer, other = server.client(), server.client()
