@@ -1,5 +1,7 @@
 #include "server/os/network/event_ring.h"
 
+#include <variant>
+
 #include "server/os/connections.h"
 #include "server/os/log.h"
 #include "server/os/network/hosts.h"
@@ -33,70 +35,28 @@ void HandleReadyMask(const win16::MaskEvent& mask) {
   }
 }
 
-// Takes the next record off the ring and hands it on; the whole record is taken before any callback runs.
-void HandleNextEvent(NetEventQueue& ring) {
-  const auto type = Take<NetEvent>(ring);
-  switch (type) {
-    case NetEvent::Connected:
-      HandleConnected(Take<SocketEvent>(ring).socket);
-      break;
-    case NetEvent::Accepted: {
-      const auto accepted = Take<win16::AcceptEvent>(ring);
-      CloseStaleConnections();
-      HandleSocketAccepted(accepted.socket, accepted.listener);
-      break;
-    }
-    case NetEvent::Closed:
-      HandleSocketClosed(Take<SocketEvent>(ring).socket);
-      break;
-    case NetEvent::Error:
-      HandleSocketError(Take<SocketEvent>(ring).socket);
-      break;
-    case NetEvent::DataReady:
-    case NetEvent::DataReady2:
-      HandleSocketReadable(Take<SocketEvent>(ring).socket);
-      break;
-    case NetEvent::ReadyMask:
-      HandleReadyMask(Take<win16::MaskEvent>(ring));
-      break;
-    case NetEvent::Skip8:
-    case NetEvent::Skip14:
-      Take<SkippedEvent>(ring);
-      break;
-    case NetEvent::LookupDone:
-    case NetEvent::LookupFailed:
-    case NetEvent::LookupMessage:
-      NetDispatchLookupEvent(type, Take<win16::LookupEvent>(ring));
-      break;
-    case NetEvent::Wrap:
-      ring.head = 0;
-      break;
-    case NetEvent::Overflow:
-      ErrorF("Network driver event queue overflow\n");
-      break;
-    default:
-      ring.head = ring.tail = 0;
-      ErrorF("Unknown event in network driver event queue: %d\n", static_cast<int>(type));
-      ErrorF("Event queue flushed. Events lost\n");
-  }
-}
+// One record of the ring, of whichever shape its type names.
+struct Record {
+  NetEvent type;
+  std::variant<std::monostate, SocketEvent, win16::AcceptEvent, win16::MaskEvent, win16::LookupEvent> body;
+};
 
-// Takes the next record off the ring as HandleNextEvent does, without handing it on, and answers its type.
-NetEvent SkipNextEvent(NetEventQueue& ring) {
-  const auto type = Take<NetEvent>(ring);
-  switch (type) {
+// Takes the next record off the ring. One that names no event's type empties the ring.
+Record TakeRecord(NetEventQueue& ring) {
+  Record record{.type = Take<NetEvent>(ring)};
+  switch (record.type) {
     case NetEvent::Connected:
     case NetEvent::Closed:
     case NetEvent::Error:
     case NetEvent::DataReady:
     case NetEvent::DataReady2:
-      Take<SocketEvent>(ring);
+      record.body = Take<SocketEvent>(ring);
       break;
     case NetEvent::Accepted:
-      Take<win16::AcceptEvent>(ring);
+      record.body = Take<win16::AcceptEvent>(ring);
       break;
     case NetEvent::ReadyMask:
-      Take<win16::MaskEvent>(ring);
+      record.body = Take<win16::MaskEvent>(ring);
       break;
     case NetEvent::Skip8:
     case NetEvent::Skip14:
@@ -105,7 +65,7 @@ NetEvent SkipNextEvent(NetEventQueue& ring) {
     case NetEvent::LookupDone:
     case NetEvent::LookupFailed:
     case NetEvent::LookupMessage:
-      Take<win16::LookupEvent>(ring);
+      record.body = Take<win16::LookupEvent>(ring);
       break;
     case NetEvent::Wrap:
       ring.head = 0;
@@ -115,7 +75,44 @@ NetEvent SkipNextEvent(NetEventQueue& ring) {
     default:
       ring.head = ring.tail = 0;
   }
-  return type;
+  return record;
+}
+
+// The whole record is taken before any callback runs.
+void HandleNextEvent(NetEventQueue& ring) {
+  const Record record = TakeRecord(ring);
+  const auto socket = [&record] { return std::get<SocketEvent>(record.body).socket; };
+  switch (record.type) {
+    case NetEvent::Connected:
+      return HandleConnected(socket());
+    case NetEvent::Accepted: {
+      const auto& accepted = std::get<win16::AcceptEvent>(record.body);
+      CloseStaleConnections();
+      return HandleSocketAccepted(accepted.socket, accepted.listener);
+    }
+    case NetEvent::Closed:
+      return HandleSocketClosed(socket());
+    case NetEvent::Error:
+      return HandleSocketError(socket());
+    case NetEvent::DataReady:
+    case NetEvent::DataReady2:
+      return HandleSocketReadable(socket());
+    case NetEvent::ReadyMask:
+      return HandleReadyMask(std::get<win16::MaskEvent>(record.body));
+    case NetEvent::LookupDone:
+    case NetEvent::LookupFailed:
+    case NetEvent::LookupMessage:
+      return NetDispatchLookupEvent(record.type, std::get<win16::LookupEvent>(record.body));
+    case NetEvent::Overflow:
+      return ErrorF("Network driver event queue overflow\n");
+    case NetEvent::Skip8:
+    case NetEvent::Skip14:
+    case NetEvent::Wrap:
+      return;
+    default:
+      ErrorF("Unknown event in network driver event queue: %d\n", static_cast<int>(record.type));
+      ErrorF("Event queue flushed. Events lost\n");
+  }
 }
 
 }  // namespace
@@ -125,7 +122,7 @@ bool RingHoldsNewConnection() {
   if (!ring || ring->head == ring->tail) return false;
   NetEventQueue unread = *ring;
   while (unread.head != unread.tail) {
-    if (SkipNextEvent(unread) == NetEvent::Accepted) return true;
+    if (TakeRecord(unread).type == NetEvent::Accepted) return true;
   }
   return false;
 }
