@@ -19,6 +19,7 @@ constexpr short kReadEvents = POLLIN | POLLRDHUP;
 struct Watch {
   int descriptor;
   short wanted = kReadEvents;
+  bool failures = false;  // Polled for those alone while nothing is wanted.
   short found = 0;
   // Shared, so that a callback outlives the watch that it destroys.
   std::shared_ptr<std::function<void()>> onReady;
@@ -56,7 +57,7 @@ void CollectDescriptors(Loop& loop) {
   loop.descriptors.clear();
   loop.ids.clear();
   for (const auto& [id, watch] : loop.watches) {
-    if (watch.wanted == 0) continue;
+    if (watch.wanted == 0 && !watch.failures) continue;
     loop.descriptors.push_back({watch.descriptor, watch.wanted, 0});
     loop.ids.push_back(id);
   }
@@ -68,7 +69,7 @@ void RunCallbacks(Loop& loop) {
   for (size_t i = 0; i < loop.ids.size() && loop.polls == thisPoll; ++i) {
     if (loop.descriptors[i].revents == 0) continue;
     const auto entry = loop.watches.find(loop.ids[i]);
-    if (entry == loop.watches.end() || entry->second.wanted == 0) continue;
+    if (entry == loop.watches.end() || (entry->second.wanted == 0 && !entry->second.failures)) continue;
     entry->second.found = loop.descriptors[i].revents;
     const auto onReady = entry->second.onReady;
     (*onReady)();
@@ -84,8 +85,10 @@ DescriptorWatch::DescriptorWatch(int descriptor, std::function<void()> onReady) 
 
 DescriptorWatch::~DescriptorWatch() { TheLoop().watches.erase(id_); }
 
-void DescriptorWatch::want(bool reading, bool writing) {
-  TheLoop().watches.at(id_).wanted = static_cast<short>((reading ? kReadEvents : 0) | (writing ? POLLOUT : 0));
+void DescriptorWatch::want(bool reading, bool writing, bool failures) {
+  Watch& watch = TheLoop().watches.at(id_);
+  watch.wanted = static_cast<short>((reading ? kReadEvents : 0) | (writing ? POLLOUT : 0));
+  watch.failures = failures;
 }
 
 DescriptorWatch::Readiness DescriptorWatch::readiness() const {
@@ -93,7 +96,8 @@ DescriptorWatch::Readiness DescriptorWatch::readiness() const {
   const bool broken = found & (POLLERR | POLLHUP | POLLNVAL);
   return {.readable = broken || (found & kReadEvents),
           .writable = broken || (found & POLLOUT),
-          .ended = broken || (found & POLLRDHUP)};
+          .ended = broken || (found & POLLRDHUP),
+          .failed = broken};
 }
 
 PollHook::PollHook(std::function<std::optional<int>()> beforePoll) : id_(++TheLoop().lastId) {

@@ -18,11 +18,13 @@ class DescriptorWatch {
   DescriptorWatch(const DescriptorWatch&) = delete;
   DescriptorWatch& operator=(const DescriptorWatch&) = delete;
 
-  void want(bool reading, bool writing);
+  // With `failures`, a hang-up or an error is told of even while neither reading nor writing is wanted.
+  void want(bool reading, bool writing, bool failures = false);
 
-  // What the poll found, for use inside the callback. A stream is also readable at its end.
+  // What the poll found, for use inside the callback. A stream is also readable at its end. A failed descriptor is
+  // all three.
   struct Readiness {
-    bool readable = false, writable = false, ended = false;
+    bool readable = false, writable = false, ended = false, failed = false;
   };
   Readiness readiness() const;
 

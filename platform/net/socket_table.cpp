@@ -37,10 +37,12 @@ struct SocketTable::Socket {
 
   int fd() const { return descriptor.get(); }
 
+  // A stream is watched for its failures even while the server reads none of it, so that a peer that resets its
+  // connection is heard of at once, not only after every request held of it has run.
   void await(bool toRead, bool toWrite) {
     reading = toRead;
     writing = toWrite;
-    watch.want(reading, writing);
+    watch.want(reading, writing, kind == Kind::Stream);
   }
 };
 
@@ -127,7 +129,8 @@ void SocketTable::onReady(Socket& socket) {
     socket.await(socket.reading, false);
     reporter_.wake(UM_NETDRV_NOTIFY);
   }
-  if (socket.reading && ready.readable) reportInput(socket);
+  if (socket.reading && ready.readable) return reportInput(socket);
+  if (socket.kind == Kind::Stream && ready.failed) endFailed(socket);
 }
 
 void SocketTable::acceptConnections(Socket& listener) {
@@ -171,6 +174,14 @@ void SocketTable::reportInput(Socket& socket) {
   // Watched until the server has been told, so that memory running out in between leaves it to be told again.
   reporter_.report(NetEvent::DataReady, SocketEvent{socket.number});
   socket.await(false, socket.writing);
+}
+
+// Nothing more can pass either way. Without an error to give, that is because nothing can be written.
+void SocketTable::endFailed(Socket& socket) {
+  int error = 0;
+  socklen_t size = sizeof error;
+  getsockopt(socket.fd(), SOL_SOCKET, SO_ERROR, &error, &size);
+  end(socket, error != 0 ? error : EPIPE);
 }
 
 // No more will come in. A peer that has only closed its own direction can still be written to.

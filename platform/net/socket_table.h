@@ -53,6 +53,7 @@ class SocketTable {
   void finishConnecting(Socket& socket);
   void reportInput(Socket& socket);
   void end(Socket& socket, int error);
+  void endFailed(Socket& socket);
 
   Reporter& reporter_;
   std::array<std::unique_ptr<Socket>, kLargestSocket + 1> sockets_;

@@ -90,8 +90,9 @@ void ErrorConnMax(OsCommRec& connection) {
 }
 
 // Connections that find every socket slot taken are told why once their first byte has come. They take no slot
-// meanwhile, and wait for it only briefly; beyond a few at a time they are closed without a word, so that they cannot
-// take the driver's sockets from those that come when a slot is free again.
+// meanwhile, and wait for it only briefly. Only a few wait at a time, so that they cannot take the driver's sockets
+// from those that come when a slot is free again: beyond that the oldest, which has been silent longest, is closed
+// without a word, and a peer that keeps them silent cannot keep the reason from those that follow.
 constexpr uint32_t kTurnedAwayWaitMs = 1000;
 constexpr size_t kMostTurnedAway = 16;
 
@@ -112,9 +113,13 @@ bool TryToTell(const TurnedAway& waiting) {
 }
 
 void TurnAway(int socket) {
-  if (turnedAway.size() == kMostTurnedAway) return DriverClose(socket);
   const TurnedAway waiting{.socket = socket, .deadline = win16::GetTickCount() + kTurnedAwayWaitMs};
-  if (!TryToTell(waiting)) turnedAway.push_back(waiting);
+  if (TryToTell(waiting)) return;
+  if (turnedAway.size() == kMostTurnedAway) {
+    DriverClose(turnedAway.front().socket);
+    turnedAway.erase(turnedAway.begin());
+  }
+  turnedAway.push_back(waiting);
 }
 
 void EstablishNewConnection(OsCommRec& connection) {

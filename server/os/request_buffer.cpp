@@ -50,7 +50,8 @@ void ConnectionInput::prepend(Bytes bytes) {
   if (buffer_.size() - end_ < bytes.size()) buffer_.resize(end_ + bytes.size());
   std::memmove(buffer_.data() + bytes.size(), buffer_.data(), end_);
   std::ranges::copy(bytes, buffer_.begin());
-  filled(bytes.size());
+  // Not read from the client, so none of it belongs to a refused request still arriving.
+  end_ += bytes.size();
 }
 
 std::optional<uint8_t> ConnectionInput::firstByte() const {

@@ -1,5 +1,7 @@
 #include "server/os/network/event_ring.h"
 
+#include <variant>
+
 #include "server/os/connections.h"
 #include "server/os/log.h"
 #include "server/os/network/hosts.h"
@@ -33,32 +35,28 @@ void HandleReadyMask(const win16::MaskEvent& mask) {
   }
 }
 
-// Takes the next record off the ring and, when `act` is set, hands it on; the whole record is taken before any callback
-// runs. Answers the record's type.
-NetEvent HandleNextEvent(NetEventQueue& ring, bool act) {
-  const auto type = Take<NetEvent>(ring);
-  switch (type) {
+// One record of the ring, of whichever shape its type names.
+struct Record {
+  NetEvent type;
+  std::variant<std::monostate, SocketEvent, win16::AcceptEvent, win16::MaskEvent, win16::LookupEvent> body;
+};
+
+// Takes the next record off the ring. One that names no event's type empties the ring.
+Record TakeRecord(NetEventQueue& ring) {
+  Record record{.type = Take<NetEvent>(ring)};
+  switch (record.type) {
     case NetEvent::Connected:
-      if (const int socket = Take<SocketEvent>(ring).socket; act) HandleConnected(socket);
-      break;
-    case NetEvent::Accepted:
-      if (const auto accepted = Take<win16::AcceptEvent>(ring); act) {
-        CloseStaleConnections();
-        HandleSocketAccepted(accepted.socket, accepted.listener);
-      }
-      break;
     case NetEvent::Closed:
-      if (const int socket = Take<SocketEvent>(ring).socket; act) HandleSocketClosed(socket);
-      break;
     case NetEvent::Error:
-      if (const int socket = Take<SocketEvent>(ring).socket; act) HandleSocketError(socket);
-      break;
     case NetEvent::DataReady:
     case NetEvent::DataReady2:
-      if (const int socket = Take<SocketEvent>(ring).socket; act) HandleSocketReadable(socket);
+      record.body = Take<SocketEvent>(ring);
+      break;
+    case NetEvent::Accepted:
+      record.body = Take<win16::AcceptEvent>(ring);
       break;
     case NetEvent::ReadyMask:
-      if (const auto mask = Take<win16::MaskEvent>(ring); act) HandleReadyMask(mask);
+      record.body = Take<win16::MaskEvent>(ring);
       break;
     case NetEvent::Skip8:
     case NetEvent::Skip14:
@@ -67,21 +65,54 @@ NetEvent HandleNextEvent(NetEventQueue& ring, bool act) {
     case NetEvent::LookupDone:
     case NetEvent::LookupFailed:
     case NetEvent::LookupMessage:
-      if (const auto lookup = Take<win16::LookupEvent>(ring); act) NetDispatchLookupEvent(type, lookup);
+      record.body = Take<win16::LookupEvent>(ring);
       break;
     case NetEvent::Wrap:
       ring.head = 0;
       break;
     case NetEvent::Overflow:
-      if (act) ErrorF("Network driver event queue overflow\n");
       break;
     default:
       ring.head = ring.tail = 0;
-      if (!act) break;
-      ErrorF("Unknown event in network driver event queue: %d\n", static_cast<int>(type));
+  }
+  return record;
+}
+
+// The whole record is taken before any callback runs.
+void HandleNextEvent(NetEventQueue& ring) {
+  const Record record = TakeRecord(ring);
+  const auto socket = [&record] { return std::get<SocketEvent>(record.body).socket; };
+  switch (record.type) {
+    case NetEvent::Connected:
+      return HandleConnected(socket());
+    case NetEvent::Accepted: {
+      const auto& accepted = std::get<win16::AcceptEvent>(record.body);
+      CloseStaleConnections();
+      return HandleSocketAccepted(accepted.socket, accepted.listener);
+    }
+    case NetEvent::Closed:
+      return HandleSocketClosed(socket());
+    case NetEvent::Error:
+      return HandleSocketError(socket());
+    case NetEvent::DataReady:
+    case NetEvent::DataReady2:
+      return HandleSocketReadable(socket());
+    case NetEvent::ReadyMask:
+      return HandleReadyMask(std::get<win16::MaskEvent>(record.body));
+    case NetEvent::LookupDone:
+    case NetEvent::LookupFailed:
+    case NetEvent::LookupMessage:
+      return NetDispatchLookupEvent(record.type, std::get<win16::LookupEvent>(record.body));
+    case NetEvent::Overflow:
+      return ErrorF("Network driver event queue overflow\n");
+    case NetEvent::Skip8:
+    case NetEvent::Skip14:
+    case NetEvent::Wrap:
+      return;
+    default:
+      ErrorF("Unknown event in network driver event queue: %d\n", static_cast<int>(record.type));
       ErrorF("Event queue flushed. Events lost\n");
   }
-  return type;
 }
 
 }  // namespace
@@ -91,7 +122,7 @@ bool RingHoldsNewConnection() {
   if (!ring || ring->head == ring->tail) return false;
   NetEventQueue unread = *ring;
   while (unread.head != unread.tail) {
-    if (HandleNextEvent(unread, false) == NetEvent::Accepted) return true;
+    if (TakeRecord(unread).type == NetEvent::Accepted) return true;
   }
   return false;
 }
@@ -100,7 +131,7 @@ void DrainEventRing() {
   // A callback may pump, and the driver may be unloaded meanwhile.
   while (NetEventQueue* ring = NetDriverInfo().eventQueue) {
     if (ring->head == ring->tail) return;
-    HandleNextEvent(*ring, true);
+    HandleNextEvent(*ring);
   }
 }
 

@@ -247,7 +247,8 @@ def test_a_newcomer_beside_a_busy_client_is_answered_about_as_soon_as_a_client_a
     newcomers, others = [], []
     try:
         for n in range(9):
-            # Each is asked at another point of the busy client's requests.
+            # Each is asked at another point of the busy client's requests. The reply before it came as one of those
+            # ended, and so the pause after it sets the point.
             time.sleep(one_request * n / 9)
             newcomers.append(round_trip(server.client))
             time.sleep(one_request * n / 9)

@@ -1,5 +1,6 @@
 """No client can stall, crash or spin the server, and none loses a byte that was meant for it."""
 
+import contextlib
 import select
 import socket
 import struct
@@ -157,7 +158,9 @@ def test_a_client_that_dies_with_its_replies_unread_is_closed_at_once(server, or
 # A client that has only closed its own direction, or that asked for nothing, still has every request run; one that
 # reset its connection, or that can no longer be given the replies that it asked for, has the rest dropped.
 @pytest.mark.parametrize(
-    "reset, asking, all_done", [(False, False, True), (False, True, False), (True, False, False)], ids=["close", "close-asking", "reset"]
+    "reset, asking, all_done",
+    [(False, False, True), (False, True, False), (True, False, False)],
+    ids=["close", "close-asking", "reset"],
 )
 def test_what_a_client_sent_before_it_left_is_done_while_it_can_be_answered(server, reset, asking, all_done):
     writer, other = server.client(), server.client()
@@ -176,6 +179,30 @@ def test_what_a_client_sent_before_it_left_is_done_while_it_can_be_answered(serv
     done = appended(other) or b""
     assert (done == b"".join(texts)) == all_done, len(done) // 4
     assert b"".join(texts).startswith(done)
+
+
+def test_a_client_that_resets_while_its_requests_fill_the_server_is_closed_at_once(server):
+    writer, other = server.client(), server.client()
+    pixmap = writer.create_pixmap(2000, 2000)
+    gc = writer.create_gc(pixmap)
+    writer.sync()
+    # Slow requests with no replies, thousands more than the server holds of a client at a time: it reads no more of
+    # the socket until those have run, but must hear of the reset at once.
+    fill = writer.encode(Op.PolyFillRectangle, "IIhhHH", pixmap, gc, 0, 0, 2000, 2000)
+    pair = fill + append(writer, b"x")
+    writer.socket.setblocking(False)
+    with contextlib.suppress(BlockingIOError):
+        while True:
+            writer.socket.send(pair * 1000)
+    run_before = len(appended(other) or b"")
+    writer.socket.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+    writer.close()
+
+    def run_since():
+        return len(appended(other) or b"") - run_before
+
+    wait_for(lambda: is_gone(other, pixmap) or run_since() > 100, "the client to be closed")
+    assert run_since() <= 100, f"{run_since()} requests ran after the reset"
 
 
 def test_the_server_sleeps_while_clients_are_silent_half_way_or_held_by_a_grab(server):
@@ -197,9 +224,14 @@ def test_the_server_sleeps_while_clients_are_silent_half_way_or_held_by_a_grab(s
     held.sync()
 
 
-@pytest.mark.parametrize("greeting", ["at once", "late", "never"])
+@pytest.mark.parametrize("greeting", ["at once", "late", "never", "behind silent ones"])
 def test_a_connection_beyond_the_socket_table_is_told_why_in_its_own_byte_order(server, order, greeting):
     clients = [server.client() for _ in range(62)]
+    if greeting == "behind silent ones":
+        # As many as may wait for their first byte: a peer that keeps them so must not silence those that follow.
+        for _ in range(16):
+            server.client(set_up=False)
+        wait_for(lambda: server.backlog() == 0, "the server to take the silent connections")
     refused = server.client(order, set_up=False)
     if greeting != "at once":
         wait_for(lambda: server.backlog() == 0, "the server to take the connection")
