@@ -30,6 +30,39 @@ def test_a_mapped_window_is_framed_and_focused(session):
     assert session.client.get_property(session.client.root, Xatom.WM_ICON_SIZE) == [32, 32, 32, 32, 1, 1]
 
 
+def configure_notifies(client, window):
+    """(sent, x, y, width, height) of each ConfigureNotify about the window since the last call."""
+    events = [event for event in client.events() if event.type == X.ConfigureNotify]
+    return [(event.sent, *event.unpack("hh3H", 16)[:4]) for event in events if event.unpack("I", 8)[0] == window]
+
+
+def test_real_configure_notifies_tell_the_place_in_the_parent_and_sent_ones_that_on_the_screen(session):
+    """The frame's moves reach the client only as events marked as sent, the way a window manager of its own sends
+    them; one that another client selected on the frame never sees them."""
+    us_position_north_west = [1 | 512] + [0] * 16 + [X.NorthWestGravity]
+    window = session.window(100, 100, 200, 100, events=X.StructureNotifyMask, WM_NORMAL_HINTS=us_position_north_west)
+    watcher = session.server.client()
+    watcher.change_window(session.parent(window), {X.CWEventMask: X.SubstructureNotifyMask})
+    watcher.sync()
+    steps = [
+        lambda: None,
+        lambda: session.client.configure(window, {X.CWX: 300, X.CWY: 250}),
+        lambda: session.client.configure(window, {X.CWWidth: 250, X.CWHeight: 120}),
+        lambda: session.drag_by(session.caption(window), -40, 30),
+    ]
+    heard_in_frame = []
+    for step in steps:
+        step()
+        session.settle()
+        events = configure_notifies(session.client, window)
+        real = [event[1:3] for event in events if not event[0]]
+        sent = [event[1:] for event in events if event[0]]
+        assert real == [THICK_OFFSET] * len(real) == [session.client.geometry(window)[:2]] * len(real), events
+        assert sent and sent[-1] == session.box(window), events
+        heard_in_frame += configure_notifies(watcher, window)
+    assert heard_in_frame == [(False, *THICK_OFFSET, 250, 120)]
+
+
 def test_a_window_at_the_origin_is_placed_by_the_desktop(session):
     window = session.window(0, 0, 200, 100)
     assert session.frame(window)[:2] == (27, 27)
