@@ -139,10 +139,10 @@ def test_an_iconic_client_opens_by_mapping_itself(session):
 def test_configure_requests_move_size_and_stack_the_frame(session):
     window = session.window(50, 60, 200, 100)
     steps = [
-        ({X.CWX: 100}, (100, 86, 200, 100)),
-        ({X.CWY: 120}, (100, 120, 200, 100)),
-        ({X.CWWidth: 150, X.CWBorderWidth: 5}, (100, 120, 150, 100)),
-        ({X.CWX: 30, X.CWY: 40, X.CWWidth: 300, X.CWHeight: 200}, (30, 40, 300, 200)),
+        ({X.CWX: 100}, (104, 86, 200, 100)),
+        ({X.CWY: 120}, (104, 146, 200, 100)),
+        ({X.CWWidth: 150, X.CWBorderWidth: 5}, (104, 146, 150, 100)),
+        ({X.CWX: 30, X.CWY: 40, X.CWWidth: 300, X.CWHeight: 200}, (34, 66, 300, 200)),
     ]
     for values, box in steps:
         session.client.configure(window, values)
@@ -154,6 +154,31 @@ def test_configure_requests_move_size_and_stack_the_frame(session):
         session.client.configure(cover, {X.CWStackMode: mode})
         session.settle()
         session.wait_shown(GREEN, session.box(cover) if shown else None)
+
+
+def test_a_window_moved_to_where_it_says_it_is_stays_there(session):
+    """A client takes its place to be the corner of its top-level window, as it gave it when it mapped. Moving there
+    again changes nothing, and a move elsewhere lands it as a map there would have."""
+    owner = session.window(550, 400, 100, 100, BLUE)
+    kinds = [
+        ({}, THICK_OFFSET),
+        ({"_MOTIF_WM_HINTS": [1, 1 | 2, 0, 0]}, THIN_OFFSET),
+        ({"WM_TRANSIENT_FOR": [owner]}, THICK_OFFSET),
+    ]
+    for hints, (dx, dy) in kinds:
+        window = session.window(100, 100, 200, 100, border=2, **hints)
+        assert session.box(window)[:2] == (100 + dx, 100 + dy), hints
+        for _ in range(3):
+            told = session.client.geometry(session.parent(window))[:2]
+            session.client.configure(window, {X.CWX: told[0], X.CWY: told[1]})
+            assert session.box(window)[:2] == (100 + dx, 100 + dy), hints
+        moves = [({X.CWX: 300, X.CWY: 250}, (300, 250)), ({X.CWX: 20}, (20, 250)), ({X.CWY: 40}, (20, 40))]
+        for values, corner in moves:
+            session.client.configure(window, values)
+            assert session.frame(window)[:2] == corner, (hints, values)
+            assert session.box(window)[:2] == (corner[0] + dx, corner[1] + dy), (hints, values)
+        session.wait_shown(RED, session.box(window))
+        session.client.send(Op.DestroyWindow, "I", window)
 
 
 def test_uncovering_a_window_exposes_only_what_was_hidden(session):
