@@ -106,18 +106,50 @@ def test_hints_choose_the_frame_and_bad_ones_are_ignored(session):
 
 
 @pytest.mark.parametrize("modal", [False, True], ids=["transient", "modal"])
-def test_a_dialog_shuts_others_out_while_it_shows(session, modal):
+def test_a_modal_dialog_shuts_others_out_while_it_shows_and_a_transient_does_not(session, modal):
     owner, bystander = session.window(50, 60, 200, 100), session.window(300, 60, 200, 100)
     hints = {"_MOTIF_WM_HINTS": MODAL} if modal else {"WM_TRANSIENT_FOR": [owner]}
     dialog = session.window(50, 300, 200, 100, **hints)
-    for request, shut in [(Op.UnmapWindow, False), (Op.MapWindow, True), (Op.DestroyWindow, False)]:
+    for request, shown in [(Op.UnmapWindow, False), (Op.MapWindow, True), (Op.DestroyWindow, False)]:
         session.client.send(request, "I", dialog)
-        assert hears_clicks(session, owner) != shut
-        assert hears_clicks(session, bystander) != (shut and modal)
+        assert hears_clicks(session, owner) != (shown and modal)
+        assert hears_clicks(session, bystander) != (shown and modal)
 
     dialog = session.window(50, 300, 200, 100, WM_HINTS=STARTS_ICONIC, **hints)
     session.client.send(Op.DestroyWindow, "I", dialog)
     assert hears_clicks(session, owner)
+
+
+def test_the_owner_of_a_transient_is_entered_and_raised(session):
+    events = X.EnterWindowMask | X.LeaveWindowMask
+    owner = session.window(50, 60, 200, 100, events=events)
+    session.window(50, 300, 200, 100, BLUE, WM_TRANSIENT_FOR=[owner])
+    cover = session.window(150, 40, 200, 100, GREEN)
+    session.viewer.move(60, 140)
+    assert [event.unpack("I", 12)[0] for event in session.events(X.EnterNotify)] == [owner]
+    session.viewer.click(*session.caption(owner))
+    session.settle()
+    frames = session.client.tree(session.client.root)[1]
+    assert frames.index(session.parent(owner)) > frames.index(session.parent(cover))
+    session.wait_shown(RED, session.box(owner))
+
+
+def test_the_pointer_is_named_in_the_windows_under_it_even_where_a_dialog_shuts_them_out(session):
+    bystander = session.window(300, 60, 200, 100)
+    dialog = session.window(50, 300, 200, 100, BLUE, _MOTIF_WM_HINTS=MODAL)
+    root = session.client.root
+    for point, window, child in [
+        ((700, 500), root, X.NONE),
+        (session.box(bystander).middle, root, session.parent(bystander)),
+        (session.box(bystander).middle, session.parent(bystander), bystander),
+        (session.box(dialog).middle, root, session.parent(dialog)),
+        ((700, 500), root, X.NONE),
+    ]:
+        session.viewer.move(*point)
+        session.settle()
+        inside = session.box(window)
+        reply = session.client.call(Op.QueryPointer, "I", window)
+        assert reply.unpack("I4h", 12) == (child, *point, point[0] - inside.x, point[1] - inside.y)
 
 
 def test_the_focus_returns_to_the_owner_of_a_dialog(session):
