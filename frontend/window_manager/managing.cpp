@@ -160,10 +160,11 @@ bool WMConfigureRequest(ClientRec& client, WindowRec& window, const WindowChange
   const int borders = 2 * window.borderWidth;
   if (changes.mask & (CWWidth | CWHeight))
     SizeHwnd(hwnd, Limited(metrics.around({changes.width + borders, changes.height + borders})));
+  // The place asked for is that of the frame's corner, as it was when the client was framed: a client that moves to
+  // where it was put stays there.
   if (changes.mask & (CWX | CWY)) {
-    const int x = changes.mask & CWX ? changes.x : window.borderBox().x1;
-    const int y = changes.mask & CWY ? changes.y : window.borderBox().y1;
-    MoveHwnd(hwnd, {x - metrics.offset.x, y - metrics.offset.y});
+    const BoxRec outer = frame->borderBox();
+    MoveHwnd(hwnd, {changes.mask & CWX ? changes.x : outer.x1, changes.mask & CWY ? changes.y : outer.y1});
   }
   if (changes.mask & CWStackMode) RestackFrame(hwnd, changes.stackMode);
   return true;

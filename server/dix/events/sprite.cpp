@@ -118,6 +118,16 @@ XID ChildUnderPointer(const WindowRec& window) {
   return child == sprite.trace.end() ? None : (*child)->id;
 }
 
+XID ChildOnTheWayTo(const WindowRec& window, DDXPointRec point) {
+  const WindowRec* above = &window;
+  while (above->parent) above = above->parent;
+  while (const WindowRec* below = ChildAt(*above, point)) {
+    if (below->parent == &window) return below->id;
+    above = below;
+  }
+  return None;
+}
+
 void CheckMotion(wire::DeviceEvent& motion) {
   if (!ReplayTime()) {
     sprite.hot = sprite.hotPhys = ClampedInto(sprite.physLimits, motion.rootX, motion.rootY);

@@ -41,6 +41,9 @@ WindowRec& XYToWindow(DDXPointRec position);
 
 // The child of `window` that holds the pointer, or None.
 XID ChildUnderPointer(const WindowRec& window);
+// The child of `window` that the way down the tree to a point passes, or None. It follows the tree as it stands,
+// where the sprite follows the events, which stop where Windows gives a window no mouse input.
+XID ChildOnTheWayTo(const WindowRec& window, DDXPointRec point);
 
 // Follows a motion event, clamping its position. A step into another window sends the crossing events.
 void CheckMotion(wire::DeviceEvent& motion);

@@ -43,14 +43,16 @@ int ProcQueryPointer(ClientRec& client) {
   const WindowRec* window = LookupWindow(request->id, client);
   if (!window) return BadWindow;
   MaybeStopHint(client);
-  // The sprite stands still while the pointer is over other programs, so ask Windows; but while the pointer is frozen
-  // the answer is where the events so far have left it.
+  // The sprite stands still while the pointer is over other programs or windows that are disabled, so ask Windows
+  // where it is and the tree what lies there; but while the pointer is frozen the answer is where the events so far
+  // have left it.
   const win16::POINT at = inputInfo.pointer.frozen() ? win16::POINT{sprite.hot.x, sprite.hot.y} : win16::GetCursorPos();
+  const DDXPointRec point{static_cast<int16_t>(at.x), static_cast<int16_t>(at.y)};
   return WriteReply(client, wire::QueryPointerReply{.sameScreen = true,
                                                     .root = RootWindow().id,
-                                                    .child = ChildUnderPointer(*window),
-                                                    .rootX = static_cast<int16_t>(at.x),
-                                                    .rootY = static_cast<int16_t>(at.y),
+                                                    .child = ChildOnTheWayTo(*window, point),
+                                                    .rootX = point.x,
+                                                    .rootY = point.y,
                                                     .winX = static_cast<int16_t>(at.x - window->x),
                                                     .winY = static_cast<int16_t>(at.y - window->y),
                                                     .mask = InputState()});

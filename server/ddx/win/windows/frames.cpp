@@ -64,8 +64,9 @@ void SetTitleFromIconName(HWND hwnd, const WindowRec& client) {
   SetTitle(hwnd, client, PredefinedAtom("WM_ICON_NAME"));
 }
 
+// A transient leaves its owner alone: clients keep their own dialogs modal, and palettes and tool windows are
+// transients that are used beside their owners.
 void EnableWindowsBehind(HWND frame, bool enable) {
-  if (KindOf(frame) & kTransientFrame) EnableWindow(PartnerOf(frame), enable);
   if (KindOf(frame) != kModalFrame) return;
   EnumWindows([enable](HWND other) {
     if (other != winRootHwnd && KindOf(other) != kModalFrame) EnableWindow(other, enable);

@@ -12,8 +12,8 @@ namespace quorix {
 enum WindowWordKind : uint16_t {
   kThinFrame = 1,
   kUnframedPopup = 2,
-  kTransientFrame = 8,  // Its owner is disabled while it shows.
-  kModalFrame = 16,     // Every other window is.
+  kTransientFrame = 8,  // Owned by the Windows window of its client's owner, so that it stays above it.
+  kModalFrame = 16,     // Every other window is disabled while it shows.
   kPannerMini = 32,
 };
 
@@ -44,7 +44,7 @@ WindowRec* FramedClientOf(win16::HWND hwnd);
 void SetTitleFromWMName(win16::HWND hwnd, const WindowRec& client);
 void SetTitleFromIconName(win16::HWND hwnd, const WindowRec& client);
 
-// Disables, or enables again, the windows that a transient or modal frame shuts out.
+// Disables, or enables again, the windows that a modal frame shuts out.
 void EnableWindowsBehind(win16::HWND frame, bool enable);
 
 // The X side of minimizing and restoring. The caller changes the Windows window.
