@@ -124,6 +124,20 @@ def test_fonts_leave_with_their_path_element_and_a_held_one_stays_usable(start, 
     fonts.check(fonts.open(SECOND.name), SECOND)
 
 
+def test_a_served_font_too_large_to_compile_is_neither_listed_nor_blamed_on_the_server(start, peer):
+    fits, too_large = Font.squares(full_name("square40"), 40), Font.squares(full_name("square48"), 48)
+    peer.fonts.update({fits.name: fits, too_large.name: too_large})
+    server = start()
+    fonts = connect(server, peer.element)
+    assert fonts.names("*square*") == [name for name, _ in fonts.infos("*square*")] == [fits.name]
+    assert fonts.try_open(too_large.name) == X.BadName
+    assert f"{too_large.name} cannot be compiled" in server.log and "take 72 KB" in server.log
+    assert (server.log_count(peer.address), cached_files(server)) == (0, [])
+    wait_for(lambda: peer.opcodes[-1] == Fs.CloseFont, "the font to be closed")
+    fonts.open(fits.name)
+    assert cached_files(server) == ["FS_00000.FON"]
+
+
 def test_an_open_that_waits_on_another_outlasts_that_ones_client(start, peer):
     server = start()
     first, second = connect(server, peer.element), FontClient(server)
