@@ -124,6 +124,31 @@ def test_fonts_leave_with_their_path_element_and_a_held_one_stays_usable(start, 
     fonts.check(fonts.open(SECOND.name), SECOND)
 
 
+@pytest.mark.parametrize("source", ["server", "folder"])
+def test_each_font_is_listed_once_however_often_it_was_opened(start, peer, folder, tmp_path, source):
+    element = {"server": peer.element, "folder": folder}[source]
+    if source == "folder":
+        for file, font in ("first.bdf", FIRST), ("second.bdf", SECOND):
+            (folder / file).write_bytes(bdf(font))
+    # A second name of the font, which is then known here by the font's id.
+    peer.fonts["nick"] = FIRST
+    (tmp_path / "empty").mkdir()
+    fonts = connect(start(), element)
+    listed = sorted(fonts.names())
+
+    def check(step):
+        assert sorted(fonts.names()) == sorted(name for name, _ in fonts.infos()) == listed, step
+        assert fonts.names(FIRST.name) == [FIRST.name], step
+
+    opened = [fonts.open(FIRST.name)] + ([fonts.open("nick")] if source == "server" else [])
+    check("opened")
+    for font in opened:
+        fonts.close(font)
+    check("closed")
+    assert fonts.set_path(tmp_path / "empty") == fonts.set_path(element) == 0
+    check("on the path again")
+
+
 def test_a_served_font_too_large_to_compile_is_neither_listed_nor_blamed_on_the_server(start, peer):
     fits, too_large = Font.squares(full_name("square40"), 40), Font.squares(full_name("square48"), 48)
     peer.fonts.update({fits.name: fits, too_large.name: too_large})
