@@ -96,12 +96,18 @@ def test_listings_come_from_the_chosen_catalogues(start, new_peer, version):
     assert (fonts.names(), fonts.try_open(FIRST.name)) == ([], X.BadName)
 
 
+def element_with_both(source, peer, folder):
+    """The path element that offers FIRST and SECOND: the font server, or the folder with them as BDF files."""
+    if source == "server":
+        return peer.element
+    for file, font in ("first.bdf", FIRST), ("second.bdf", SECOND):
+        (folder / file).write_bytes(bdf(font))
+    return folder
+
+
 @pytest.mark.parametrize("source", ["server", "folder"])
 def test_fonts_leave_with_their_path_element_and_a_held_one_stays_usable(start, peer, folder, tmp_path, source):
-    element = {"server": peer.element, "folder": folder}[source]
-    if source == "folder":
-        for file, font in ("first.bdf", FIRST), ("second.bdf", SECOND):
-            (folder / file).write_bytes(bdf(font))
+    element = element_with_both(source, peer, folder)
     server = start()
     fonts = connect(server, element)
     held = fonts.open(FIRST.name)
@@ -126,10 +132,7 @@ def test_fonts_leave_with_their_path_element_and_a_held_one_stays_usable(start, 
 
 @pytest.mark.parametrize("source", ["server", "folder"])
 def test_each_font_is_listed_once_however_often_it_was_opened(start, peer, folder, tmp_path, source):
-    element = {"server": peer.element, "folder": folder}[source]
-    if source == "folder":
-        for file, font in ("first.bdf", FIRST), ("second.bdf", SECOND):
-            (folder / file).write_bytes(bdf(font))
+    element = element_with_both(source, peer, folder)
     # A second name of the font, which is then known here by the font's id.
     peer.fonts["nick"] = FIRST
     (tmp_path / "empty").mkdir()
