@@ -18,7 +18,6 @@ void Fuzz(Choices input) {
   const int major = 2 - static_cast<int>(input.below(2));
   const auto first = NextBody(input);
   FsReadSetupReply(first);
-  FsReadListReply(first);
   FsReadListInfoReply(first, first.size() % 16, major);
 
   auto font = FsReadInfoReply(first, major);

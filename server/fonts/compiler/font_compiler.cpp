@@ -18,6 +18,7 @@ constexpr size_t kMaxFntOffset = 0xFFFF;
 constexpr int16_t kDefaultResolution = 96;
 constexpr size_t kMaxFamilyText = 22;
 constexpr unsigned kFaceSuffixes = 0x1000;
+constexpr size_t kKilobyte = 1024;
 
 struct CharTableEntry {
   uint16_t width, offset;
@@ -50,6 +51,9 @@ Layout MeasureFont(const FontCompileRec& rec) {
   return layout;
 }
 
+// Where a row's glyph images start: after the header and a table entry for each code and one more.
+size_t BitsOffset(size_t codes) { return fon::kFntHeaderSize + (codes + 1) * sizeof(CharTableEntry); }
+
 int16_t NominalPoints(const FontCompileRec& rec, const Layout& layout, const CompileLog& log) {
   if (rec.pointSize != 0) return static_cast<int16_t>(rec.pointSize / 10);
   ReportError(log, ErrorLevel::Warning, "Font point size not specified, pixel height assumed");
@@ -67,7 +71,6 @@ fon::FntInfo MakeTemplate(const FontCompileRec& rec, const Layout& layout, const
   const bool hasResolution = rec.resolutionX != 0 && rec.resolutionY != 0;
   const bool isLatin1 = win16::EqualsIgnoringCase(rec.charsetRegistry, "iso8859") && rec.charsetEncoding == "1";
   const auto cellWidth = Saturate<int16_t>(rec.characterCell ? layout.width : 0);
-  const size_t tableEntries = layout.lastCol - layout.firstCol + 2;
   return {.dfPoints = NominalPoints(rec, layout, log),
           .dfVertRes = hasResolution ? rec.resolutionY : kDefaultResolution,
           .dfHorizRes = hasResolution ? rec.resolutionX : kDefaultResolution,
@@ -82,7 +85,7 @@ fon::FntInfo MakeTemplate(const FontCompileRec& rec, const Layout& layout, const
           .dfMaxWidth = cellWidth,
           .dfFirstChar = layout.firstCol,
           .dfLastChar = layout.lastCol,
-          .dfBitsOffset = static_cast<uint32_t>(fon::kFntHeaderSize + tableEntries * sizeof(CharTableEntry)),
+          .dfBitsOffset = static_cast<uint32_t>(BitsOffset(layout.lastCol - layout.firstCol + 1)),
           .lastRow = static_cast<uint8_t>(rec.rowCount - 1)};
 }
 
@@ -147,13 +150,44 @@ void ConvertGlyphToColumns(const CompiledGlyphRec& glyph, const GlyphCell& cell,
   }
 }
 
+size_t Kilobytes(size_t bytes) { return (bytes + kKilobyte - 1) / kKilobyte; }
+
+std::string CodeText(int code) {
+  std::array<char, 8> text{};
+  std::snprintf(text.data(), text.size(), "0x%04X", code);
+  return text.data();
+}
+
+// Each glyph's image is a column of full cell height for every eight pixels of its width, and the table holds 16-bit
+// offsets, so the images of a row and the blank column after them must end within its first 64 KB.
+std::optional<std::string> LayoutObstacle(const FontCompileRec& rec, const Layout& layout) {
+  const size_t height = layout.height();
+  if (!std::in_range<int16_t>(height)) return "it is " + std::to_string(height) + " pixels high";
+  const size_t imagesStart = BitsOffset(layout.lastCol - layout.firstCol + 1);
+  std::array<size_t, kCodesPerRow> rowImages{};
+  for (const auto& [code, glyph] : rec.glyphs) {
+    const GlyphCell cell = CellOf(glyph);
+    if (!std::in_range<int16_t>(cell.pixelWidth))
+      return CodeText(code) + " is " + std::to_string(cell.pixelWidth) + " pixels wide";
+    rowImages[code / kCodesPerRow] += cell.columns * height;
+  }
+  for (size_t row = 0; row < rowImages.size(); ++row) {
+    if (imagesStart + rowImages[row] + height <= kMaxFntOffset) continue;
+    const int first = static_cast<int>(row) * kCodesPerRow;
+    return "the images of codes " + CodeText(first) + " to " + CodeText(first + kCodesPerRow - 1) + " take " +
+           std::to_string(Kilobytes(rowImages[row])) + " KB, and a compiled font holds less than 64 KB of them for " +
+           "each 256 codes: use a smaller size of the font";
+  }
+  return std::nullopt;
+}
+
 class RowCompiler {
  public:
   RowCompiler(const FontCompileRec& rec, const CompiledFont& font, const fon::FntInfo& fntTemplate)
       : rec_(rec), font_(font), info_(fntTemplate) {}
 
   // Rows must come in order: dfMaxWidth grows from one to the next.
-  std::optional<CompiledRow> compile(uint8_t row) {
+  CompiledRow compile(uint8_t row) {
     const int defaultChar = rec_.defaultChar.value_or(0);
     const bool holdsDefault = row == 0 && defaultChar >= info_.dfFirstChar && defaultChar <= info_.dfLastChar;
     info_.dfDefaultChar = static_cast<uint8_t>(holdsDefault ? defaultChar - info_.dfFirstChar : 0);
@@ -167,7 +201,6 @@ class RowCompiler {
       const size_t slot = entry->first % kCodesPerRow - info_.dfFirstChar;
       compiled.metrics[slot] = entry->second.metrics;
       table_[slot] = addGlyph(entry->second);
-      if (!table_[slot]) return std::nullopt;
     }
     compiled.font = assemble(fon::RowFaceName(font_.faceName, row));
     return compiled;
@@ -176,11 +209,9 @@ class RowCompiler {
  private:
   uint16_t nextOffset() const { return static_cast<uint16_t>(info_.dfBitsOffset + bits_.size()); }
 
-  std::optional<CharTableEntry> addGlyph(const CompiledGlyphRec& glyph) {
+  // The layout has been checked to fit.
+  CharTableEntry addGlyph(const CompiledGlyphRec& glyph) {
     const GlyphCell cell = CellOf(glyph);
-    const size_t endOfRow = nextOffset() + (cell.columns + 1) * info_.dfPixHeight;
-    if (endOfRow > kMaxFntOffset || !std::in_range<int16_t>(cell.pixelWidth)) return std::nullopt;
-
     const CharTableEntry entry{static_cast<uint16_t>(cell.pixelWidth), nextOffset()};
     ConvertGlyphToColumns(glyph, cell, info_, bits_);
     info_.dfWidthBytes += cell.columns;
@@ -227,15 +258,28 @@ std::vector<SourceProperty> PropertiesWithRange(const FontCompileRec& rec, const
 
 }  // namespace
 
+std::optional<std::string> CompileObstacle(const FontCompileRec& rec) {
+  if (rec.glyphs.empty()) return "it has no characters";
+  return LayoutObstacle(rec, MeasureFont(rec));
+}
+
+bool BoundsRuleOutCompiling(const FontInfoRec& info) {
+  // Every character reaches at least as far right as the bounds' least right edge, and the cell is at least as high
+  // as the greatest ascent and descent together.
+  const size_t columns = (std::max<int>(info.minbounds.rightSideBearing, 0) + 7) / 8;
+  const size_t height = std::max<int>(info.maxbounds.ascent, 0) + std::max<int>(info.maxbounds.descent, 0);
+  const size_t codes = info.lastCol - info.firstCol + 1;
+  return BitsOffset(codes) + codes * columns * height + height > kMaxFntOffset;
+}
+
 std::optional<CompiledFont> CompileFontRows(const FontCompileRec& rec, std::string_view sourcePath,
                                             const CompileLog& log, const FaceIsTaken& faceIsTaken) {
-  if (rec.fontName.empty() || rec.glyphs.empty()) return std::nullopt;
-  const auto tooLarge = [&log] {
-    ReportError(log, ErrorLevel::FatalSystemError, "Out of memory compiling font");
+  if (rec.fontName.empty()) return std::nullopt;
+  if (const auto obstacle = CompileObstacle(rec)) {
+    ReportError(log, ErrorLevel::Error, "Font " + rec.fontName + " cannot be compiled: " + *obstacle);
     return std::nullopt;
-  };
+  }
   const Layout layout = MeasureFont(rec);
-  if (!std::in_range<int16_t>(layout.height())) return tooLarge();
   const fon::FntInfo fntTemplate = MakeTemplate(rec, layout, log);
   const auto face = ChooseFaceName(rec, fntTemplate, sourcePath, faceIsTaken);
   if (!face) return std::nullopt;
@@ -251,11 +295,7 @@ std::optional<CompiledFont> CompileFontRows(const FontCompileRec& rec, std::stri
                     .cellHeight = layout.height(),
                     .props = PropertiesWithRange(rec, layout)};
   RowCompiler compiler(rec, font, fntTemplate);
-  for (int row = 0; row < rec.rowCount; ++row) {
-    auto compiled = compiler.compile(static_cast<uint8_t>(row));
-    if (!compiled) return tooLarge();
-    font.rows.push_back(std::move(*compiled));
-  }
+  for (int row = 0; row < rec.rowCount; ++row) font.rows.push_back(compiler.compile(static_cast<uint8_t>(row)));
   return font;
 }
 

@@ -32,8 +32,16 @@ struct CompiledFont {
 // Windows finds a font by its face and cell height. This answers whether another X font already has the pair.
 using FaceIsTaken = std::function<bool(std::string_view face, int cellHeight)>;
 
-// `sourcePath` names the face of a font without a family. Nothing comes of a font without a name or glyphs, or with a
-// row of more than 64 KB.
+// Why a font cannot be compiled, in words that tell its user what to change; nothing when it can. Each row of 256
+// codes becomes a Windows font whose glyph images must fit in 64 KB.
+std::optional<std::string> CompileObstacle(const FontCompileRec& rec);
+
+// For a font that has a character for every code within its rows and columns: whether its bounds alone show a row
+// too large to compile, whatever the characters' own metrics.
+bool BoundsRuleOutCompiling(const FontInfoRec& info);
+
+// `sourcePath` names the face of a font without a family. Nothing comes of a font without a name, or with an obstacle,
+// which is logged.
 std::optional<CompiledFont> CompileFontRows(const FontCompileRec& rec, std::string_view sourcePath,
                                             const CompileLog& log, const FaceIsTaken& faceIsTaken = {});
 

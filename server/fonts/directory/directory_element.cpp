@@ -302,13 +302,15 @@ bool DirectoryElement::reaches(std::string_view name) const {
 
 FontLibResult DirectoryElement::list_fonts(ClientRec&, std::string_view pattern, size_t maxNames,
                                            std::vector<std::string>& names) {
-  visible().listNames(FontPattern(pattern), maxNames, names);
+  if (role_ != DirectoryRole::ServedFontCache) table_.listNames(FontPattern(pattern), maxNames, names);
   return FontLibResult::Successful;
 }
 
 std::unique_ptr<FontListing> DirectoryElement::start_list_fonts_with_info(ClientRec&, std::string_view pattern, size_t,
                                                                           ListPurpose purpose) {
-  return std::make_unique<TableListing<FontFileEntry>>(visible(), pattern, purpose,
+  static const NameTable<FontFileEntry> nothing;
+  const bool listsNothing = role_ == DirectoryRole::ServedFontCache && purpose == ListPurpose::Client;
+  return std::make_unique<TableListing<FontFileEntry>>(listsNothing ? nothing : visible(), pattern, purpose,
                                                        [this](const FontFileEntry& entry) { return describe(entry); });
 }
 

@@ -76,7 +76,8 @@ class DirectoryElement : public FontPathElementRec {
   NameTable<FontFileEntry> table_;
 
   // The cache's table holds every font compiled into it, since Windows knows their faces whatever the path. What opens
-  // and listings find is `visible_`: the fonts and aliases of the servers on the path.
+  // find is `visible_`: the fonts and aliases of the servers on the path. Listings find nothing here, since the servers
+  // list their fonts themselves and the ids in the aliases are private.
   struct ServedFont {
     const FontPathElementRec* server;
     std::string fontName;

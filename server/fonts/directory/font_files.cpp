@@ -1,10 +1,12 @@
 #include "server/fonts/directory/font_files.h"
 
 #include <algorithm>
+#include <map>
 
 #include "platform/kernel/files.h"
 #include "platform/kernel/text.h"
 #include "server/fonts/compiler/bdf_reader.h"
+#include "server/fonts/compiler/font_compiler.h"
 #include "server/fonts/compiler/pcf_reader.h"
 #include "server/os/log.h"
 
@@ -21,6 +23,42 @@ std::optional<FontFileEntry> IdentifyFonFile(const fs::path& file, std::string b
   if (!identity || identity->internal != internal) return std::nullopt;
   return FontFileEntry{identity->logFontName, file.filename().string(), identity->xName};
 }
+
+// A source that cannot be read is still offered: opening it tells what is wrong with it.
+std::optional<std::string> CompileObstacleOf(FontFileKind kind, std::string_view bytes) {
+  const auto quiet = [](std::string_view) {};
+  const auto rec = kind == FontFileKind::Pcf ? ReadPcfFont(AsBytes(bytes)) : ReadBdfFont(bytes, {}, quiet);
+  return rec ? CompileObstacle(*rec) : std::nullopt;
+}
+
+struct FileStamp {
+  uintmax_t size;
+  fs::file_time_type written;
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+std::optional<FileStamp> StampOf(const fs::path& file) {
+  std::error_code error;
+  const FileStamp stamp{fs::file_size(file, error), fs::last_write_time(file, error)};
+  return error ? std::nullopt : std::optional(stamp);
+}
+
+// The answer takes a whole read, and a folder is scanned again at every change of the path, so each file's answer is
+// kept for as long as the file stays as it was. The stamp is taken before the read, so a change during it is seen.
+class ObstacleMemo {
+ public:
+  template <class Work>
+  std::optional<std::string> find(const fs::path& file, const std::optional<FileStamp>& stamp, Work work) {
+    const auto known = answers_.find(file);
+    if (stamp && known != answers_.end() && known->second.first == *stamp) return known->second.second;
+    auto answer = work();
+    if (stamp) answers_.insert_or_assign(file, std::pair(*stamp, answer));
+    return answer;
+  }
+
+ private:
+  std::map<fs::path, std::pair<FileStamp, std::optional<std::string>>> answers_;
+};
 
 }  // namespace
 
@@ -64,13 +102,21 @@ bool HoldsCompressedFontFiles(const fs::path& folder) {
 std::optional<FontFileEntry> IdentifyFontFile(const fs::path& file, bool internal) {
   const FontFileKind kind = KindOfFontFile(file.native());
   if (internal && kind != FontFileKind::Fon) return std::nullopt;
+  const auto stamp = StampOf(file);
   std::string bytes = win16::ReadFile(file).value_or("");
   if (kind == FontFileKind::Fon) return IdentifyFonFile(file, std::move(bytes), internal);
 
   const auto name = kind == FontFileKind::Pcf ? ReadPcfFontName(AsBytes(bytes)) : ReadBdfFontName(bytes);
-  if (name && !name->empty()) return FontFileEntry{*name, file.filename().string()};
-  LogUnusableFont(file.string());
-  return std::nullopt;
+  if (!name || name->empty()) {
+    LogUnusableFont(file.string());
+    return std::nullopt;
+  }
+  static ObstacleMemo memo;
+  if (const auto obstacle = memo.find(file, stamp, [&] { return CompileObstacleOf(kind, bytes); })) {
+    ReportError(LogCompilerText, ErrorLevel::Error, "Font " + file.string() + " cannot be compiled: " + *obstacle);
+    return std::nullopt;
+  }
+  return FontFileEntry{*name, file.filename().string()};
 }
 
 std::optional<FonContents> ReadFonFile(const fs::path& file) {

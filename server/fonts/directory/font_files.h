@@ -34,7 +34,8 @@ struct FontFileEntry {
   std::string xName;  // For a compiled font only.
 };
 
-// Nothing for a file without a name, and for a compiled one with the other marker.
+// Nothing for a file without a name, for a compiled one with the other marker, and for a source that could not be
+// compiled: a listing offers only what can be opened.
 std::optional<FontFileEntry> IdentifyFontFile(const std::filesystem::path& file, bool internal);
 
 std::optional<FonContents> ReadFonFile(const std::filesystem::path& file);

@@ -15,6 +15,10 @@ namespace {
 namespace fs = std::filesystem;
 using Entries = std::vector<FontFileEntry>;
 
+// When the scan last changed which files it lists, in seconds since 1970 (UTC). A fonts.dir written before this is
+// written again; move it on with every such change.
+constexpr int64_t kScanChanged = 1798603200;
+
 struct DosTime {
   uint16_t date = 0, time = 0;
   friend auto operator<=>(const DosTime&, const DosTime&) = default;
@@ -52,6 +56,13 @@ Summary Summarize(const std::vector<fs::path>& files) {
 
 std::vector<std::string_view> HeaderWords(std::string_view text) {
   return win16::SplitWords(text.substr(0, text.find('\n')), kSpacing);
+}
+
+bool WrittenSinceScanChanged(const fs::path& file) {
+  std::error_code error;
+  const auto written = fs::last_write_time(file, error);
+  const auto changed = std::chrono::sys_seconds(std::chrono::seconds(kScanChanged));
+  return !error && written >= std::chrono::file_clock::from_sys(changed);
 }
 
 bool HeaderMatches(std::string_view text, const Summary& summary) {
@@ -121,7 +132,7 @@ std::optional<Entries> LoadFontFileEntries(const fs::path& folder) {
   const fs::path path = win16::ResolvePath("fonts.dir", folder);
   const auto text = win16::CanAccess(path, win16::FileAccess::Exists) ? win16::ReadFile(path) : std::string();
   if (!text) return std::nullopt;
-  if (HeaderMatches(*text, summary) && ModificationTime(path) >= summary.newest) {
+  if (HeaderMatches(*text, summary) && ModificationTime(path) >= summary.newest && WrittenSinceScanChanged(path)) {
     if (auto entries = ParseFontsDir(*text)) return entries;
   }
 

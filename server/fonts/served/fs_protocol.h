@@ -115,6 +115,9 @@ struct FontHeader {
 };
 static_assert(sizeof(FontHeader) == 40);
 
+// In the header's flags.
+constexpr uint32_t kAllCharsExist = 1;
+
 // A run of bytes in the data that follows a list of these.
 struct Offset {
   uint32_t position, length;

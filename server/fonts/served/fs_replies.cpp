@@ -16,11 +16,13 @@ std::optional<std::string> ReadCountedText(ByteReader& in) {
   return in.failed() ? std::nullopt : std::optional<std::string>(*text);
 }
 
-bool ReadFontHeader(ByteReader& in, int major, FontInfoRec& info) {
+bool ReadFontHeader(ByteReader& in, int major, ServedFontInfo& font) {
   const auto header = in.read<xfs::FontHeader>();
   if (!header) return false;
   const size_t row = major > 1 ? 0 : 1;
   const size_t column = 1 - row;
+  font.allCharsExist = header->flags & xfs::kAllCharsExist;
+  FontInfoRec& info = font.info;
   info = {.firstCol = header->firstChar[column],
           .lastCol = header->lastChar[column],
           .firstRow = header->firstChar[row],
@@ -87,24 +89,10 @@ std::optional<FsSetup> FsReadSetupReply(Bytes received) {
   return setup;
 }
 
-std::optional<std::vector<std::string>> FsReadListReply(Bytes body) {
-  ByteReader in(body);
-  in.skip(sizeof(uint32_t));  // How many replies follow.
-  const auto count = in.read<uint32_t>();
-  if (in.failed()) return std::nullopt;
-  std::vector<std::string> names;
-  while (names.size() < std::min<size_t>(*count, UINT16_MAX)) {
-    auto name = ReadCountedText(in);
-    if (!name) return std::nullopt;
-    names.push_back(std::move(*name));
-  }
-  return names;
-}
-
 std::optional<ServedFontInfo> FsReadInfoReply(Bytes body, int major) {
   ByteReader in(body);
   ServedFontInfo font;
-  if (!ReadFontHeader(in, major, font.info) || !ReadProperties(in, font.props)) return std::nullopt;
+  if (!ReadFontHeader(in, major, font) || !ReadProperties(in, font.props)) return std::nullopt;
   return font;
 }
 
@@ -112,7 +100,7 @@ std::optional<ServedFontInfo> FsReadInfoReply(Bytes body, int major) {
 std::optional<ServedFontInfo> FsReadListInfoReply(Bytes body, size_t nameLength, int major) {
   ByteReader in(body);
   ServedFontInfo font{.repliesHint = in.read<uint32_t>().value_or(0)};
-  if (!ReadFontHeader(in, major, font.info)) return std::nullopt;
+  if (!ReadFontHeader(in, major, font)) return std::nullopt;
   if (major <= 1) font.name = in.text(Padded(nameLength)).value_or("").substr(0, nameLength);
   if (!ReadProperties(in, font.props)) return std::nullopt;
   if (major > 1) font.name = in.text(nameLength).value_or("");

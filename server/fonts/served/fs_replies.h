@@ -25,10 +25,9 @@ std::optional<FsSetup> FsReadSetupReply(Bytes received);
 
 // The bodies below are packets without their first eight bytes.
 
-std::optional<std::vector<std::string>> FsReadListReply(Bytes body);
-
 struct ServedFontInfo {
-  FontInfoRec info;  // Without rows and properties.
+  FontInfoRec info;            // Without rows and properties.
+  bool allCharsExist = false;  // Every code within the rows and columns has a character.
   std::vector<SourceProperty> props;
   // In a listing only.
   std::string name;

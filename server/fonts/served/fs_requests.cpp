@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "server/fonts/compiler/font_compiler.h"
+
 namespace quorix {
 namespace {
 
@@ -18,10 +20,8 @@ std::string ServedFontAlias(uint32_t fontId) {
   return text.data();
 }
 
-uint16_t SendListRequest(FsConnection& connection, Opcode opcode, std::string_view pattern, size_t maxNames) {
-  const xfs::ListRequest request{static_cast<uint32_t>(maxNames), static_cast<uint16_t>(pattern.size())};
-  return connection.send(opcode, 0, ByteWriter().write(request).list(pattern).bytes());
-}
+// The bounds tell enough only of a font that has every character.
+bool MayCompile(const ServedFontInfo& font) { return !font.allCharsExist || !BoundsRuleOutCompiling(font.info); }
 
 }  // namespace
 
@@ -103,27 +103,16 @@ void FsOpenRequest::compile() {
     outcome_ = {FontLibResult::FontNameAlias, rec.fontName};
     done = true;
   } else {
-    malformed = true;
+    // The font could not be compiled here, which is no fault of the server's.
     abandon();
   }
   builder_.reset();
 }
 
-FsListRequest::FsListRequest(FsConnection& connection, std::string_view pattern, size_t maxNames) {
-  sequence = SendListRequest(connection, Opcode::ListFonts, pattern, maxNames);
-}
-
-void FsListRequest::receive(const xfs::Packet& packet) {
-  done = true;
-  if (!packet.isReply()) return;
-  auto listed = FsReadListReply(packet.body);
-  malformed = !listed;
-  if (listed) names = std::move(*listed);
-}
-
 FsListInfoRequest::FsListInfoRequest(FsConnection& connection, std::string_view pattern, size_t maxNames)
     : connection_(connection), namesWanted_(maxNames) {
-  sequence = SendListRequest(connection, Opcode::ListFontsWithXInfo, pattern, maxNames);
+  const xfs::ListRequest request{static_cast<uint32_t>(maxNames), static_cast<uint16_t>(pattern.size())};
+  sequence = connection.send(Opcode::ListFontsWithXInfo, 0, ByteWriter().write(request).list(pattern).bytes());
 }
 
 void FsListInfoRequest::receive(const xfs::Packet& packet) {
@@ -131,7 +120,7 @@ void FsListInfoRequest::receive(const xfs::Packet& packet) {
   done = !packet.isReply() || nameLength == 0;
   if (done) return;
   auto font = FsReadListInfoReply(packet.body, nameLength, connection_.protocolMajor());
-  if (font) fonts.push_back(std::move(*font));
+  if (font && MayCompile(*font)) fonts.push_back(std::move(*font));
   malformed = !font;
   done = malformed || --namesWanted_ == 0;
 }

@@ -64,14 +64,7 @@ class FsOpenRequest : public FsBlockRec {
   OpenedFont outcome_;
 };
 
-class FsListRequest : public FsBlockRec {
- public:
-  FsListRequest(FsConnection& connection, std::string_view pattern, size_t maxNames);
-  void receive(const xfs::Packet& packet) override;
-
-  std::vector<std::string> names;
-};
-
+// Names are listed with their fonts' information too, so that a font that could never be compiled is left out.
 class FsListInfoRequest : public FsBlockRec {
  public:
   FsListInfoRequest(FsConnection& connection, std::string_view pattern, size_t maxNames);

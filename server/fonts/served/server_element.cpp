@@ -73,12 +73,12 @@ class FontServerElement final : public FontPathElementRec, private FsConnection:
 
   FontLibResult list_fonts(ClientRec& client, std::string_view pattern, size_t maxNames,
                            std::vector<std::string>& names) override {
-    auto request = awaitedBy<FsListRequest>(client);
-    if (!request) request = start<FsListRequest>(client, pattern, maxNames - names.size());
+    auto request = awaitedBy<FsListInfoRequest>(client);
+    if (!request) request = start<FsListInfoRequest>(client, pattern, maxNames - names.size());
     if (!request) return FontLibResult::Successful;
     if (!request->done) return suspend(client, request, FontLibResult::Suspended);
-    for (const std::string& listed : request->names) {
-      if (names.size() < maxNames) names.push_back(listed);
+    for (const ServedFontInfo& listed : request->fonts) {
+      if (names.size() < maxNames) names.push_back(listed.name);
     }
     return FontLibResult::Successful;
   }

@@ -109,10 +109,10 @@ class FontServer:
             case Fs.ListCatalogues:
                 return self._reply(bytes(8))
             case Fs.ListFonts:
-                names = [font.name.encode() for font in self._listed(body)]
+                names = [name.encode() for name, _ in self._listed(body)]
                 return self._reply(pack("II", 0, len(names)) + b"".join(bytes([len(name)]) + name for name in names))
             case Fs.ListFontsWithXInfo:
-                return b"".join(map(self._listed_info, self._listed(body))) + self._reply(b"")
+                return b"".join(self._listed_info(*listed) for listed in self._listed(body)) + self._reply(b"")
             case Fs.OpenBitmapFont:
                 return self._open_font(font_id, body)
             case Fs.QueryXInfo:
@@ -128,7 +128,8 @@ class FontServer:
         return b""
 
     def _matching(self, pattern):
-        return [font for name, font in self.fonts.items() if fnmatch.fnmatchcase(name, pattern.decode().lower())]
+        """Pairs of the name that matches and its font."""
+        return [(name, font) for name, font in self.fonts.items() if fnmatch.fnmatchcase(name, pattern.decode().lower())]
 
     def _listed(self, body):
         most, length = struct.unpack_from("<IH", body)
@@ -136,7 +137,7 @@ class FontServer:
 
     def _open_font(self, font_id, body):
         assert body[4:12] == pack("II", 3, 31)
-        found = self._matching(body[13 : 13 + body[12]])
+        found = [font for _, font in self._matching(body[13 : 13 + body[12]])]
         if not found:
             return error(self._sequence, Fs.OpenBitmapFont)
         other = next((other for other, font in self._open.items() if font is found[0]), 0)
@@ -148,7 +149,8 @@ class FontServer:
             code.to_bytes(2, "big" if self.version > 1 else "little")
             for code in (font.codes[0], font.codes[-1], font.default)
         )
-        return pack("I2s2s2x2s14h", 0, first, last, default, *sum(font.bounds(), ()), font.ascent, font.descent)
+        every = all(code in font.glyphs for code in font.codes)
+        return pack("I2s2s2x2s14h", every, first, last, default, *sum(font.bounds(), ()), font.ascent, font.descent)
 
     def _properties(self, font):
         entries, data = b"", b""
@@ -159,8 +161,8 @@ class FontServer:
             data += (name + value if is_text else name).encode()
         return pack("II", len(entries) // 20, len(data)) + entries + data
 
-    def _listed_info(self, font):
-        name, properties = font.name.encode(), self._properties(font)
+    def _listed_info(self, name, font):
+        name, properties = name.encode(), self._properties(font)
         rest = properties + name if self.version > 1 else padded(name) + properties
         return self._reply(pack("I", 1) + self._header(font) + rest, data=len(name))
 

@@ -66,6 +66,11 @@ class Font:
         """A font of one row."""
         return cls(name, noisy_glyphs(seed, range(256)))
 
+    @classmethod
+    def squares(cls, name, size):
+        """A whole row of solid squares."""
+        return cls(name, dict.fromkeys(range(256), Glyph(size, 0, 0, np.ones((size, size), bool))), size, 0, 0x41)
+
     @property
     def properties(self):
         fields = self.name.split("-") if self.name.count("-") == 14 else ["", "test", self.name, *"mr", *"0" * 10]

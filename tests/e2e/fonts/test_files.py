@@ -100,6 +100,25 @@ def test_a_pcf_file_holds_at_most_16383_glyphs(start, folder):
     assert fonts.names() == [name for name, _ in fonts.infos()] == ["dots16383"]
 
 
+# A compiled font keeps the images of each 256 codes within 64 KB: 256 squares of 40 take 50 KB, and of 48, 72 KB.
+@pytest.mark.parametrize("write", [bdf, pcf])
+def test_a_font_too_large_to_compile_is_neither_listed_nor_blamed_on_memory(start, folder, write):
+    fits, too_large = Font.squares("square40", 40), Font.squares("square48", 48)
+    for source in fits, too_large:
+        (folder / f"{source.name}.{write.__name__}").write_bytes(write(source))
+    for _ in "scanned", "from fonts.dir":
+        server = start()
+        fonts = FontClient(server)
+        for _ in "at the start", "after a new path":
+            assert fonts.names() == [name for name, _ in fonts.infos()] == ["square40"]
+            assert fonts.try_open("square48") == X.BadName
+            assert fonts.set_path(folder) == 0
+        assert f"{folder / too_large.name}.{write.__name__} cannot be compiled" in server.log
+        assert "less than 64 KB" in server.log and "memory" not in server.log
+        info, _ = fonts.query(fonts.open("square40"))
+        fonts.check_info(info, fits)
+
+
 @pytest.mark.parametrize("end", [b"ENDFONT\n", b"\nENDFONT\n"])
 def test_a_bdf_file_that_stops_after_a_character_is_whole(start, folder, end):
     source = Font.small("open")

@@ -96,12 +96,18 @@ def test_listings_come_from_the_chosen_catalogues(start, new_peer, version):
     assert (fonts.names(), fonts.try_open(FIRST.name)) == ([], X.BadName)
 
 
+def element_with_both(source, peer, folder):
+    """The path element that offers FIRST and SECOND: the font server, or the folder with them as BDF files."""
+    if source == "server":
+        return peer.element
+    for file, font in ("first.bdf", FIRST), ("second.bdf", SECOND):
+        (folder / file).write_bytes(bdf(font))
+    return folder
+
+
 @pytest.mark.parametrize("source", ["server", "folder"])
 def test_fonts_leave_with_their_path_element_and_a_held_one_stays_usable(start, peer, folder, tmp_path, source):
-    element = {"server": peer.element, "folder": folder}[source]
-    if source == "folder":
-        for file, font in ("first.bdf", FIRST), ("second.bdf", SECOND):
-            (folder / file).write_bytes(bdf(font))
+    element = element_with_both(source, peer, folder)
     server = start()
     fonts = connect(server, element)
     held = fonts.open(FIRST.name)
@@ -122,6 +128,42 @@ def test_fonts_leave_with_their_path_element_and_a_held_one_stays_usable(start, 
     fonts.close(held)
     assert fonts.set_path(element) == 0
     fonts.check(fonts.open(SECOND.name), SECOND)
+
+
+@pytest.mark.parametrize("source", ["server", "folder"])
+def test_each_font_is_listed_once_however_often_it_was_opened(start, peer, folder, tmp_path, source):
+    element = element_with_both(source, peer, folder)
+    # A second name of the font, which is then known here by the font's id.
+    peer.fonts["nick"] = FIRST
+    (tmp_path / "empty").mkdir()
+    fonts = connect(start(), element)
+    listed = sorted(fonts.names())
+
+    def check(step):
+        assert sorted(fonts.names()) == sorted(name for name, _ in fonts.infos()) == listed, step
+        assert fonts.names(FIRST.name) == [FIRST.name], step
+
+    opened = [fonts.open(FIRST.name)] + ([fonts.open("nick")] if source == "server" else [])
+    check("opened")
+    for font in opened:
+        fonts.close(font)
+    check("closed")
+    assert fonts.set_path(tmp_path / "empty") == fonts.set_path(element) == 0
+    check("on the path again")
+
+
+def test_a_served_font_too_large_to_compile_is_neither_listed_nor_blamed_on_the_server(start, peer):
+    fits, too_large = Font.squares(full_name("square40"), 40), Font.squares(full_name("square48"), 48)
+    peer.fonts.update({fits.name: fits, too_large.name: too_large})
+    server = start()
+    fonts = connect(server, peer.element)
+    assert fonts.names("*square*") == [name for name, _ in fonts.infos("*square*")] == [fits.name]
+    assert fonts.try_open(too_large.name) == X.BadName
+    assert f"{too_large.name} cannot be compiled" in server.log and "take 72 KB" in server.log
+    assert (server.log_count(peer.address), cached_files(server)) == (0, [])
+    wait_for(lambda: peer.opcodes[-1] == Fs.CloseFont, "the font to be closed")
+    fonts.open(fits.name)
+    assert cached_files(server) == ["FS_00000.FON"]
 
 
 def test_an_open_that_waits_on_another_outlasts_that_ones_client(start, peer):

@@ -206,6 +206,29 @@ TEST(FontCompiler, refuses_a_font_without_glyphs_or_with_a_row_above_64_kb) {
   EXPECT_TRUE(CompileBdf(AsBdf(font)).empty());
 }
 
+// A row's header, its 257 table entries, and a column of the cell's height for each glyph eight pixels wide and for
+// the blank after them: 256 glyphs of 250 rows fill 65,396 bytes, and of 251, 65,653.
+TEST(FontCompiler, the_bounds_of_a_font_with_every_character_rule_out_only_what_cannot_compile) {
+  for (const int height : {250, 251}) {
+    SampleFont font;
+    for (int code = 0; code < 256; ++code) {
+      font.glyphs.push_back({code, 8, 0, kSampleDescent, std::vector<std::string>(height, "########")});
+    }
+    const bool fits = height == 250;
+    const auto rec = ReadBdfFont(AsBdf(font), "sample.bdf", kQuiet).value();
+    EXPECT_EQ(CompileObstacle(rec).has_value(), !fits) << height;
+    std::string log;
+    EXPECT_EQ(CompileFontRows(rec, "", [&log](std::string_view text) { log += text; }).has_value(), fits) << height;
+    EXPECT_EQ(log.find("cannot be compiled") != std::string::npos, !fits) << log;
+
+    const CharInfoRec square = font.glyphs[0].metrics();
+    const FontInfoRec info{.lastCol = 255, .maxbounds = square, .minbounds = square};
+    EXPECT_EQ(BoundsRuleOutCompiling(info), !fits) << height;
+    // Of characters as narrow as the least bounds, the row would fit.
+    EXPECT_FALSE(BoundsRuleOutCompiling({.lastCol = 255, .maxbounds = square, .minbounds = {.ascent = 1}}));
+  }
+}
+
 TEST(FonReader, refuses_rows_that_disagree_with_the_header) {
   const std::string sound(AsText(CompileBdf(AsBdf({.glyphs = {AwkwardFont().glyphs[0]}}))));
   const auto readable = [](const std::string& bytes) { return ReadBack({bytes.begin(), bytes.end()}).has_value(); };

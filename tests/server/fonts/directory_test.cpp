@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <tuple>
 
 #include "platform/gdi/display.h"
 #include "platform/gdi/fonts.h"
@@ -79,15 +81,23 @@ TEST_F(FontDirectory, a_font_opens_when_fresh_when_compiled_and_when_cached) {
                                                        "mixed.case.fon  -abc-[^\n]*\nmixed.case.bdf  -abc-[^\n]*\n"));
 }
 
-TEST_F(FontDirectory, fonts_dir_is_believed_until_the_files_change_or_it_points_outside) {
+// A fonts.dir from before the scan last changed what it lists may name fonts that are no longer listed.
+TEST_F(FontDirectory, fonts_dir_is_believed_until_the_files_change_or_it_points_outside_or_is_outdated) {
+  const auto daysAfter2020 = [](int days) {
+    const std::chrono::sys_days newYear = std::chrono::year(2020) / std::chrono::January / 1;
+    return std::chrono::file_clock::from_sys(std::chrono::sys_seconds(newYear + std::chrono::days(days)));
+  };
   write("a.pcf", AsText(AsPcf({.name = "real", .glyphs = AwkwardFont().glyphs}, {})));
+  fs::last_write_time(folder_ / "a.pcf", daysAfter2020(1));
   start();
   const std::string header = read("fonts.dir").substr(0, read("fonts.dir").find('\n') + 1);
-  const std::pair<std::string, const char*> cases[] = {{header + "a.pcf  cached\n", "cached"},
-                                                       {header + "../a.pcf  cached\n", "real"},
-                                                       {"9" + header + "a.pcf  cached\n", "real"}};
-  for (const auto& [text, name] : cases) {
+  const std::tuple<std::string, bool, const char*> cases[] = {{header + "a.pcf  cached\n", false, "cached"},
+                                                              {header + "../a.pcf  cached\n", false, "real"},
+                                                              {"9" + header + "a.pcf  cached\n", false, "real"},
+                                                              {header + "a.pcf  cached\n", true, "real"}};
+  for (const auto& [text, outdated, name] : cases) {
     write("fonts.dir", text);
+    if (outdated) fs::last_write_time(folder_ / "fonts.dir", daysAfter2020(2));
     start();
     EXPECT_THAT(list(), ElementsAre(name));
   }

@@ -62,7 +62,6 @@ TEST(FontServerReplies, glyphs_are_taken_by_position_and_may_come_in_several_rep
 TEST(FontServerReplies, nothing_may_reach_beyond_its_packet) {
   ByteWriter info;
   EXPECT_FALSE(FsReadInfoReply(WriteProperties(WriteFontHeader(info, 2), 5).bytes(), 2));
-  EXPECT_FALSE(FsReadListReply(AsBytes("\0\0\0\0\2\0\0\0\1a\3b"sv)));
   EXPECT_FALSE(StartFont({}).readExtentsReply(ByteWriter().write(5).zeros(60).bytes()));
   const std::vector<uint32_t> badBitmaps[] = {
       {0, 1, 4, 1, 4, 0}, {0, 1, 4, 0, 3, 0}, {0, 1, 4, 0xFFFFFFFF, 4, 0}, {0, 2, 4, 0, 4, 0, 4, 0}, {0, 0, 0}};
