@@ -102,11 +102,20 @@ void Advance(State state) {
   XdmcpSendPacket();
 }
 
+// However the session ends, it ends as its manager's connection closing ends it: the server resets, and the session's
+// clients and cookie go with the generation. The dispatcher runs no client's set-up once a reset is asked for, so the
+// access control can go with the exchange at once.
+void EndSession(const char* reason) {
+  ErrorF("XDMCP session ended: %s\n", reason);
+  dispatchException |= DE_RESET;
+  isItTimeToYield = true;
+  XdmcpReset();
+}
+
 void XdmcpTimeout() {
   if (exchange.state == State::RunSession) return Advance(State::AwaitAlive);
   if (++exchange.retries < kMostSends) return XdmcpSendPacket();
-  // A running session is never given up.
-  if (exchange.state == State::AwaitAlive) return Advance(State::AwaitAlive);
+  if (exchange.state == State::AwaitAlive) return EndSession("the display manager did not answer KeepAlive");
   XdmcpFatal("Timed out waiting for host response");
 }
 
@@ -163,8 +172,11 @@ void Receive(const xdmcp::Failed& failed) {
   if (failed.session == exchange.session) XdmcpFatal("Session failed", failed.status);
 }
 
+// A manager that has lost the session, as one started again has, says so in its answer, and the session is over.
 void Receive(const xdmcp::Alive& alive) {
-  if (exchange.state != State::AwaitAlive || !alive.running || alive.session != exchange.session) return;
+  if (exchange.state != State::AwaitAlive) return;
+  if (!alive.running) return EndSession("the display manager says the session is not running");
+  if (alive.session != exchange.session) return EndSession("the display manager answered for another session");
   exchange.state = State::RunSession;
   if (GetTimeInMillis() > keepAliveMs) keepAliveMs = std::min(keepAliveMs * 2, kLongestKeepAliveMs);
   exchange.deadline = win16::GetTickCount() + keepAliveMs;
@@ -185,9 +197,8 @@ void XdmcpReceivePacket(int socket) {
   }
 }
 
-// A datagram that cannot go out ends the exchange before the session. A running session is not given up for that any
-// more than for a manager that stops answering: the keep-alive goes on being sent, and the session lasts as long as the
-// manager's connection does.
+// A datagram that cannot go out ends the exchange before the session. A running session is not given up for that: the
+// KeepAlive is tried again as for any that went unanswered, and only the manager's answers or its silence end it.
 void OnUdpError(int) {
   if (!XdmcpSessionActive()) XdmcpFatal("Host not found on network");
 }
@@ -243,10 +254,7 @@ void XdmcpOpenDisplay(int socket, std::optional<int> authorization) {
 }
 
 void XdmcpCloseDisplay(int socket) {
-  if (!XdmcpSessionActive() || socket != exchange.sessionSocket) return;
-  dispatchException |= DE_RESET;
-  isItTimeToYield = true;
-  XdmcpReset();
+  if (XdmcpSessionActive() && socket == exchange.sessionSocket) EndSession("the display manager's connection closed");
 }
 
 }  // namespace quorix

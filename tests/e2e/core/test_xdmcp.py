@@ -30,7 +30,8 @@ def test_a_direct_login_runs_from_the_query_to_the_reset(querying_server, manage
     greeter.create_window(10, 10, 200, 100)
     keep_alive = bytes.fromhex("0001 000d 0006") + display + session
     assert manager.expect(Xdmcp.KeepAlive) == keep_alive
-    manager.send(Xdmcp.Alive, False, SESSION)
+    # Another host's word is no answer, so the KeepAlive goes again.
+    manager.send(Xdmcp.Alive, False, SESSION, source=STRANGER)
     assert manager.expect(Xdmcp.KeepAlive) == keep_alive
 
     server.client(auth=COOKIE).leave()
@@ -42,9 +43,34 @@ def test_a_direct_login_runs_from_the_query_to_the_reset(querying_server, manage
     greeter.close()
     assert user.read_to_end() == b""
     wait_for(lambda: "Quorix Server reset" in server.log)
+    assert "XDMCP session ended: the display manager's connection closed\n" in server.log
     after = [server.client(source=STRANGER) for _ in range(2)]
     assert after[0].call(Op.ListHosts).unpack("xB6xH") == (X.DisableAccess, 0)
     assert [client.id_base for client in after] == [1 << 22, 2 << 22]
+
+
+@pytest.mark.parametrize(
+    "running, session, reason",
+    [
+        (False, SESSION, "the display manager says the session is not running"),
+        (True, SESSION + 1, "the display manager answered for another session"),
+    ],
+    ids=["not-running", "another-session"],
+)
+def test_a_manager_that_knows_no_such_session_ends_it_with_a_reset(querying_server, manager, running, session, reason):
+    server = querying_server()
+    manager.manage()
+    greeter = server.client(auth=COOKIE)
+    greeter.create_window(10, 10, 200, 100)
+    manager.expect(Xdmcp.KeepAlive)
+    assert not server.admits(source=STRANGER)
+    manager.send(Xdmcp.Alive, running, session)
+    assert greeter.read_to_end() == b""
+    wait_for(lambda: "Quorix Server reset" in server.log)
+    assert f"XDMCP session ended: {reason}\n" in server.log
+    # It ended on the answer, with no KeepAlive sent again, and the reset opens the XDM dialog rather than asking anew.
+    heard = manager.all_heard()
+    assert heard.count(Xdmcp.KeepAlive) == 1 and heard[-1] == Xdmcp.KeepAlive
 
 
 def test_only_the_cookie_makes_a_connection_the_managers(querying_server, manager):

@@ -7,7 +7,7 @@ from Xlib import X
 
 from harness import Op, Refused, Xdmcp, wait_for
 from harness.desktop import UNKNOWN_HOST, Command, Dialog, User
-from harness.display_manager import COOKIE
+from harness.display_manager import COOKIE, SESSION
 from harness.waiting import TIMEOUT
 
 HOST_FIELD, CONNECT, FIND_HOSTS, INDIRECT, CANCEL = (140, 15), (240, 15), (235, 157), (40, 157), (180, 185)
@@ -95,6 +95,24 @@ def test_while_a_session_runs_the_dialog_asks_for_nothing_and_the_session_ends_w
     session.close()
     wait_for(lambda: "Quorix Server reset" in user.server.log)
     assert not checks_access(user.server.client(source=STRANGER))
+
+
+def test_a_session_whose_manager_has_lost_it_ends_and_the_dialog_asks_again(login, manager):
+    user = login(DirectHost="127.0.0.1", RandomHost=1)
+    manager.manage()
+    session = user.server.client(auth=COOKIE)
+    user.await_no_dialog()
+    manager.expect(Xdmcp.KeepAlive)
+    # A manager started again knows nothing of the session.
+    manager.send(Xdmcp.Alive, False, SESSION)
+    assert session.read_to_end() == b""
+    at = user.await_dialog(Dialog.XdmLogin)
+    user.await_field(at(*HOST_FIELD), lambda shown: shown == "127.0.0.1")
+    user.viewer.click(*at(*CONNECT))
+    manager.manage()
+    user.server.client(auth=COOKIE).sync()
+    user.await_no_dialog()
+    assert checks_access(user.server.client(auth=COOKIE)) and not user.server.admits(source=STRANGER)
 
 
 def test_cancel_in_the_status_dialog_ends_the_exchange(login, manager):
