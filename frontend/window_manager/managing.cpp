@@ -156,6 +156,7 @@ bool WMConfigureRequest(ClientRec& client, WindowRec& window, const WindowChange
   if (!frame) return &window == ExposeWindow;
 
   const HWND hwnd = frame->hwnd;
+  const BoxRec before = frame->borderBox();
   const FrameMetrics metrics = FrameMetrics::Of(hwnd);
   const int borders = 2 * window.borderWidth;
   if (changes.mask & (CWWidth | CWHeight))
@@ -167,6 +168,9 @@ bool WMConfigureRequest(ClientRec& client, WindowRec& window, const WindowChange
     MoveHwnd(hwnd, {changes.mask & CWX ? changes.x : outer.x1, changes.mask & CWY ? changes.y : outer.y1});
   }
   if (changes.mask & CWStackMode) RestackFrame(hwnd, changes.stackMode);
+  // Windows tells the client of a move or a size. A request that comes to neither is answered all the same, since
+  // the client may wait for the answer.
+  if (const WindowRec* still = FrameOf(window); still && still->borderBox() == before) TellPlaceOnScreen(window);
   return true;
 }
 

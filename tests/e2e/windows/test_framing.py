@@ -38,7 +38,8 @@ def configure_notifies(client, window):
 
 def test_real_configure_notifies_tell_the_place_in_the_parent_and_sent_ones_that_on_the_screen(session):
     """The frame's moves reach the client only as events marked as sent, the way a window manager of its own sends
-    them; one that another client selected on the frame never sees them."""
+    them; one that another client selected on the frame never sees them. A request that changes nothing is answered
+    all the same, since a client may wait for the answer."""
     us_position_north_west = [1 | 512] + [0] * 16 + [X.NorthWestGravity]
     window = session.window(100, 100, 200, 100, events=X.StructureNotifyMask, WM_NORMAL_HINTS=us_position_north_west)
     watcher = session.server.client()
@@ -48,6 +49,8 @@ def test_real_configure_notifies_tell_the_place_in_the_parent_and_sent_ones_that
         lambda: None,
         lambda: session.client.configure(window, {X.CWX: 300, X.CWY: 250}),
         lambda: session.client.configure(window, {X.CWWidth: 250, X.CWHeight: 120}),
+        lambda: session.client.configure(window, {X.CWX: 300, X.CWY: 250, X.CWWidth: 250, X.CWHeight: 120}),
+        lambda: session.client.configure(window, {X.CWBorderWidth: 0, X.CWStackMode: X.Above}),
         lambda: session.drag_by(session.caption(window), -40, 30),
     ]
     heard_in_frame = []

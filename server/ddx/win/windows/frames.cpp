@@ -9,6 +9,7 @@
 #include "server/dix/atoms.h"
 #include "server/dix/clients.h"
 #include "server/dix/display_hooks.h"
+#include "server/dix/events/delivery.h"
 #include "server/dix/events/focus.h"
 #include "server/dix/windows/mapping.h"
 
@@ -90,6 +91,23 @@ void DeiconifyClient(WindowRec& client) {
   MapWindow(client, *serverClient);
   MapWindow(frame, *serverClient);
   SetWMState(client, NormalState);
+}
+
+// The client's own ConfigureNotify tells its place in the frame; this one tells where it is on the screen. It is
+// sent as a window manager that is a client would send it, so that the client can tell the two apart, and it goes to
+// those that listen on the client window alone.
+void TellPlaceOnScreen(WindowRec& client) {
+  xEvent event = MakeEvent(wire::ConfigureNotifyEvent{.type = ConfigureNotify,
+                                                      .event = client.id,
+                                                      .window = client.id,
+                                                      .aboveSibling = client.parent->id,
+                                                      .x = static_cast<int16_t>(client.x - client.borderWidth),
+                                                      .y = static_cast<int16_t>(client.y - client.borderWidth),
+                                                      .width = client.width,
+                                                      .height = client.height,
+                                                      .borderWidth = client.borderWidth});
+  event.type |= xEvent::kSentByClient;
+  DeliverEventsToWindow(client, {&event, 1}, StructureNotifyMask);
 }
 
 void FocusWindow(const WindowRec& window) { SetInputFocus(*serverClient, window.id, RevertToPointerRoot, CurrentTime); }

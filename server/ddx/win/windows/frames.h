@@ -51,6 +51,9 @@ void EnableWindowsBehind(win16::HWND frame, bool enable);
 void IconifyClient(WindowRec& client);
 void DeiconifyClient(WindowRec& client);
 
+// Tells a framed client where it lies on the screen, with the ConfigureNotify that a window manager sends.
+void TellPlaceOnScreen(WindowRec& client);
+
 // Gives the X focus, to revert to PointerRoot.
 void FocusWindow(const WindowRec& window);
 

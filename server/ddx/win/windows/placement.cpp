@@ -15,7 +15,6 @@
 #include "server/ddx/win/windows/stack_following.h"
 #include "server/dix/clients.h"
 #include "server/dix/display_hooks.h"
-#include "server/dix/events/delivery.h"
 #include "server/dix/window_manager_hooks.h"
 #include "server/dix/windows/configure.h"
 
@@ -26,23 +25,8 @@ using namespace win16;
 
 POINT AsPoint(SIZE size) { return {Saturate<int16_t>(size.cx), Saturate<int16_t>(size.cy)}; }
 
-// The client's own ConfigureNotify tells its place in the frame; this one tells where it is on the screen. It is
-// sent as a window manager that is a client would send it, so that the client can tell the two apart, and it goes to
-// those that listen on the client window alone.
 void ReportFrameChange(WindowRec& frame) {
-  if (WindowRec* client = frame.firstChild) {
-    xEvent event = MakeEvent(wire::ConfigureNotifyEvent{.type = ConfigureNotify,
-                                                        .event = client->id,
-                                                        .window = client->id,
-                                                        .aboveSibling = frame.id,
-                                                        .x = static_cast<int16_t>(client->x - client->borderWidth),
-                                                        .y = static_cast<int16_t>(client->y - client->borderWidth),
-                                                        .width = client->width,
-                                                        .height = client->height,
-                                                        .borderWidth = client->borderWidth});
-    event.type |= xEvent::kSentByClient;
-    DeliverEventsToWindow(*client, {&event, 1}, StructureNotifyMask);
-  }
+  if (WindowRec* client = frame.firstChild) TellPlaceOnScreen(*client);
   if (LocalWMRunning) UpdatePannerMini(frame, IsWindowVisible(frame.hwnd));
 }
 
