@@ -1,5 +1,6 @@
 // quorixctl: does to a running server what its control panel and application manager would.
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <iostream>
@@ -11,6 +12,7 @@
 
 #include "platform/dde/control_protocol.h"
 #include "platform/kernel/options.h"
+#include "platform/kernel/text.h"
 
 namespace {
 
@@ -22,8 +24,9 @@ constexpr std::string_view kUsage = R"(usage: quorixctl [--home DIR] poke ITEM V
        quorixctl [--home DIR] post MESSAGE WPARAM [LPARAM]
        quorixctl [--home DIR] window TITLE
 
-poke changes a setting until the server ends. VALUE is a 16-bit number, and ITEM is one of
-  ClickInterval ManageMode BigWinRestrict AutoDragEnable AutoDragSize RootWinMode ExtScrEnable ColorPreallocate
+poke changes a setting until the server ends; the settings file stays as it is. ITEM and the values it takes:
+  ClickInterval 0 to 65535   ManageMode 0 to 2    BigWinRestrict 0 or 1   AutoDragEnable 0 or 1
+  AutoDragSize 0 to 32767    RootWinMode 0 to 2   ExtScrEnable 0 or 1     ColorPreallocate 0 to 2
 
 post sends a message to the server's control window:
   1425 0 ID       start the application with this id
@@ -50,11 +53,38 @@ Unsigned ParseNumber(std::string_view text) {
   return static_cast<Unsigned>(value);
 }
 
-ControlRequest ParseRequest(Arguments words) {
-  if (words.size() == 3 && words[0] == "poke") {
-    const auto value = ParseNumber<uint16_t>(words[2]);
-    return PokeRequest{"QuorixCtrl", "SetDesk", std::string(words[1]), std::string(AsText(BytesOf(value)))};
+// Each item and the values that mean something to it, as winQorix.ini explains them.
+struct PokeItem {
+  std::string_view name;
+  int lowest, highest;
+};
+
+constexpr PokeItem kPokeItems[] = {
+    {"ClickInterval", 0, 65535}, {"ManageMode", 0, 2},  {"BigWinRestrict", 0, 1}, {"AutoDragEnable", 0, 1},
+    {"AutoDragSize", 0, 32767},  {"RootWinMode", 0, 2}, {"ExtScrEnable", 0, 1},   {"ColorPreallocate", 0, 2},
+};
+
+uint16_t ValueOf(const PokeItem& item, std::string_view text) {
+  int value = 0;
+  const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (parsed.ec == std::errc{} && parsed.ptr == text.data() + text.size() && value >= item.lowest &&
+      value <= item.highest) {
+    return static_cast<uint16_t>(value);
   }
+  throw BadOption(std::string(item.name) + " takes " + std::to_string(item.lowest) + " to " +
+                  std::to_string(item.highest) + ", not '" + std::string(text) + "'");
+}
+
+// The server knows its items, whatever their case; the value of one known here is checked first.
+PokeRequest ParsePoke(std::string_view name, std::string_view text) {
+  const auto* item =
+      std::ranges::find_if(kPokeItems, [&](const PokeItem& known) { return EqualsIgnoringCase(known.name, name); });
+  const uint16_t value = item == std::end(kPokeItems) ? ParseNumber<uint16_t>(text) : ValueOf(*item, text);
+  return PokeRequest{"QuorixCtrl", "SetDesk", std::string(name), std::string(AsText(BytesOf(value)))};
+}
+
+ControlRequest ParseRequest(Arguments words) {
+  if (words.size() == 3 && words[0] == "poke") return ParsePoke(words[1], words[2]);
   if ((words.size() == 3 || words.size() == 4) && words[0] == "post") {
     return PostRequest{"QuorixCtrlClass", ParseNumber<uint16_t>(words[1]), ParseNumber<uint16_t>(words[2]),
                        words.size() == 4 ? static_cast<int32_t>(ParseNumber<uint32_t>(words[3])) : 0};

@@ -135,18 +135,31 @@ Options ParseOptions(std::span<const std::string_view> arguments) {
 }
 
 std::string_view OptionsHelp() {
-  return R"(Usage: winqorix [OPTION]... [START-UP WORD]...
+  return R"(Usage: winqorix [OPTION]... [-t] [-c] [START-UP WORD]
 An X11 display server whose screen is shown to a VNC viewer.
 
   --display N        serve X on port 6000+N and the monitor on 5900+N (default 0)
   --listen ADDRESS   accept X clients at this IPv4 address (default 127.0.0.1); beyond
                      loopback, only this machine and those in the file HOSTS get in
   --screen WxHxD     size and depth; D is 24, 8 or 4 (default 1280x800x24)
-  --keyboard us|de   keyboard layout (default us)
+  --keyboard us|de   the keyboard map that X programs see (default us); what a viewer
+                     types comes out the same with either
   --home DIR         settings, log and fonts (default $XDG_CONFIG_HOME/quorix)
   --port FROM=TO     use port TO wherever the server names port FROM; may be repeated
   --help             show this text
   --version          show the version
+  -t                 offer Start Trace in the Quorix menu
+  -c                 start that trace at once, into zalt.cap in the current folder
+
+A start-up word chooses what the server does as it starts, and again after each reset,
+in place of the setting StartupOption:
+  SAIBQJ876 ID       start the application with this id in the application list; with
+                     no such entry, or one that lacks its host, user or command, open
+                     the application starter to fill it in
+  ZALT_SKW           log in over the serial line, whose transport this build lacks:
+                     the server ends at once
+SAIBQJ876 takes the word after it as its id, whatever that word is. The first word
+that is none of these ends them: it and every word after it are ignored.
 )";
 }
 

@@ -13,6 +13,7 @@
 #include <list>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "platform/gdi/display.h"
 #include "platform/kernel/descriptor.h"
@@ -198,7 +199,12 @@ class Monitor::Server {
 
   std::optional<int> beforePoll() {
     // A viewer that leaves lets go of its keys, and the poll must not sleep on that input.
-    if (viewers_.remove_if([](const Viewer& viewer) { return viewer.gone(); }) > 0) return 0;
+    if (viewers_.remove_if([](const Viewer& viewer) { return viewer.gone(); }) > 0) {
+      const bool watched = std::ranges::any_of(viewers_, IsWatching);
+      if (std::exchange(watched_, watched) && !watched) InjectUserLeft();
+      return 0;
+    }
+    if (!watched_) watched_ = std::ranges::any_of(viewers_, IsWatching);
     if (!hasWork()) return std::nullopt;
     if (const auto wait = pacer_.nextUpdate() - Clock::now(); wait > 0ms) {
       return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count());
@@ -222,6 +228,7 @@ class Monitor::Server {
   UpdatePacer pacer_;
   DesktopConsole console_{pacer_};
   std::list<Viewer> viewers_;
+  bool watched_ = false;  // Some viewer has watched since the last one left.
   DescriptorWatch watch_{listener_.get(), [this] { admitViewer(); }};
   PollHook hook_{[this] { return beforePoll(); }};
 };

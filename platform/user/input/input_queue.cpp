@@ -4,6 +4,7 @@
 
 #include "platform/kernel/clock.h"
 #include "platform/user/clipboard_sharing.h"
+#include "platform/user/console.h"
 #include "platform/user/input.h"
 #include "platform/user/input/keyboard.h"
 #include "platform/user/input/mouse.h"
@@ -41,6 +42,8 @@ void QueueInput(const InputEvent& event) {
   events.push_back({event, GetTickCount()});
 }
 
+void InjectUserLeft() { QueueInput(UserLeftEvent{}); }
+
 bool InputQueueIsFull() { return events.size() >= kCapacity; }
 
 bool InputIsWaiting() { return !events.empty(); }
@@ -54,8 +57,11 @@ std::optional<MSG> TakeInput() {
     message = RouteKey(*key);
   } else if (const auto* mouse = std::get_if<MouseEvent>(&taken.event)) {
     message = RouteMouse(*mouse, taken.time);
-  } else {
+  } else if (std::holds_alternative<ClipboardEvent>(taken.event)) {
     AdoptInjectedText();
+  } else if (const HWND capture = GetCapture()) {
+    // As when the program loses activation: the menu, drag or size that holds the capture ends.
+    message = MSG{.hwnd = capture, .message = WM_CANCELMODE};
   }
   if (message) {
     message->time = taken.time;

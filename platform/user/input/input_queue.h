@@ -26,7 +26,10 @@ struct MouseEvent {
 
 struct ClipboardEvent {};
 
-using InputEvent = std::variant<KeyEvent, MouseEvent, ClipboardEvent>;
+// The user has gone, after letting go of every key and button.
+struct UserLeftEvent {};
+
+using InputEvent = std::variant<KeyEvent, MouseEvent, ClipboardEvent, UserLeftEvent>;
 
 void ResetInputQueue();
 void QueueInput(const InputEvent& event);

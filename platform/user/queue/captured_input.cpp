@@ -7,23 +7,18 @@
 namespace win16 {
 
 CapturedInput::CapturedInput(HWND window)
-    : window_(window),
-      previousCapture_(SetCapture(window)),
-      active_(GetActiveWindow()),
-      viewerTimer_(SetTimer({}, 0, kViewerCheckMs)) {}
+    : window_(window), previousCapture_(SetCapture(window)), active_(GetActiveWindow()) {}
 
 CapturedInput::~CapturedInput() {
-  KillTimer({}, viewerTimer_);
   if (GetCapture() == window_) SetCapture(previousCapture_);
 }
 
 std::optional<MSG> CapturedInput::next(const std::function<void(const MSG&)>& dispatch) {
-  while (GetCapture() == window_ && GetActiveWindow() == active_ && IsWindowVisible(window_)) {
+  // The program stands still under this loop, so it must not outlast the user: one who leaves while it runs sends
+  // WM_CANCELMODE, and one who left before it began is not waited for.
+  while (GetCapture() == window_ && GetActiveWindow() == active_ && IsWindowVisible(window_) && SomeoneIsWatching()) {
     auto message = GetMessage();
     if (!message) break;
-    // The program stands still under this loop, so it must not outlast the user.
-    if (message->message == WM_TIMER && !message->hwnd && message->wParam == viewerTimer_ && !SomeoneIsWatching())
-      break;
     if (message->message == WM_SYSKEYDOWN) message->message = WM_KEYDOWN;
     if (message->message == WM_KEYDOWN || (message->message >= WM_MOUSEMOVE && message->message <= WM_MBUTTONUP)) {
       message->hwnd = window_;

@@ -19,14 +19,13 @@ class CapturedInput {
   CapturedInput& operator=(const CapturedInput&) = delete;
 
   // The next mouse message or key press, the latter always as WM_KEYDOWN. None when the loop must end: the program is
-  // quitting, the capture was taken away, another window became active or the last viewer has left.
+  // quitting, the capture was taken away (as by WM_CANCELMODE), another window became active or nobody watches.
   std::optional<MSG> next(const std::function<void(const MSG&)>& dispatch = DispatchMessage);
 
  private:
   HWND window_;
   HWND previousCapture_;
   HWND active_;
-  UINT viewerTimer_;
 };
 
 }  // namespace win16

@@ -4,6 +4,7 @@
 #include "platform/user/frames/frame_layout.h"
 #include "platform/user/frames/icon_titles.h"
 #include "platform/user/frames/system_commands.h"
+#include "platform/user/input.h"
 #include "platform/user/look.h"
 #include "platform/user/pictures.h"
 #include "platform/user/windows/painting.h"
@@ -70,6 +71,10 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_WINDOWPOSCHANGED:
       ReportGeometry(FromLParam<const WINDOWPOS>(lParam));
+      break;
+    case WM_CANCELMODE:
+      // Whatever loop follows the user through this window holds the capture, and ends without it.
+      if (GetCapture() == handle) ReleaseCapture();
       break;
     case WM_ACTIVATE:
       if (wParam != WA_INACTIVE && handle == GetActiveWindow()) SetFocus(handle);

@@ -2,11 +2,14 @@
 
 import configparser
 import re
+import socket
+import struct
 
 import pytest
 from Xlib import X
 
 from harness import ROOT, Op, wait_for
+from harness.waiting import TIMEOUT
 from harness.desktop import Command, Dialog, User
 
 FIRST_SETTINGS = (ROOT / "resources/winQorix.ini").read_text()
@@ -74,12 +77,26 @@ def test_the_root_mode_and_the_extended_screen_change_at_once_but_not_in_the_fil
     assert (server.home / "winQorix.ini").read_bytes() == before
 
 
-def test_a_root_mode_out_of_range_leaves_the_transparent_root_as_it_was(new_server):
+def poke_as_a_control_panel(server, item, value):
+    """What another control panel may send, which quorixctl would refuse."""
+    counted = lambda data: struct.pack("<I", len(data)) + data
+    texts = [b"QuorixCtrl", b"SetDesk", item.encode(), struct.pack("<H", value)]
+    with socket.socket(socket.AF_UNIX, socket.SOCK_SEQPACKET) as panel:
+        panel.settimeout(TIMEOUT)
+        panel.connect(str(server.home / "control.socket"))
+        panel.send(b"\x01" + b"".join(map(counted, texts)))
+        assert panel.recv(1) == b"\0"
+
+
+def test_quorixctl_refuses_a_value_out_of_range_and_the_server_keeps_the_root_as_it_was(new_server):
     server = new_server(settings={"WinMgt": {"RootWinMode": 1}}).start()
     client, viewer = server.client(), server.viewer()
     desktop = viewer.screen()[50, 50]
     client.change_window(client.root, {X.CWBackPixel: RED})
-    poke(server, "RootWinMode", 7)
+    for value in -1, 3, 7, 65536, "two":
+        refused = server.control("poke", "RootWinMode", value)
+        assert (refused.returncode, refused.stderr) == (2, f"quorixctl: RootWinMode takes 0 to 2, not '{value}'\n")
+    poke_as_a_control_panel(server, "RootWinMode", 7)
     cover = client.create_window(20, 20, 100, 100, {X.CWBackPixel: 0})
     viewer.wait_until(lambda screen: screen[50, 50] == 0)
     client.send(Op.DestroyWindow, "I", cover)

@@ -37,13 +37,16 @@ def is_closed(connection):
     return True
 
 
-def free_ports_below_the_ephemeral_range(count):
-    """Free ports that the system hands out for no bind of port 0 or outgoing connection, so that no other test takes
-    one of them once they are let go, as it may an ephemeral one."""
+def free_ports_below_the_ephemeral_range(count, claims):
+    """Free ports that the system hands out for no bind of port 0 or outgoing connection, so that only a program that
+    names one can take it once it is let go. Each is claimed, for as long as `claims` lasts, from the other runs of
+    these tests, which are the ones that name such ports."""
     lowest_ephemeral = int(Path("/proc/sys/net/ipv4/ip_local_port_range").read_text().split()[0])
     ports, below = [], range(max(1024, lowest_ephemeral - 20000), lowest_ephemeral)
     for port in random.Random().sample(below, min(200, len(below))):
-        with socket.socket() as probe, contextlib.suppress(OSError):
+        claim = claims.enter_context(socket.socket(socket.AF_UNIX))
+        with contextlib.suppress(OSError), socket.socket() as probe:
+            claim.bind(f"\0quorix-test-port-{port}")
             probe.bind(("127.0.0.1", port))
             ports.append(port)
         if len(ports) == count:
@@ -58,7 +61,7 @@ class Host:
         self._sockets = sockets
         self._bound = {port: self._bind() for port in (RSH, REXEC)}
         self.ports = {port: bound.getsockname()[1] for port, bound in self._bound.items()}
-        self.ports.update(zip(RESERVED_PORTS, free_ports_below_the_ephemeral_range(len(RESERVED_PORTS))))
+        self.ports.update(zip(RESERVED_PORTS, free_ports_below_the_ephemeral_range(len(RESERVED_PORTS), sockets)))
         self.arguments = [word for port, real in self.ports.items() for word in ("--port", f"{port}={real}")]
 
     def _bind(self):

@@ -37,7 +37,8 @@ def test_each_failure_gets_one_line_and_a_status(server):
     assert server.control("poke", "autodragsize", 5).returncode == 0
     assert "refused" in complaint(server.control("poke", "Volume", 11))
     assert "refused" in complaint(server.control("post", WM_SETTEXT, 0, 1234))
-    assert "16-bit" in complaint(server.control("poke", "AutoDragSize", 70000))
+    assert "16-bit" in complaint(server.control("poke", "Volume", 70000))
+    assert "AutoDragSize takes 0 to 32767, not '70000'" in complaint(server.control("poke", "autodragsize", 70000))
     assert "--help" in complaint(server.control("peek"))
     server.stop()
     assert "no server is running" in complaint(server.control("poke", "AutoDragSize", 5))

@@ -6,6 +6,7 @@ import socket
 import stat
 import struct
 import threading
+import time
 
 import pytest
 from Xlib import X
@@ -171,11 +172,21 @@ def start_dragging(session, user):
     user.viewer.move(x + 50, y + 50)
 
 
+def move_by_keys(session, user):
+    user.viewer.press("Alt_L", "space")
+    user.viewer.press("m")
+
+
+def size_by_keys(session, user):
+    user.viewer.press("Alt_L", "space")
+    user.viewer.press("s")
+
+
 def ask_to_close(session, user):
     user.post(WM_CLOSE, 0)
 
 
-@pytest.mark.parametrize("enter", [open_menu, start_dragging, ask_to_close])
+@pytest.mark.parametrize("enter", [open_menu, start_dragging, move_by_keys, size_by_keys, ask_to_close])
 def test_a_modal_loop_serves_new_viewers_and_does_not_outlast_the_last(session, enter):
     before, user = session.viewer.screen(), User(session.server)
     enter(session, user)
@@ -183,7 +194,9 @@ def test_a_modal_loop_serves_new_viewers_and_does_not_outlast_the_last(session, 
     late.wait_until(lambda screen: (screen != before).sum() > 1000, "the loop to show")
     for viewer in session.viewer, late, user.viewer:
         viewer.close()
+    left = time.monotonic()
     session.client.sync()
+    assert time.monotonic() - left < 1
     session.viewer = session.server.viewer()
     session.wait_shown(RED, session.box(session.top))
 

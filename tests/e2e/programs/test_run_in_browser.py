@@ -26,12 +26,15 @@ class Browser:
     """Headless Chromium, through its driver's HTTP interface."""
 
     def __init__(self, cleanup, profile):
-        with socket.create_server(("127.0.0.1", 0)) as probe:
-            port = probe.getsockname()[1]
-        driver = subprocess.Popen(["chromedriver", f"--port={port}"], stdout=subprocess.DEVNULL)
+        # The driver takes a free port itself and names it, so that no other program can take it first.
+        log = profile.with_suffix(".log")
+        with open(log, "w") as output:
+            driver = subprocess.Popen(["chromedriver", "--port=0"], stdout=output)
         cleanup.callback(driver.wait)
         cleanup.callback(driver.terminate)
-        wait_for(lambda: is_listening(port), "the browser's driver")
+        started = lambda: re.search(r"started successfully on port (\d+)", log.read_text())
+        port = int(wait_for(started, "the browser's driver")[1])
+        wait_for(lambda: is_listening(port), "the browser's driver to listen")
         flags = "headless disable-gpu disable-quic no-first-run disable-background-networking disable-sync".split()
         flags += ["disable-component-update", "window-size=1000,800", f"user-data-dir={profile}"]
         flags += ["no-sandbox"] if os.geteuid() == 0 else []

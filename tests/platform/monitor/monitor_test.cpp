@@ -15,6 +15,7 @@
 #include "platform/monitor/vnc_authentication.h"
 #include "platform/user/console_listener.h"
 #include "platform/user/desktop.h"
+#include "platform/user/input/input_queue.h"
 #include "tests/platform/temporary_folder.h"
 
 namespace win16 {
@@ -119,13 +120,20 @@ TEST_F(MonitorTest, stalled_and_silent_viewers_do_not_keep_drawing_from_another)
   }
 }
 
+// The last to leave ends what the user left open, by an event behind the releases of what that viewer held.
 TEST_F(MonitorTest, someone_is_watching_only_between_logging_in_and_leaving) {
-  std::optional<TestViewer> viewer(monitor->port());
+  std::optional<TestViewer> viewer(monitor->port()), stranger(monitor->port());
   EXPECT_FALSE(SomeoneIsWatching());
   viewer->logIn(password());
   EXPECT_TRUE(SomeoneIsWatching());
+  stranger.reset();
   viewer.reset();
   while (SomeoneIsWatching()) PollDescriptors(std::nullopt);
+  EXPECT_FALSE(InputIsWaiting());
+  PollDescriptors(0);
+  EXPECT_TRUE(InputIsWaiting());
+  EXPECT_FALSE(TakeInput());
+  EXPECT_FALSE(InputIsWaiting());
 }
 
 }  // namespace

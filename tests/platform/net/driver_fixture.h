@@ -40,7 +40,8 @@ class NetDriver : public TemporaryHome {
   Library library{"qorixnet.dll"};
   NetParamBlock block;
   NetEventQueue* ring = nullptr;
-  uint16_t xPort = TestSocket().port;
+  const PortHold xPortHold;
+  uint16_t xPort = xPortHold.port;
   IpAddress lookedUp{};  // From the last lookup event.
 };
 

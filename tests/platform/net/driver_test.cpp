@@ -135,32 +135,51 @@ TEST_F(NetDriver, a_port_in_use_is_named_with_the_remedy_and_is_free_right_after
   EXPECT_GT(start(), 0);
 }
 
+// A connection of the driver's, as the daemon takes it, and the port that it comes from.
+struct Incoming {
+  Descriptor connection;
+  uint16_t from;
+};
+
+Incoming Accept(const TestSocket& daemon) {
+  sockaddr_in from{};
+  socklen_t size = sizeof from;
+  Descriptor connection(accept(daemon.fd(), reinterpret_cast<sockaddr*>(&from), &size));
+  return {std::move(connection), ntohs(from.sin_port)};
+}
+
+constexpr uint16_t kHighestReservedPort = 1023;
+
+// Port 1023 stands for the daemon's own, which is taken, and 1022 for any port that the system gives: a port above
+// the reserved ones, and not the daemon's, can only have come from 1022.
 TEST_F(NetDriver, connects_by_address_host_file_or_lookup_from_the_first_free_local_port) {
   put("hosts", "127.0.0.1 daemon\n");
   const TestSocket daemon;
   listen(daemon.fd(), 8);
+  PlatformOptions().ports = {{514, daemon.port}, {1023, daemon.port}, {1022, 0}};
   for (const char* name : {"127.0.0.1", "DAEMON", "localhost"}) {
-    const uint16_t freePort = TestSocket().port;
-    PlatformOptions().ports = {{514, daemon.port}, {1023, daemon.port}, {1022, freePort}};
     const int socket = open(name, 514, 1023, 600);
     EXPECT_EQ(nextEvent(), (Event{Connected, socket})) << name;
-    sockaddr_in from{};
-    socklen_t size = sizeof from;
-    const Descriptor accepted(accept(daemon.fd(), reinterpret_cast<sockaddr*>(&from), &size));
-    EXPECT_EQ(ntohs(from.sin_port), freePort);
+    const uint16_t from = Accept(daemon).from;
+    EXPECT_GT(from, kHighestReservedPort) << name;
+    EXPECT_NE(from, daemon.port) << name;
     call(NetEntry::ForceClose, {.socket = static_cast<int16_t>(socket)});
   }
   EXPECT_EQ(lookedUp, kLoopback);
 }
 
+// The second connection finds the port of the first taken, the first having been given whatever port was free.
 TEST_F(NetDriver, two_connections_to_one_peer_take_different_ports_of_the_range) {
   const TestSocket daemon;
   listen(daemon.fd(), 8);
-  PlatformOptions().ports = {{1023, TestSocket().port}, {1022, 0}};
-  for (int i = 0; i < 2; ++i) {
-    const int socket = open("127.0.0.1", daemon.port, 1023, 600);
-    EXPECT_EQ(nextEvent(), (Event{Connected, socket})) << messages();
-  }
+  PlatformOptions().ports = {{1023, 0}};
+  const int first = open("127.0.0.1", daemon.port, 1023, 600);
+  EXPECT_EQ(nextEvent(), (Event{Connected, first})) << messages();
+  const Incoming taken = Accept(daemon);
+  PlatformOptions().ports = {{1023, taken.from}, {1022, 0}};
+  const int second = open("127.0.0.1", daemon.port, 1023, 600);
+  EXPECT_EQ(nextEvent(), (Event{Connected, second})) << messages();
+  EXPECT_NE(Accept(daemon).from, taken.from);
 }
 
 TEST_F(NetDriver, a_refusal_and_a_bad_address_fail_with_a_message) {

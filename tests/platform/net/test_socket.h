@@ -23,7 +23,10 @@ inline sockaddr_in LoopbackAddress(int port, IpAddress address = kLoopback) {
 struct TestSocket {
   TestSocket() : TestSocket(SOCK_STREAM) {}
 
-  explicit TestSocket(int type, IpAddress address = kLoopback) : descriptor(socket(AF_INET, type, 0)) {
+  // A shared socket lets a listener that allows the reuse bind its port as well, as long as it does not listen itself.
+  explicit TestSocket(int type, IpAddress address = kLoopback, bool shared = false)
+      : descriptor(socket(AF_INET, type, 0)) {
+    if (shared) EnableSocketOption(descriptor, SOL_SOCKET, SO_REUSEADDR);
     sockaddr_in local = LoopbackAddress(0, address);
     socklen_t size = sizeof local;
     EXPECT_EQ(bind(fd(), reinterpret_cast<sockaddr*>(&local), size), 0);
@@ -40,6 +43,12 @@ struct TestSocket {
 
   Descriptor descriptor;
   uint16_t port = 0;
+};
+
+// Keeps a port for a listener of the driver's, which allows the reuse: no other program can be given the port
+// meanwhile, as it could be one that had been let go.
+struct PortHold : TestSocket {
+  PortHold() : TestSocket(SOCK_STREAM, kLoopback, true) {}
 };
 
 }  // namespace win16

@@ -66,6 +66,38 @@ TEST_F(Frames, a_menu_closes_when_the_last_viewer_has_left) {
   EXPECT_TRUE(Screen() == before);
 }
 
+// The viewer leaves from inside the loop, which nothing else would end: no input comes after that.
+TEST_F(Frames, a_menu_a_move_or_a_size_ends_at_once_when_the_last_viewer_leaves) {
+  const std::function<void(HWND)> starts[] = {
+      [](HWND window) { Click(Box(window, HTSYSMENU)); },
+      [](HWND window) { PostMessage(window, WM_SYSCOMMAND, SC_MOVE); },
+      [](HWND window) { PostMessage(window, WM_SYSCOMMAND, SC_SIZE); },
+  };
+  for (const auto& start : starts) {
+    const HWND window = Frame();
+    const RECT rect = GetWindowRect(window);
+    Settle();
+    const auto before = Screen();
+    bool watching = true;
+    SetConsoleListener({.someoneIsWatching = [&] { return watching; }});
+    const PollHook viewer([&]() -> std::optional<int> {
+      if (!GetCapture() || !std::exchange(watching, false)) return std::nullopt;
+      InjectUserLeft();
+      return 0;
+    });
+    SetTimer(window, 1, 30'000, [](HWND, UINT, UINT, uint32_t) { Tap(keysym::kEscape); });
+    start(window);
+    Pump();
+    EXPECT_FALSE(watching);
+    EXPECT_THAT(Seen({WM_CANCELMODE}), ElementsAre(Message(window, WM_CANCELMODE)));
+    EXPECT_FALSE(GetCapture());
+    EXPECT_EQ(GetWindowRect(window), rect);
+    EXPECT_TRUE(Screen() == before);
+    KillTimer(window, 1);
+    DestroyWindow(window);
+  }
+}
+
 TEST_F(Frames, viewers_see_an_outline_while_a_drag_waits) {
   const HWND window = Frame({100, 100, 300, 250});
   InjectPointer({180, 112}, {.left = true});

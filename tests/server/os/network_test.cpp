@@ -65,7 +65,8 @@ class Network : public win16::TemporaryHome {
 
   std::string log() const { return win16::ReadFile(home / "winqorix.log").value(); }
 
-  const uint16_t xPort = TestSocket().port;
+  const win16::PortHold xPortHold;
+  const uint16_t xPort = xPortHold.port;
 };
 
 TEST_F(Network, silent_connections_give_way_to_newcomers_and_last_one_minute) {
