@@ -55,6 +55,16 @@ void DropHiddenUpdates(Window& window) {
       DrawableArea(window, Moved(window.update.bounds(), client.left, client.top)).moved(-client.left, -client.top);
 }
 
+// For a paint that could not begin. What came due meanwhile is kept too, when there is memory for that.
+void KeepUpdate(Window& window, Region update, bool erase) {
+  window.eraseDue |= erase;
+  if (window.update.empty()) {
+    window.update = std::move(update);
+  } else {
+    window.update |= update;
+  }
+}
+
 // Set when memory ran out working out a paint, which waits, kept whole, until something has happened since.
 bool paintsPutOff = false;
 
@@ -127,24 +137,34 @@ LRESULT SendPaint(HWND handle) {
   return result;
 }
 
+// Memory running out on the way keeps the update for a later paint, and gives the context back.
 PAINTSTRUCT BeginPaint(HWND handle) {
   Window* window = FindWindowRecord(handle);
   if (!window) return {};
   window->paintBegun = true;
   DropHiddenUpdates(*window);
-  const Region update = std::exchange(window->update, {});
   const RECT client = ClientRectOnScreen(*window);
   // Without WS_CLIPCHILDREN the window is about to paint over them.
-  ExposeChildren(*window, update.moved(client.left, client.top));
+  ExposeChildren(*window, window->update.moved(client.left, client.top));
 
-  const PAINTSTRUCT paint{GetDC(handle), update.bounds()};
-  LimitContext(paint.hdc, update);
-  if (std::exchange(window->eraseDue, false)) SendMessage(handle, WM_ERASEBKGND, paint.hdc.value);
+  const PAINTSTRUCT paint{GetDC(handle), window->update.bounds()};
+  Region update;
+  bool erase = false;
+  try {
+    LimitContext(paint.hdc, window->update);
+    update = std::exchange(window->update, {});
+    erase = std::exchange(window->eraseDue, false);
+    if (erase) SendMessage(handle, WM_ERASEBKGND, paint.hdc.value);
+  } catch (const std::bad_alloc&) {
+    EndPaint(handle, paint);
+    if (Window* left = FindWindowRecord(handle)) KeepUpdate(*left, std::move(update), erase);
+    throw;
+  }
   return paint;
 }
 
-void EndPaint(HWND window, const PAINTSTRUCT& paint) {
-  LimitContext(paint.hdc, std::nullopt);
+void EndPaint(HWND window, const PAINTSTRUCT& paint) noexcept {
+  Unlimit(paint.hdc);
   ReleaseDC(window, paint.hdc);
 }
 

@@ -1,0 +1,47 @@
+// Windows, paints and contexts when memory runs out half way: what was begun is finished later, or undone.
+
+#include <new>
+
+#include "platform/user/windows/painting.h"
+#include "tests/failing_allocations.h"
+#include "tests/platform/user/desktop_fixture.h"
+
+namespace win16 {
+namespace {
+
+using Memory = DesktopFixture;
+
+constexpr COLORREF kPaper = RGB(255, 255, 255), kInk = RGB(0, 0, 0);
+
+// Runs `work` with only the first `granted` allocations served. Whether any was refused.
+template <class Work>
+bool WithMemoryFor(size_t granted, const Work& work) {
+  const FailingAllocations failing(granted);
+  try {
+    work();
+  } catch (const std::bad_alloc&) {
+  }
+  return failing.refusedAny();
+}
+
+// Each context lent for a paint comes back, so the count of objects stays, and the paint comes again in full.
+TEST_F(Memory, a_paint_that_runs_out_of_memory_gives_its_context_back_and_comes_again) {
+  RegisterClass({.hbrBackground = GetStockObject(WHITE_BRUSH), .lpszClassName = "plain"});
+  const HWND window = CreateWindow({"plain", "", WS_POPUP | WS_VISIBLE, 0, {100, 100}, {80, 60}});
+  Settle();
+  const size_t objects = GdiObjectCount();
+  for (size_t granted = 0;; ++granted) {
+    Fill(Owned(CreateDC("DISPLAY")), kInk);
+    InvalidateRect(window);
+    const bool refused = WithMemoryFor(granted, Pump);
+    ResumePutOffPaints();
+    Pump();
+    EXPECT_EQ(GdiObjectCount(), objects) << granted;
+    EXPECT_EQ(ScreenColor({100, 100}), kPaper) << granted;
+    EXPECT_EQ(ScreenColor({179, 159}), kPaper) << granted;
+    if (!refused) break;
+  }
+}
+
+}  // namespace
+}  // namespace win16
