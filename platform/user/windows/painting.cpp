@@ -2,8 +2,10 @@
 
 #include <deque>
 #include <new>
+#include <optional>
 #include <utility>
 
+#include "platform/kernel/event_loop.h"
 #include "platform/user/frames/frame_painting.h"
 #include "platform/user/look.h"
 #include "platform/user/windows/contexts.h"
@@ -65,8 +67,10 @@ void KeepUpdate(Window& window, Region update, bool erase) {
   }
 }
 
-// Set when memory ran out working out a paint, which waits, kept whole, until something has happened since.
-bool paintsPutOff = false;
+// Memory ran out working out a paint, which waits, kept whole, until something has happened since: a wait has ended,
+// or a poll has found something, as it does while a busy program is fed work. Trying again at once would fail again,
+// and keep the program from the work that may give memory back.
+std::optional<uint64_t> paintsPutOffAt;  // The polls that had found something by then.
 
 bool PaintFrameAndCheckClient(Window& window) {
   if (std::exchange(window.frameDue, false)) {
@@ -111,7 +115,8 @@ void InvalidateFrame(HWND handle) {
 
 // A window stays listed until it has nothing left to paint. One out of sight is dropped: showing it exposes it again.
 HWND NextWindowToPaint() {
-  if (paintsPutOff) return {};
+  if (paintsPutOffAt == PollsThatFoundSomething()) return {};
+  paintsPutOffAt.reset();
   try {
     while (!mayBeDue.empty()) {
       const HWND handle = mayBeDue.front();
@@ -122,13 +127,12 @@ HWND NextWindowToPaint() {
       mayBeDue.pop_front();
     }
   } catch (const std::bad_alloc&) {
-    // Trying again at once would fail again, and keep the program from the work that may give memory back.
-    paintsPutOff = true;
+    paintsPutOffAt = PollsThatFoundSomething();
   }
   return {};
 }
 
-void ResumePutOffPaints() { paintsPutOff = false; }
+void ResumePutOffPaints() { paintsPutOffAt.reset(); }
 
 LRESULT SendPaint(HWND handle) {
   if (Window* window = FindWindowRecord(handle)) window->paintBegun = false;

@@ -1,7 +1,11 @@
 // Windows, paints and contexts when memory runs out half way: what was begun is finished later, or undone.
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <new>
 
+#include "platform/kernel/event_loop.h"
 #include "platform/user/windows/painting.h"
 #include "tests/failing_allocations.h"
 #include "tests/platform/user/desktop_fixture.h"
@@ -22,6 +26,32 @@ bool WithMemoryFor(size_t granted, const Work& work) {
   } catch (const std::bad_alloc&) {
   }
   return failing.refusedAny();
+}
+
+// As a socket that has data does.
+void SomethingHappens() {
+  const int event = eventfd(1, EFD_CLOEXEC | EFD_NONBLOCK);
+  {
+    const DescriptorWatch watch(event, [event] {
+      eventfd_t count = 0;
+      eventfd_read(event, &count);
+    });
+    PollDescriptors(0);
+  }
+  close(event);
+}
+
+// A busy program never waits, and its paints must not wait for it to.
+TEST_F(Memory, a_paint_put_off_for_lack_of_memory_comes_once_something_has_happened) {
+  const HWND window = Frame();
+  Settle();
+  InvalidateRect(window);
+  HWND due = window;
+  WithMemoryFor(0, [&] { due = NextWindowToPaint(); });
+  EXPECT_FALSE(due);
+  EXPECT_FALSE(NextWindowToPaint());
+  SomethingHappens();
+  EXPECT_EQ(NextWindowToPaint(), window);
 }
 
 // Each context lent for a paint comes back, so the count of objects stays, and the paint comes again in full.
