@@ -81,6 +81,7 @@ struct WindowRec : DrawableRec {
   bool realized = false;  // It and all its ancestors are mapped.
   bool viewable = false;  // Realized and InputOutput.
   uint8_t visibility = VisibilityNotViewable;
+  bool destroyNotified = false;  // A teardown that ran out of memory and is tried again must not tell of it twice.
 
   BackgroundState backgroundState = BackgroundState::None;
   PixelOrPixmap background;

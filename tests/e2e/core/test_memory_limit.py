@@ -181,3 +181,30 @@ def test_a_client_that_only_reads_ahead_keeps_its_connection_when_memory_is_gone
     grabber.sync()
     assert waiting.errors() == []
     assert "Closing client" not in server.stderr, server.stderr
+
+
+def test_a_teardown_tried_again_after_memory_ran_out_tells_of_each_window_once(new_server):
+    server = new_server(address_space=LIMIT).start()
+    client = server.client()
+    tops = windows_with_children_and_properties(client, 150)
+    for top in tops:
+        client.change_window(top, {X.CWEventMask: X.StructureNotifyMask | X.SubstructureNotifyMask})
+    watcher = server.client()
+    watcher.change_window(watcher.root, {X.CWEventMask: X.SubstructureNotifyMask})
+    watcher.sync()
+    pixmaps = fill_memory(client)
+    tries = 0
+    for top in tops:
+        client.send(Op.DestroyWindow, "I", top)
+        while client.errors():
+            tries += 1
+            free_pixmaps(client, [pixmaps.pop()])
+            client.send(Op.DestroyWindow, "I", top)
+    free_pixmaps(client, pixmaps)
+    assert tries > 0
+    # The end of each window is heard on the window itself and on its parent, once each.
+    heard = [(event.unpack("I", 4)[0], event.unpack("I", 8)[0]) for event in client.events() + watcher.events()
+             if event.type == X.DestroyNotify]
+    assert len(heard) == len(set(heard)) == len(tops) * (2 + 3), tries
+    check_newcomers_and_a_fresh_client(server)
+

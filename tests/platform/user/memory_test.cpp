@@ -41,6 +41,30 @@ void SomethingHappens() {
   close(event);
 }
 
+TEST_F(Memory, a_window_taken_apart_half_way_is_finished_by_the_next_call) {
+  for (size_t granted = 0;; ++granted) {
+    const HWND below = Frame({50, 50, 350, 300});
+    const HWND owner = Frame({100, 100, 300, 250});
+    const HWND owned = Make(WS_POPUP | WS_VISIBLE, {120, 120, 180, 180}, owner);
+    Settle();
+    bool threw = false;
+    const bool refused = WithMemoryFor(granted, [&] {
+      try {
+        DestroyWindow(owner);
+      } catch (const std::bad_alloc&) {
+        threw = true;
+      }
+    });
+    if (threw) {
+      EXPECT_TRUE(DestroyWindow(owner)) << granted;
+    }
+    EXPECT_FALSE(IsWindow(owner)) << granted;
+    EXPECT_FALSE(IsWindow(owned)) << granted;
+    DestroyWindow(below);
+    if (!refused) break;
+  }
+}
+
 // A busy program never waits, and its paints must not wait for it to.
 TEST_F(Memory, a_paint_put_off_for_lack_of_memory_comes_once_something_has_happened) {
   const HWND window = Frame();
