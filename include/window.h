@@ -51,6 +51,7 @@ struct LocalWMWindowPriv {
   uint16_t savedBorderWidth = 0;
   IconKind iconKind = IconKind::None;
   XID iconWindowId = None;
+  bool frameDressed = false;  // Its frame has its styles, title and state, and has been shown once.
 };
 
 // Owned by the resource table. Every attribute is held in the window itself: those that are copied from the parent
