@@ -51,6 +51,7 @@ struct LocalWMWindowPriv {
   uint16_t savedBorderWidth = 0;
   IconKind iconKind = IconKind::None;
   XID iconWindowId = None;
+  bool frameDressed = false;  // Its frame has its styles, title and state, and has been shown once.
 };
 
 // Owned by the resource table. Every attribute is held in the window itself: those that are copied from the parent
@@ -81,6 +82,7 @@ struct WindowRec : DrawableRec {
   bool realized = false;  // It and all its ancestors are mapped.
   bool viewable = false;  // Realized and InputOutput.
   uint8_t visibility = VisibilityNotViewable;
+  bool destroyNotified = false;  // A teardown that ran out of memory and is tried again must not tell of it twice.
 
   BackgroundState backgroundState = BackgroundState::None;
   PixelOrPixmap background;

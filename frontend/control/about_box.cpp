@@ -17,13 +17,12 @@ constexpr SIZE kLogoSize{86, 72};
 
 void DrawAboutLogo(HWND control) {
   const Owned logo(LoadBitmap("GREYLOGO"));
-  const HDC target = GetDC(control);
+  const WindowDC target(control);
   const Owned source(CreateCompatibleDC(target));
   const Selected selected(source, logo);
   const RECT box = GetWindowRect(control);
   BitBlt(target, (box.width() - kLogoSize.cx) / 2, (box.height() - kLogoSize.cy) / 2, kLogoSize.cx, kLogoSize.cy,
          source, 0, 0, SRCCOPY);
-  ReleaseDC(control, target);
 }
 
 bool AboutBoxDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {

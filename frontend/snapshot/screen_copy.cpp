@@ -21,14 +21,14 @@ namespace {
 constexpr int kLargestRefusedSide = 6;
 
 std::optional<Dib> ReadScreen(const RECT& area) {
-  const HDC screen = GetDC({});
-  const Owned memory(CreateCompatibleDC(screen));
-  const Owned bitmap(CreateCompatibleBitmap(screen, area.width(), area.height()));
+  const Owned memory(CreateCompatibleDC());
+  Owned<HBITMAP> bitmap;
   {
+    const WindowDC screen({});
+    bitmap.reset(CreateCompatibleBitmap(screen, area.width(), area.height()));
     const Selected selected(memory, bitmap);
     BitBlt(memory, 0, 0, area.width(), area.height(), screen, area.left, area.top, SRCCOPY);
   }
-  ReleaseDC({}, screen);
   if (!winTrueColor) {
     SelectPalette(memory, winDefaultPalette, false);
     RealizePalette(memory);

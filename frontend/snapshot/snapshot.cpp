@@ -39,9 +39,7 @@ class RubberBand {
  private:
   // Touches only the pixels that change.
   void show(Region frame) {
-    const HDC screen = GetDC({});
-    PolyPatBlt(screen, ((frame - shown_) | (shown_ - frame)).boxes(), DSTINVERT);
-    ReleaseDC({}, screen);
+    PolyPatBlt(WindowDC({}), ((frame - shown_) | (shown_ - frame)).boxes(), DSTINVERT);
     shown_ = std::move(frame);
   }
 

@@ -1,5 +1,7 @@
 #include "frontend/window_manager/managing.h"
 
+#include <new>
+
 #include "frontend/window_manager/frame_styles.h"
 #include "platform/user/user.h"
 #include "server/ddx/win/frontend_hooks.h"
@@ -95,35 +97,59 @@ void NoteIconWindow(WindowRec& client) {
   client.localWM.iconWindowId = icon->id;
 }
 
+// Memory running out before the client is in its frame takes the frame away again, as far as there is memory for
+// that; the client keeps its place and its border.
+WindowRec* FrameClient(WindowRec& client) {
+  WindowRec* frame = CreateFrame(client);
+  if (!frame) return nullptr;
+  const XID frameId = frame->id;
+  client.localWM.savedBorderWidth = client.borderWidth;
+  client.localWM.frameDressed = false;
+  try {
+    AlterSaveSetForClient(*serverClient, client, SetModeInsert);
+    UnmapWindow(client);
+    ConfigureWindow(client, {{CWBorderWidth, 0}}, *serverClient);
+    const POINT offset = FrameMetrics::Thick().offset;
+    ReparentWindow(client, *frame, offset.x, offset.y, *serverClient);
+  } catch (const std::bad_alloc&) {
+    if (FrameOf(client) == frame) throw;
+    AlterSaveSetForClient(*serverClient, client, SetModeDelete);
+    FreeResourceByType(frameId, RT_WINDOW);
+    ConfigureWindow(client, {{CWBorderWidth, client.localWM.savedBorderWidth}}, *serverClient);
+    throw;
+  }
+  return frame;
+}
+
+// Each step may be done again, so a client whose frame memory ran out for is dressed again when it is next mapped.
+void DressFrame(WindowRec& frame, WindowRec& client) {
+  if (client.localWM.iconKind == IconKind::IsIconWindow) {
+    MakeUnframedPopup(frame);
+    client.localWM.frameDressed = true;
+    return;
+  }
+  SetWindowCursor(frame, ShareResource(FrameCursor, RT_CURSOR));
+  ApplyFrameStyles(frame, client);
+  AdoptWindowsRectangle(frame);
+  if (StartsIconic(client)) {
+    SetTitleFromIconName(frame.hwnd, client);
+    ShowWindow(frame.hwnd, SW_SHOWMINIMIZED);
+    SetWMState(client, IconicState);
+  } else {
+    DetachIconWindow(client);
+    SetTitleFromWMName(frame.hwnd, client);
+    SetWMState(client, NormalState);
+    ShowClient(frame, client);
+  }
+  client.localWM.frameDressed = true;
+}
+
 }  // namespace
 
 bool ManageWindow(WindowRec& client) {
-  WindowRec* frame = CreateFrame(client);
+  WindowRec* frame = FrameClient(client);
   if (!frame) return false;
-  client.localWM.savedBorderWidth = client.borderWidth;
-  UnmapWindow(client);
-  ConfigureWindow(client, {{CWBorderWidth, 0}}, *serverClient);
-  const POINT offset = FrameMetrics::Thick().offset;
-  ReparentWindow(client, *frame, offset.x, offset.y, *serverClient);
-  AlterSaveSetForClient(*serverClient, client, SetModeInsert);
-  if (client.localWM.iconKind == IconKind::IsIconWindow) {
-    MakeUnframedPopup(*frame);
-    return true;
-  }
-
-  SetWindowCursor(*frame, ShareResource(FrameCursor, RT_CURSOR));
-  ApplyFrameStyles(*frame, client);
-  AdoptWindowsRectangle(*frame);
-  if (StartsIconic(client)) {
-    SetTitleFromIconName(frame->hwnd, client);
-    ShowWindow(frame->hwnd, SW_SHOWMINIMIZED);
-    SetWMState(client, IconicState);
-    return true;
-  }
-  DetachIconWindow(client);
-  SetTitleFromWMName(frame->hwnd, client);
-  SetWMState(client, NormalState);
-  ShowClient(*frame, client);
+  DressFrame(*frame, client);
   return true;
 }
 
@@ -138,7 +164,11 @@ bool WMMapRequest(ClientRec& client, WindowRec& window) {
   // The Expose window and the frames are not a client's to map.
   if (ClientIndexOf(window.id) == 0) return true;
   if (WindowRec* frame = FrameOf(window)) {
-    MapFramedClient(*frame, window);
+    if (window.localWM.frameDressed) {
+      MapFramedClient(*frame, window);
+    } else {
+      DressFrame(*frame, window);
+    }
     return true;
   }
   return window.parent == &RootWindow() && ManageWindow(window);

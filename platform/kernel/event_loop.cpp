@@ -31,6 +31,7 @@ struct Loop {
   int lastId = 0;
   uint32_t lastPollTick = 0;
   uint64_t polls = 0;
+  uint64_t findings = 0;  // Polls that found something.
   std::vector<pollfd> descriptors;
   std::vector<int> ids;  // Of the watch behind each of `descriptors`.
 };
@@ -113,12 +114,16 @@ void PollDescriptors(std::optional<int> timeoutMs) {
   const int ready = poll(loop.descriptors.data(), loop.descriptors.size(), timeoutMs ? std::max(*timeoutMs, 0) : -1);
   ++loop.polls;
   loop.lastPollTick = GetTickCount();
-  if (ready > 0) RunCallbacks(loop);
+  if (ready <= 0) return;
+  ++loop.findings;
+  RunCallbacks(loop);
 }
 
 void PollDescriptorsIfDue() {
   if (GetTickCount() != TheLoop().lastPollTick) PollDescriptors(0);
 }
+
+uint64_t PollsThatFoundSomething() { return TheLoop().findings; }
 
 bool TerminationRequested() { return terminationRequested; }
 

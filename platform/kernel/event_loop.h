@@ -4,6 +4,7 @@
 #ifndef QUORIX_PLATFORM_KERNEL_EVENT_LOOP_H
 #define QUORIX_PLATFORM_KERNEL_EVENT_LOOP_H
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -49,6 +50,9 @@ void PollDescriptors(std::optional<int> timeoutMs);
 
 // A poll that does not wait, left out when there has been one in this millisecond. Busy loops may call it freely.
 void PollDescriptorsIfDue();
+
+// Grows whenever something has happened outside the program.
+uint64_t PollsThatFoundSomething();
 
 // True once SIGINT or SIGTERM has arrived. The message queue turns it into WM_QUIT.
 bool TerminationRequested();

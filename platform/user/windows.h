@@ -171,14 +171,45 @@ HWND SetFocus(HWND window);
 // With no window, the whole screen. A CS_CLASSDC class has one context, which keeps its settings, follows the window
 // it was last got for, and need not be released.
 HDC GetDC(HWND window);
-void ReleaseDC(HWND window, HDC dc);
+void ReleaseDC(HWND window, HDC dc) noexcept;
 
 struct PAINTSTRUCT {
   HDC hdc;
   RECT rcPaint;
 };
 PAINTSTRUCT BeginPaint(HWND window);
-void EndPaint(HWND window, const PAINTSTRUCT& paint);
+void EndPaint(HWND window, const PAINTSTRUCT& paint) noexcept;
+
+// A context got for a scope, and given back however the scope ends.
+class WindowDC {
+ public:
+  explicit WindowDC(HWND window) : window_(window), dc_(GetDC(window)) {}
+  ~WindowDC() { ReleaseDC(window_, dc_); }
+  WindowDC(const WindowDC&) = delete;
+  WindowDC& operator=(const WindowDC&) = delete;
+
+  operator HDC() const { return dc_; }  // Implicit: it stands in for the context.
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
+// A paint for a scope, ended however the scope ends.
+class Painting {
+ public:
+  explicit Painting(HWND window) : window_(window), paint_(BeginPaint(window)) {}
+  ~Painting() { EndPaint(window_, paint_); }
+  Painting(const Painting&) = delete;
+  Painting& operator=(const Painting&) = delete;
+
+  HDC hdc() const { return paint_.hdc; }
+  const RECT& area() const { return paint_.rcPaint; }
+
+ private:
+  HWND window_;
+  PAINTSTRUCT paint_;
+};
 
 // No rectangle stands for the whole client area. On the desktop window, every window in the area is repainted.
 void InvalidateRect(HWND window, std::optional<RECT> area = std::nullopt, bool erase = true);

@@ -3,8 +3,11 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <new>
+#include <optional>
 #include <utility>
 
+#include "platform/kernel/event_loop.h"
 #include "server/os/connections.h"
 #include "server/os/dispatch_state.h"
 
@@ -15,6 +18,9 @@ struct Sleeper {
   ClientRec& client;
   WorkProc onSignal;
   bool queued = false;
+  // When its work last ran out of memory, the count of polls that had found something. It runs again once a poll has
+  // found more, for nobody may signal it again: the work for a client that has gone is what lets its record go.
+  std::optional<uint64_t> failedAt;
 };
 
 std::map<const ClientRec*, std::shared_ptr<Sleeper>> sleepers;
@@ -32,7 +38,14 @@ void Run(const std::shared_ptr<Sleeper>& sleeper) {
   ClientRec& client = sleeper->client;
   const bool wasGone = client.clientGone;
   sleeper->queued = false;
-  const bool done = sleeper->onSignal(client);
+  sleeper->failedAt.reset();
+  bool done = false;
+  try {
+    done = sleeper->onSignal(client);
+  } catch (const std::bad_alloc&) {
+    sleeper->failedAt = win16::PollsThatFoundSomething();
+    throw;
+  }
   if (wasGone) {
     sleepers.erase(&client);
   } else if (!done) {
@@ -67,6 +80,9 @@ bool WorkIsQueued() { return !workQueue.empty(); }
 // Only the work queued before this runs: what queues itself again waits for the next time. What one piece of work
 // throws leaves the later ones queued.
 void ProcessWorkQueue() {
+  for (const auto& [client, sleeper] : sleepers) {
+    if (sleeper->failedAt && sleeper->failedAt != win16::PollsThatFoundSomething()) Queue(sleeper);
+  }
   for (size_t due = workQueue.size(); due > 0 && !workQueue.empty(); --due) {
     const std::shared_ptr<Sleeper> sleeper = workQueue.front().lock();
     workQueue.pop_front();

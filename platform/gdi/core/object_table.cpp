@@ -1,6 +1,6 @@
 #include "platform/gdi/core/object_table.h"
 
-#include <deque>
+#include <vector>
 
 namespace win16 {
 namespace gdi {
@@ -13,9 +13,28 @@ constexpr size_t kKeptForDrawing = 1024;
 // A freed handle waits behind this many others, so that a stale copy of it stays dead for a good while.
 constexpr size_t kReuseDelay = 256;
 
+// The handles given back, oldest first. It has room for every handle from the start, so that giving one back never
+// asks for memory: an object goes in a destructor, often while memory is short.
+class FreedHandles {
+ public:
+  size_t size() const { return count_; }
+  void push(uint16_t handle) { ring_[(first_ + count_++) % kHandleCount] = handle; }
+  uint16_t pop() {
+    const uint16_t handle = ring_[first_];
+    first_ = (first_ + 1) % kHandleCount;
+    --count_;
+    return handle;
+  }
+
+ private:
+  std::vector<uint16_t> ring_ = std::vector<uint16_t>(kHandleCount);
+  size_t first_ = 0;
+  size_t count_ = 0;
+};
+
 struct Table {
   std::vector<Object> objects{kFirstFreeHandle};
-  std::deque<uint16_t> freed;
+  FreedHandles freed;
 };
 
 // Never destroyed, since owners with static storage give their handles back at exit.
@@ -62,8 +81,7 @@ uint16_t AddObject(Object object) {
     table.objects.push_back(std::move(object));
     return static_cast<uint16_t>(table.objects.size() - 1);
   }
-  const uint16_t handle = table.freed.front();
-  table.freed.pop_front();
+  const uint16_t handle = table.freed.pop();
   table.objects[handle] = std::move(object);
   return handle;
 }
@@ -76,7 +94,7 @@ const Object& ObjectAt(uint16_t handle) {
 void RemoveObject(uint16_t handle) {
   if (handle < kFirstFreeHandle) return;
   TheTable().objects[handle] = {};
-  TheTable().freed.push_back(handle);
+  TheTable().freed.push(handle);
 }
 
 }  // namespace gdi

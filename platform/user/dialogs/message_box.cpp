@@ -74,11 +74,7 @@ DialogTemplate LayOut(std::string_view text, std::string_view caption, unsigned 
   return box;
 }
 
-void PaintIcon(HWND place, unsigned icon) {
-  const HDC dc = GetDC(place);
-  DrawMessageIcon(dc, {}, icon, GetSysColor(DialogColor()));
-  ReleaseDC(place, dc);
-}
+void PaintIcon(HWND place, unsigned icon) { DrawMessageIcon(WindowDC(place), {}, icon, GetSysColor(DialogColor())); }
 
 bool BoxProcedure(HWND box, UINT message, WPARAM wParam, unsigned style) {
   switch (message) {

@@ -27,12 +27,11 @@ RECT TitleRect(const Window& icon) {
 
 void PaintTitle(HWND title, const Window& icon) {
   const bool active = icon.handle == GetActiveWindow();
-  const PAINTSTRUCT paint = BeginPaint(title);
-  FillColor(paint.hdc, GetClientRect(title), active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
-  SelectObject(paint.hdc, DesktopFont());
-  DrawPlainText(paint.hdc, {kPadding.cx, kPadding.cy}, ShownText(paint.hdc, icon),
+  const Painting paint(title);
+  FillColor(paint.hdc(), GetClientRect(title), active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+  SelectObject(paint.hdc(), DesktopFont());
+  DrawPlainText(paint.hdc(), {kPadding.cx, kPadding.cy}, ShownText(paint.hdc(), icon),
                 active ? COLOR_CAPTIONTEXT : COLOR_WINDOWTEXT);
-  EndPaint(title, paint);
 }
 
 LRESULT TitleProcedure(HWND title, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -77,9 +77,8 @@ void DrawItem(HDC dc, const MenuItem& item, const RECT& cell, bool selected) {
 LRESULT MenuProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto open = openMenus.find(window);
   if (message != WM_PAINT || open == openMenus.end()) return DefWindowProc(window, message, wParam, lParam);
-  const PAINTSTRUCT paint = BeginPaint(window);
-  open->second->paint(paint.hdc);
-  EndPaint(window, paint);
+  const Painting paint(window);
+  open->second->paint(paint.hdc());
   return 0;
 }
 

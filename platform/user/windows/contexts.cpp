@@ -1,6 +1,7 @@
 #include "platform/user/windows/contexts.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct Loan {
   HWND window;  // None: the whole screen.
   bool belongsToClass = false;
   std::optional<Region> limit;
+  bool stale = false;  // Memory ran out attaching it; it still draws within its last window at most.
 };
 
 struct Contexts {
@@ -56,6 +58,7 @@ void Attach(const Loan& loan) {
   });
 }
 
+// A context that memory ran out for on its way to the caller would never come back, so it goes.
 HDC Lend(HWND window, bool belongsToClass) {
   HDC dc;
   if (contexts.spare.empty()) {
@@ -64,7 +67,14 @@ HDC Lend(HWND window, bool belongsToClass) {
     dc = contexts.spare.back();
     contexts.spare.pop_back();
   }
-  if (dc) Attach(contexts.loans.emplace_back(Loan{dc, window, belongsToClass}));
+  if (!dc) return dc;
+  try {
+    Attach(contexts.loans.emplace_back(Loan{dc, window, belongsToClass}));
+  } catch (const std::bad_alloc&) {
+    std::erase_if(contexts.loans, [dc](const Loan& loan) { return loan.dc == dc; });
+    DeleteDC(dc);
+    throw;
+  }
   return dc;
 }
 
@@ -73,9 +83,11 @@ HDC ClassContext(const Window& window) {
   HDC& dc = window.windowClass->context;
   Loan* loan = FindLoan(dc);
   if (!loan) return dc = Lend(window.handle, true);
-  if (loan->window != window.handle) {
-    *loan = {dc, window.handle, true};
-    Attach(*loan);
+  if (loan->window != window.handle || loan->stale) {
+    // Attached to the window only once it follows it, or a loan cut short would draw in the last window's place.
+    Loan next{dc, window.handle, true};
+    Attach(next);
+    *loan = std::move(next);
   }
   return dc;
 }
@@ -110,6 +122,14 @@ void LimitContext(HDC dc, std::optional<Region> limit) {
   Attach(*loan);
 }
 
+void Unlimit(HDC dc) noexcept {
+  try {
+    LimitContext(dc, std::nullopt);
+  } catch (const std::bad_alloc&) {
+    if (Loan* loan = FindLoan(dc)) loan->stale = true;
+  }
+}
+
 Owned<HDC> ScreenContext(POINT origin, const Region& area) {
   Owned dc(CreateDC("DISPLAY"));
   AttachDC(dc, origin, area);
@@ -123,11 +143,16 @@ HDC GetDC(HWND handle) {
   return window->traits().style & CS_CLASSDC ? ClassContext(*window) : Lend(handle, false);
 }
 
-void ReleaseDC(HWND /*window*/, HDC dc) {
+// Never fails, since owners give their contexts back in destructors: one that cannot be made ready again goes.
+void ReleaseDC(HWND /*window*/, HDC dc) noexcept {
   if (std::erase_if(contexts.loans, [dc](const Loan& loan) { return loan.dc == dc && !loan.belongsToClass; }) == 0)
     return;
-  ResetDC(dc);
-  contexts.spare.push_back(dc);
+  try {
+    ResetDC(dc);
+    contexts.spare.push_back(dc);
+  } catch (const std::bad_alloc&) {
+    DeleteDC(dc);
+  }
 }
 
 }  // namespace win16

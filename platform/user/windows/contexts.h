@@ -17,6 +17,8 @@ void LayoutChanged();
 
 // Confines a window's context further, to a region of the client area; no region lifts that limit.
 void LimitContext(HDC dc, std::optional<Region> limit);
+// Lifts the limit. Without the memory for that, the context keeps it until it is next got.
+void Unlimit(HDC dc) noexcept;
 
 // For the desktop's own drawing. `area` is in screen coordinates.
 Owned<HDC> ScreenContext(POINT origin, const Region& area);

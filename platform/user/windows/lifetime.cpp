@@ -1,6 +1,7 @@
 #include "platform/user/windows/lifetime.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/user/frames/frame_layout.h"
 #include "platform/user/menus.h"
@@ -44,12 +45,17 @@ Window NewRecord(const CREATESTRUCT& request, WindowClass& windowClass) {
   };
 }
 
+// An owned pop-up goes with its owner: one that memory runs out for stays owned, and goes when the owner's end is
+// tried again.
 void DisownWindows(HWND owner) {
   for (const HWND handle : WindowsOwnedBy(owner)) {
     Window* owned = FindWindowRecord(handle);
     if (!owned) continue;
-    Disown(*owned);
-    if (owned->has(WS_POPUP)) DestroyWindow(handle);
+    if (!owned->has(WS_POPUP)) {
+      Disown(*owned);
+    } else if (!DestroyWindow(handle)) {
+      if (Window* left = FindWindowRecord(handle)) Disown(*left);
+    }
   }
 }
 
@@ -93,10 +99,16 @@ bool DestroyWindow(HWND handle) {
   Window* window = FindWindowRecord(handle);
   if (!window || !window->parent || window->dying) return false;
   window->dying = true;
-  DisownWindows(handle);
-  ShowWindow(handle, SW_HIDE);
-  GiveUpActivation(handle);
-  Dismantle(handle);
+  try {
+    DisownWindows(handle);
+    ShowWindow(handle, SW_HIDE);
+    GiveUpActivation(handle);
+    Dismantle(handle);
+  } catch (const std::bad_alloc&) {
+    // What is left of it is taken apart by the next call, once there is memory again.
+    if (Window* left = FindWindowRecord(handle)) left->dying = false;
+    throw;
+  }
   LayoutChanged();
   return true;
 }

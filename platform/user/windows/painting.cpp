@@ -2,8 +2,10 @@
 
 #include <deque>
 #include <new>
+#include <optional>
 #include <utility>
 
+#include "platform/kernel/event_loop.h"
 #include "platform/user/frames/frame_painting.h"
 #include "platform/user/look.h"
 #include "platform/user/windows/contexts.h"
@@ -55,8 +57,20 @@ void DropHiddenUpdates(Window& window) {
       DrawableArea(window, Moved(window.update.bounds(), client.left, client.top)).moved(-client.left, -client.top);
 }
 
-// Set when memory ran out working out a paint, which waits, kept whole, until something has happened since.
-bool paintsPutOff = false;
+// For a paint that could not begin. What came due meanwhile is kept too, when there is memory for that.
+void KeepUpdate(Window& window, Region update, bool erase) {
+  window.eraseDue |= erase;
+  if (window.update.empty()) {
+    window.update = std::move(update);
+  } else {
+    window.update |= update;
+  }
+}
+
+// Memory ran out working out a paint, which waits, kept whole, until something has happened since: a wait has ended,
+// or a poll has found something, as it does while a busy program is fed work. Trying again at once would fail again,
+// and keep the program from the work that may give memory back.
+std::optional<uint64_t> paintsPutOffAt;  // The polls that had found something by then.
 
 bool PaintFrameAndCheckClient(Window& window) {
   if (std::exchange(window.frameDue, false)) {
@@ -101,7 +115,8 @@ void InvalidateFrame(HWND handle) {
 
 // A window stays listed until it has nothing left to paint. One out of sight is dropped: showing it exposes it again.
 HWND NextWindowToPaint() {
-  if (paintsPutOff) return {};
+  if (paintsPutOffAt == PollsThatFoundSomething()) return {};
+  paintsPutOffAt.reset();
   try {
     while (!mayBeDue.empty()) {
       const HWND handle = mayBeDue.front();
@@ -112,13 +127,12 @@ HWND NextWindowToPaint() {
       mayBeDue.pop_front();
     }
   } catch (const std::bad_alloc&) {
-    // Trying again at once would fail again, and keep the program from the work that may give memory back.
-    paintsPutOff = true;
+    paintsPutOffAt = PollsThatFoundSomething();
   }
   return {};
 }
 
-void ResumePutOffPaints() { paintsPutOff = false; }
+void ResumePutOffPaints() { paintsPutOffAt.reset(); }
 
 LRESULT SendPaint(HWND handle) {
   if (Window* window = FindWindowRecord(handle)) window->paintBegun = false;
@@ -127,24 +141,34 @@ LRESULT SendPaint(HWND handle) {
   return result;
 }
 
+// Memory running out on the way keeps the update for a later paint, and gives the context back.
 PAINTSTRUCT BeginPaint(HWND handle) {
   Window* window = FindWindowRecord(handle);
   if (!window) return {};
   window->paintBegun = true;
   DropHiddenUpdates(*window);
-  const Region update = std::exchange(window->update, {});
   const RECT client = ClientRectOnScreen(*window);
   // Without WS_CLIPCHILDREN the window is about to paint over them.
-  ExposeChildren(*window, update.moved(client.left, client.top));
+  ExposeChildren(*window, window->update.moved(client.left, client.top));
 
-  const PAINTSTRUCT paint{GetDC(handle), update.bounds()};
-  LimitContext(paint.hdc, update);
-  if (std::exchange(window->eraseDue, false)) SendMessage(handle, WM_ERASEBKGND, paint.hdc.value);
+  const PAINTSTRUCT paint{GetDC(handle), window->update.bounds()};
+  Region update;
+  bool erase = false;
+  try {
+    LimitContext(paint.hdc, window->update);
+    update = std::exchange(window->update, {});
+    erase = std::exchange(window->eraseDue, false);
+    if (erase) SendMessage(handle, WM_ERASEBKGND, paint.hdc.value);
+  } catch (const std::bad_alloc&) {
+    EndPaint(handle, paint);
+    if (Window* left = FindWindowRecord(handle)) KeepUpdate(*left, std::move(update), erase);
+    throw;
+  }
   return paint;
 }
 
-void EndPaint(HWND window, const PAINTSTRUCT& paint) {
-  LimitContext(paint.hdc, std::nullopt);
+void EndPaint(HWND window, const PAINTSTRUCT& paint) noexcept {
+  Unlimit(paint.hdc);
   ReleaseDC(window, paint.hdc);
 }
 

@@ -15,8 +15,8 @@ void InvalidateFrame(HWND window);
 
 // Paints the frames that are due, as far as the first window that is due a WM_PAINT.
 HWND NextWindowToPaint();
-// Paints that could not be worked out for lack of memory wait for this, so that a program short of memory does not
-// spin on them.
+// Paints that could not be worked out for lack of memory wait for this, or for a poll that finds something, so that a
+// program short of memory does not spin on them.
 void ResumePutOffPaints();
 // A window that does not take up the offer loses it, or the queue would never run dry.
 LRESULT SendPaint(HWND window);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "server/dix/display_hooks.h"
 #include "server/dix/events/delivery.h"
@@ -88,6 +89,7 @@ void SendCreateNotify(const WindowRec& window) {
 }
 
 void SendDestroyNotify(WindowRec& window) {
+  if (std::exchange(window.destroyNotified, true)) return;
   DeliverEvent(window, wire::DestroyNotifyEvent{.type = DestroyNotify, .window = window.id});
 }
 

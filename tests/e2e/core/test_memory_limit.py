@@ -181,3 +181,66 @@ def test_a_client_that_only_reads_ahead_keeps_its_connection_when_memory_is_gone
     grabber.sync()
     assert waiting.errors() == []
     assert "Closing client" not in server.stderr, server.stderr
+
+
+def test_a_teardown_tried_again_after_memory_ran_out_tells_of_each_window_once(new_server):
+    server = new_server(address_space=LIMIT).start()
+    client = server.client()
+    tops = windows_with_children_and_properties(client, 150)
+    for top in tops:
+        client.change_window(top, {X.CWEventMask: X.StructureNotifyMask | X.SubstructureNotifyMask})
+    watcher = server.client()
+    watcher.change_window(watcher.root, {X.CWEventMask: X.SubstructureNotifyMask})
+    watcher.sync()
+    pixmaps = fill_memory(client)
+    tries = 0
+    for top in tops:
+        client.send(Op.DestroyWindow, "I", top)
+        while client.errors():
+            tries += 1
+            free_pixmaps(client, [pixmaps.pop()])
+            client.send(Op.DestroyWindow, "I", top)
+    free_pixmaps(client, pixmaps)
+    assert tries > 0
+    # The end of each window is heard on the window itself and on its parent, once each.
+    heard = [(event.unpack("I", 4)[0], event.unpack("I", 8)[0]) for event in client.events() + watcher.events()
+             if event.type == X.DestroyNotify]
+    assert len(heard) == len(set(heard)) == len(tops) * (2 + 3), tries
+    check_newcomers_and_a_fresh_client(server)
+
+
+def test_a_window_that_memory_ran_out_for_while_it_was_framed_is_framed_whole_when_mapped_again(new_server):
+    server = new_server(address_space=LIMIT, settings={"WinMgt": {"ManageMode": 2}}).start()
+    client = server.client()
+    windows = [client.create_window(n % 700, n % 500, 40, 30, {X.CWBackPixel: n}, mapped=False) for n in range(300)]
+    motif_hints = client.intern("_MOTIF_WM_HINTS")
+    for n, window in enumerate(windows):
+        client.set_property(window, Xatom.WM_NAME, Xatom.STRING, b"framed")
+        # Half of them ask for a frame without a title, which takes a Windows window of their own.
+        if n % 2:
+            client.set_property(window, motif_hints, motif_hints, [2, 0, 0, 0, 0], 32)
+    client.sync()
+    own = [child for child in client.tree(client.root)[1] if child >> 22 == 0]
+    pixmaps = fill_memory(client)
+    tries = 0
+    for window in windows:
+        client.send(Op.MapWindow, "I", window)
+        while client.errors():
+            tries += 1
+            free_pixmaps(client, [pixmaps.pop()])
+            client.send(Op.MapWindow, "I", window)
+    free_pixmaps(client, pixmaps)
+    assert tries > 0
+    # A window that found no memory for a frame is shown without one; one that got a frame has all of it.
+    wm_state = client.intern("WM_STATE")
+    framed = 0
+    for window in windows:
+        assert client.call(Op.GetWindowAttributes, "I", window).data[26] == X.IsViewable, hex(window)
+        if client.tree(window)[0] != client.root:
+            framed += 1
+            assert (client.get_property(window, wm_state) or [])[:1] == [1], hex(window)
+    assert framed > 0
+    # No frame is left without its window.
+    frames = [child for child in client.tree(client.root)[1] if child >> 22 == 0]
+    assert len(frames) == len(own) + framed
+    check_newcomers_and_a_fresh_client(server)

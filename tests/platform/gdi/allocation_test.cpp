@@ -1,24 +1,10 @@
-// The small drawing calls that the server makes by the thousand reach the heap only while they warm up.
+// The small drawing calls that the server makes by the thousand reach the heap only while they warm up, and taking
+// objects apart needs none.
 
-#include <cstdlib>
-#include <new>
+#include <vector>
 
+#include "tests/failing_allocations.h"
 #include "tests/platform/gdi/canvas.h"
-
-namespace {
-
-size_t allocations = 0;
-
-}  // namespace
-
-void* operator new(size_t size) {
-  ++allocations;
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-// Out of line, so that the compiler does not take the pairing of new with free for a mistake.
-[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
-[[gnu::noinline]] void operator delete(void* memory, size_t) noexcept { std::free(memory); }
 
 namespace win16 {
 namespace {
@@ -44,9 +30,24 @@ TEST(Allocation, small_fills_spans_copies_and_glyph_runs_take_nothing_from_the_h
       ExtTextOut(dc, 2, 2, ETO_OPAQUE, {0, 0, 30, 12}, "Quorix");
     };
     draw();
-    const size_t before = allocations;
+    const size_t before = allocations::made;
     draw();
-    EXPECT_EQ(allocations, before) << depth;
+    EXPECT_EQ(allocations::made, before) << depth;
+  }
+}
+
+// A drawing that runs out of memory half way gives back what it made, and nothing it gives back may ask for more.
+TEST(Allocation, objects_are_deleted_with_no_memory_left_and_their_handles_serve_again) {
+  OpenDisplay(64, 48, 24);
+  const size_t before = GdiObjectCount();
+  constexpr int kObjects = 3000;
+  for (int round = 0; round < 2; ++round) {
+    std::vector<HBRUSH> brushes;
+    for (int i = 0; i < kObjects; ++i) brushes.push_back(CreateSolidBrush(RGB(i, round, 0)));
+    ASSERT_EQ(GdiObjectCount(), before + kObjects);
+    const FailingAllocations none(0);
+    for (const HBRUSH brush : brushes) EXPECT_TRUE(DeleteObject(brush));
+    EXPECT_EQ(GdiObjectCount(), before) << round;
   }
 }
 

@@ -2,8 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <new>
 
+#include "platform/kernel/event_loop.h"
 #include "server/os/client_sleep.h"
 
 namespace quorix {
@@ -37,6 +41,35 @@ TEST(ClientSleep, work_that_throws_leaves_the_later_work_queued_and_a_sleeper_ca
   EXPECT_EQ(failingRuns, 2);
   EXPECT_FALSE(ClientIsAsleep(failing));
   EXPECT_FALSE(WorkIsQueued());
+}
+
+// Nobody signals a client that has gone, so the work that frees its record must come back by itself, yet not before
+// something has happened, or a server short of memory would spin on it.
+TEST(ClientSleep, work_for_a_client_that_has_gone_runs_again_once_something_has_happened) {
+  ClientRec gone{.clientGone = true};
+  int runs = 0;
+  ClientSleep(gone, [&](ClientRec& client) {
+    if (++runs == 1) throw std::bad_alloc();
+    ClientWakeup(client);
+    return true;
+  });
+  EXPECT_THROW(ProcessWorkQueue(), std::bad_alloc);
+  EXPECT_FALSE(WorkIsQueued());
+  ProcessWorkQueue();
+  EXPECT_EQ(runs, 1);
+
+  const int event = eventfd(1, EFD_CLOEXEC | EFD_NONBLOCK);
+  {
+    const win16::DescriptorWatch watch(event, [event] {
+      eventfd_t count = 0;
+      eventfd_read(event, &count);
+    });
+    win16::PollDescriptors(0);
+  }
+  close(event);
+  ProcessWorkQueue();
+  EXPECT_EQ(runs, 2);
+  EXPECT_FALSE(ClientIsAsleep(gone));
 }
 
 }  // namespace

@@ -84,13 +84,10 @@ LRESULT Control::handle(const MSG& message) {
 }
 
 void Control::paintWindow() {
-  const PAINTSTRUCT painting = BeginPaint(window_);
-  {
-    const SavedDC saved(painting.hdc);
-    SelectObject(painting.hdc, font());
-    paint(painting.hdc);
-  }
-  EndPaint(window_, painting);
+  const Painting painting(window_);
+  const SavedDC saved(painting.hdc());
+  SelectObject(painting.hdc(), font());
+  paint(painting.hdc());
 }
 
 const TextLayout& Control::layout() {

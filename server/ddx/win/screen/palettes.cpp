@@ -237,9 +237,7 @@ bool winRealizeColormapPalette(win16::HWND hwnd) {
 
 void winRealizeDefaultPalette(win16::HWND hwnd) {
   if (winTrueColor) return;
-  const win16::HDC hdc = GetDC(hwnd);
-  Realize(hdc, winDefaultPalette);
-  ReleaseDC(hwnd, hdc);
+  Realize(win16::WindowDC(hwnd), winDefaultPalette);
 }
 
 void winReleaseSystemPalette(win16::WPARAM state, win16::HWND other) {

@@ -1,5 +1,6 @@
 #include "server/ddx/win/windows/carriers.h"
 
+#include <new>
 #include <unordered_map>
 
 #include "platform/gdi/region.h"
@@ -42,8 +43,15 @@ void CreateCarrier(WindowRec& window, CREATESTRUCT request) {
   request.position = OuterCorner(window);
   // A client that asks for no place in particular leaves it to Windows.
   if (!(request.style & WS_POPUP) && request.position == POINT{}) request.position = {CW_USEDEFAULT, CW_USEDEFAULT};
-  window.hwnd = CreateWindow(request);
-  if (window.hwnd) carried[window.hwnd.value] = &window;
+  const HWND hwnd = CreateWindow(request);
+  if (!hwnd) return;
+  try {
+    carried[hwnd.value] = &window;
+  } catch (const std::bad_alloc&) {
+    DestroyWindow(hwnd);
+    throw;
+  }
+  window.hwnd = hwnd;
 }
 
 void winCreateHwnd(WindowRec& window) {
@@ -53,15 +61,29 @@ void winCreateHwnd(WindowRec& window) {
   winUpdateHwndTitle(window);
 }
 
+// The messages of its end find no X window behind it. Memory running out half way leaves it carried, for the
+// teardown to be tried again.
 void winDestroyWindow(WindowRec& window) {
   winForgetIconWindow(window);
   if (!HasOwnHwnd(window)) return;
   const HWND hwnd = std::exchange(window.hwnd, {});
+  WindowRec*& carrier = carried.at(hwnd.value);
+  carrier = nullptr;
+  try {
+    // A frame that started as an icon has shut others out without ever being mapped.
+    if (IsWindowVisible(hwnd)) EnableWindowsBehind(hwnd, true);
+    DestroyPannerMini(hwnd);
+    DestroyWindow(hwnd);
+  } catch (const std::bad_alloc&) {
+    if (IsWindow(hwnd)) {
+      window.hwnd = hwnd;
+      carrier = &window;
+    } else {
+      carried.erase(hwnd.value);
+    }
+    throw;
+  }
   carried.erase(hwnd.value);
-  // A frame that started as an icon has shut others out without ever being mapped.
-  if (IsWindowVisible(hwnd)) EnableWindowsBehind(hwnd, true);
-  DestroyPannerMini(hwnd);
-  DestroyWindow(hwnd);
 }
 
 bool winCreateWindow(WindowRec& window) {
