@@ -152,7 +152,9 @@ def test_each_font_is_listed_once_however_often_it_was_opened(start, peer, folde
     check("on the path again")
 
 
-def test_a_served_font_too_large_to_compile_is_neither_listed_nor_blamed_on_the_server(start, peer):
+@pytest.mark.parametrize("version", [1, 2])
+def test_a_served_font_too_large_to_compile_is_neither_listed_nor_blamed_on_the_server(start, new_peer, version):
+    peer = new_peer(version=version)
     fits, too_large = Font.squares(full_name("square40"), 40), Font.squares(full_name("square48"), 48)
     peer.fonts.update({fits.name: fits, too_large.name: too_large})
     server = start()
