@@ -168,6 +168,16 @@ def test_a_served_font_too_large_to_compile_is_neither_listed_nor_blamed_on_the_
     assert cached_files(server) == ["FS_00000.FON"]
 
 
+# The font server stops at the number of fonts asked for, so one left out must not stand in for one that could be had.
+def test_a_font_left_out_leaves_room_for_the_next_that_matches(start, peer):
+    too_large, fits = Font.squares(full_name("square48"), 48), Font.squares(full_name("square40"), 40)
+    peer.fonts = {too_large.name: too_large, fits.name: fits, **peer.fonts}
+    fonts = connect(start(), peer.element)
+    listed = [fits.name, WIDE.name, SECOND.name]
+    for most in 1, 2, 0xFFFF:
+        assert fonts.names("*-[sw]*", most) == [name for name, _ in fonts.infos("*-[sw]*", most)] == listed[:most]
+
+
 def test_an_open_that_waits_on_another_outlasts_that_ones_client(start, peer):
     server = start()
     first, second = connect(server, peer.element), FontClient(server)
