@@ -24,11 +24,14 @@ std::optional<FontFileEntry> IdentifyFonFile(const fs::path& file, std::string b
   return FontFileEntry{identity->logFontName, file.filename().string(), identity->xName};
 }
 
-// A source that cannot be read is still offered: opening it tells what is wrong with it.
-std::optional<std::string> CompileObstacleOf(FontFileKind kind, std::string_view bytes) {
+// A source that the reader refuses could never be opened either. The reader's own account of a BDF file is logged
+// then, and only then, since a sound file's flaws are told when it is opened.
+std::optional<std::string> CompileObstacleOf(FontFileKind kind, std::string_view bytes, const fs::path& file) {
   const auto quiet = [](std::string_view) {};
   const auto rec = kind == FontFileKind::Pcf ? ReadPcfFont(AsBytes(bytes)) : ReadBdfFont(bytes, {}, quiet);
-  return rec ? CompileObstacle(*rec) : std::nullopt;
+  if (rec) return CompileObstacle(*rec);
+  if (kind == FontFileKind::Bdf) ReadBdfFont(bytes, file.native(), LogCompilerText);
+  return kind == FontFileKind::Pcf ? "it is not a sound PCF file" : "it is not a sound BDF file";
 }
 
 struct FileStamp {
@@ -112,7 +115,7 @@ std::optional<FontFileEntry> IdentifyFontFile(const fs::path& file, bool interna
     return std::nullopt;
   }
   static ObstacleMemo memo;
-  if (const auto obstacle = memo.find(file, stamp, [&] { return CompileObstacleOf(kind, bytes); })) {
+  if (const auto obstacle = memo.find(file, stamp, [&] { return CompileObstacleOf(kind, bytes, file); })) {
     ReportError(LogCompilerText, ErrorLevel::Error, "Font " + file.string() + " cannot be compiled: " + *obstacle);
     return std::nullopt;
   }

@@ -17,7 +17,7 @@ using Entries = std::vector<FontFileEntry>;
 
 // When the scan last changed which files it lists, in seconds since 1970 (UTC). A fonts.dir written before this is
 // written again; move it on with every such change.
-constexpr int64_t kScanChanged = 1798603200;
+constexpr int64_t kScanChanged = 1798605000;
 
 struct DosTime {
   uint16_t date = 0, time = 0;

@@ -13,6 +13,8 @@ using xfs::Opcode;
 // With this flag and no ranges, a query means every character.
 constexpr uint8_t kByRanges = 1;
 constexpr uint32_t kNoRanges = 0;
+// A client asks for at most this many names at once.
+constexpr size_t kMostNamesListed = UINT16_MAX;
 
 std::string ServedFontAlias(uint32_t fontId) {
   std::array<char, 12> text{};
@@ -110,9 +112,15 @@ void FsOpenRequest::compile() {
 }
 
 FsListInfoRequest::FsListInfoRequest(FsConnection& connection, std::string_view pattern, size_t maxNames)
-    : connection_(connection), namesWanted_(maxNames) {
-  const xfs::ListRequest request{static_cast<uint32_t>(maxNames), static_cast<uint16_t>(pattern.size())};
-  sequence = connection.send(Opcode::ListFontsWithXInfo, 0, ByteWriter().write(request).list(pattern).bytes());
+    : connection_(connection), pattern_(pattern), namesWanted_(maxNames) {
+  ask(maxNames);
+}
+
+void FsListInfoRequest::ask(size_t most) {
+  asked_ = most;
+  answered_ = 0;
+  const xfs::ListRequest request{static_cast<uint32_t>(most), static_cast<uint16_t>(pattern_.size())};
+  sequence = connection_.send(Opcode::ListFontsWithXInfo, 0, ByteWriter().write(request).list(pattern_).bytes());
 }
 
 void FsListInfoRequest::receive(const xfs::Packet& packet) {
@@ -120,9 +128,27 @@ void FsListInfoRequest::receive(const xfs::Packet& packet) {
   done = !packet.isReply() || nameLength == 0;
   if (done) return;
   auto font = FsReadListInfoReply(packet.body, nameLength, connection_.protocolMajor());
-  if (font && MayCompile(*font)) fonts.push_back(std::move(*font));
   malformed = !font;
-  done = malformed || --namesWanted_ == 0;
+  if (font) take(std::move(*font));
+  done = malformed || namesWanted_ == 0;
+  if (done || ++answered_ < asked_) return;
+  // The server stops at the number asked for, where a font left out must not take the place of one that could be
+  // listed. It is then asked once more, for all it has, and passes over what it told before.
+  done = !leftOut_ || askedAgain_;
+  if (done) return;
+  askedAgain_ = true;
+  ask(answered_ + kMostNamesListed);
+}
+
+void FsListInfoRequest::take(ServedFontInfo font) {
+  if (askedAgain_ && answeredBefore_.contains(font.name)) return;
+  if (!askedAgain_) answeredBefore_.insert(font.name);
+  if (!MayCompile(font)) {
+    leftOut_ = true;
+    return;
+  }
+  fonts.push_back(std::move(font));
+  --namesWanted_;
 }
 
 }  // namespace quorix

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,15 @@ class FsListInfoRequest : public FsBlockRec {
   std::deque<ServedFontInfo> fonts;
 
  private:
+  void ask(size_t most);
+  void take(ServedFontInfo font);
+
   FsConnection& connection_;
+  std::string pattern_;
   size_t namesWanted_;
+  size_t asked_ = 0, answered_ = 0;
+  bool leftOut_ = false, askedAgain_ = false;
+  std::set<std::string> answeredBefore_;
 };
 
 }  // namespace quorix

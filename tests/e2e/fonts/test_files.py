@@ -158,7 +158,7 @@ def test_a_compiled_file_older_than_its_source_or_compiler_is_redone(start, fold
         fonts.check(fonts.open("again"), after if again else before)
 
 
-def test_a_broken_file_gives_an_error_and_a_log_line_and_stays_as_it_is(start, folder):
+def test_a_broken_file_is_not_listed_gives_an_error_and_a_log_line_and_stays_as_it_is(start, folder):
     def spoiled(name, old, new):
         return bdf(Font.small(name)).replace(old, new, 1)
 
@@ -185,7 +185,7 @@ def test_a_broken_file_gives_an_error_and_a_log_line_and_stays_as_it_is(start, f
         (folder / name).write_bytes(content)
     server = start()
     fonts = FontClient(server)
-    assert fonts.infos() == []
+    assert fonts.names() == fonts.infos() == []
     for name, content in files.items():
         assert fonts.try_open(name.partition(".")[0]) == X.BadName, name
         assert str(folder / name) in server.log

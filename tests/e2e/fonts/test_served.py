@@ -152,7 +152,9 @@ def test_each_font_is_listed_once_however_often_it_was_opened(start, peer, folde
     check("on the path again")
 
 
-def test_a_served_font_too_large_to_compile_is_neither_listed_nor_blamed_on_the_server(start, peer):
+@pytest.mark.parametrize("version", [1, 2])
+def test_a_served_font_too_large_to_compile_is_neither_listed_nor_blamed_on_the_server(start, new_peer, version):
+    peer = new_peer(version=version)
     fits, too_large = Font.squares(full_name("square40"), 40), Font.squares(full_name("square48"), 48)
     peer.fonts.update({fits.name: fits, too_large.name: too_large})
     server = start()
@@ -164,6 +166,16 @@ def test_a_served_font_too_large_to_compile_is_neither_listed_nor_blamed_on_the_
     wait_for(lambda: peer.opcodes[-1] == Fs.CloseFont, "the font to be closed")
     fonts.open(fits.name)
     assert cached_files(server) == ["FS_00000.FON"]
+
+
+# The font server stops at the number of fonts asked for, so one left out must not stand in for one that could be had.
+def test_a_font_left_out_leaves_room_for_the_next_that_matches(start, peer):
+    too_large, fits = Font.squares(full_name("square48"), 48), Font.squares(full_name("square40"), 40)
+    peer.fonts = {too_large.name: too_large, fits.name: fits, **peer.fonts}
+    fonts = connect(start(), peer.element)
+    listed = [fits.name, WIDE.name, SECOND.name]
+    for most in 1, 2, 0xFFFF:
+        assert fonts.names("*-[sw]*", most) == [name for name, _ in fonts.infos("*-[sw]*", most)] == listed[:most]
 
 
 def test_an_open_that_waits_on_another_outlasts_that_ones_client(start, peer):
