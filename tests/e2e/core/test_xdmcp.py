@@ -124,11 +124,13 @@ def test_a_keep_alive_that_cannot_be_sent_leaves_the_session_as_it_is(querying_s
     unreachable.touch()
     wait_for(lambda: not unreachable.exists(), "a KeepAlive to fail")
     assert not server.admits(source=STRANGER)
-    # The route is back, and so is the keep-alive.
+    # The route is back, and so is the keep-alive, whose answer keeps the session.
     manager.expect(Xdmcp.KeepAlive)
+    manager.send(Xdmcp.Alive, True, SESSION)
     assert not server.admits(source=STRANGER)
     greeter.close()
     wait_for(lambda: "Quorix Server reset" in server.log)
+    assert "XDMCP session ended: the display manager's connection closed\n" in server.log
 
 
 @pytest.mark.parametrize(
