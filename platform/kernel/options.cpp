@@ -106,6 +106,13 @@ int Options::mappedPort(int port) const {
   return entry == ports.end() ? port : entry->second;
 }
 
+int Options::namedPort(int port) const {
+  for (const auto& [named, used] : ports) {
+    if (used == port) return named;
+  }
+  return ports.contains(static_cast<uint16_t>(port)) ? 0 : port;
+}
+
 int Options::listeningPort(int port) const {
   return mappedPort(port == kXPort && !ports.contains(kXPort) ? kXPort + display : port);
 }

@@ -34,6 +34,8 @@ struct Options {
   bool listensOnLoopback() const { return listenAddress[0] == 127; }
   // The port that --port puts in the place of the one named.
   int mappedPort(int port) const;
+  // The port that the server names for one that the driver uses, or 0 where --port has put another in its place.
+  int namedPort(int port) const;
   // The same, after --display has moved the X port.
   int listeningPort(int port) const;
 };

@@ -34,9 +34,9 @@ Endpoint::Endpoint(IpAddress address, int port)
 
 IpAddress Endpoint::address() const { return std::bit_cast<IpAddress>(value.sin_addr); }
 
-std::string Endpoint::text() const {
-  return DottedAddress(address()) + " port " + std::to_string(ntohs(value.sin_port));
-}
+int Endpoint::port() const { return ntohs(value.sin_port); }
+
+std::string Endpoint::text() const { return DottedAddress(address()) + " port " + std::to_string(port()); }
 
 IpAddress LocalAddress() {
   const IpAddress address = PlatformOptions().listenAddress;

@@ -21,6 +21,7 @@ struct Endpoint {
   Endpoint(IpAddress address, int port);
 
   IpAddress address() const;
+  int port() const;
   sockaddr* get() { return reinterpret_cast<sockaddr*>(&value); }
   std::string text() const;
 };

@@ -13,7 +13,7 @@
 
 namespace win16 {
 
-constexpr int32_t kNetDriverVersion = 6;
+constexpr int32_t kNetDriverVersion = 7;
 constexpr int kLargestSocket = 255;  // Socket numbers start at 1.
 constexpr int kAnySocket = -1;
 
@@ -46,9 +46,10 @@ enum class NetEntry {
   GetLastError,  // socket or kAnySocket; buffer: NetText out. Gives 1 with a message.
   UdpOpenPort,   // count: port, or 0 for any. Gives the socket.
   UdpSendto,     // socket, buffer, count; buffer2: IpAddress; extra1: 1 to broadcast; extra2: port. Gives the bytes.
-  UdpRecvfrom,   // socket, buffer, count; buffer2: the sender's IpAddress out. Gives one datagram's size, or 0.
-  ForceClose,    // socket.
-  MessageProc,   // count: window; extra1: message; extra2: wParam; extra3: lParam.
+  // socket, buffer, count; buffer2: the sender's IpAddress out; extra2 out: its port. Gives one datagram's size, or 0.
+  UdpRecvfrom,
+  ForceClose,   // socket.
+  MessageProc,  // count: window; extra1: message; extra2: wParam; extra3: lParam.
 };
 
 constexpr std::string_view kNetSetupEntryName = "setup_ovl";

@@ -130,7 +130,12 @@ int dll_udp_sendto() {
   return driver->sockets.sendTo(block->socket, block->extra1 ? BroadcastAddress() : Address(), block->extra2, Data());
 }
 
-int dll_udp_recvfrom() { return driver->sockets.receiveFrom(block->socket, Address(), Data()); }
+int dll_udp_recvfrom() {
+  int port = 0;
+  const int count = driver->sockets.receiveFrom(block->socket, Address(), port, Data());
+  block->extra2 = port;
+  return count;
+}
 
 int dll_tcp_force_close_port() {
   driver->sockets.abort(block->socket);

@@ -232,7 +232,7 @@ int SocketTable::sendTo(int number, IpAddress host, int port, Bytes datagram) {
   return fail("Cannot send to " + remote.text() + ": " + std::strerror(error) + ".", number);
 }
 
-int SocketTable::receiveFrom(int number, IpAddress& sender, std::span<uint8_t> buffer) {
+int SocketTable::receiveFrom(int number, IpAddress& sender, int& port, std::span<uint8_t> buffer) {
   Socket* socket = find(number);
   if (!socket || socket->kind != Kind::Datagram) return -1;
   socket->await(true, false);
@@ -240,6 +240,7 @@ int SocketTable::receiveFrom(int number, IpAddress& sender, std::span<uint8_t> b
   socklen_t size = sizeof remote.value;
   const ssize_t count = recvfrom(socket->fd(), buffer.data(), buffer.size(), 0, remote.get(), &size);
   sender = remote.address();
+  port = PlatformOptions().namedPort(remote.port());
   return static_cast<int>(std::max<ssize_t>(count, 0));
 }
 

@@ -28,7 +28,8 @@ class SocketTable {
   int read(int number, std::span<uint8_t> buffer);
   int write(int number, Bytes bytes);
   int sendTo(int number, IpAddress host, int port, Bytes datagram);
-  int receiveFrom(int number, IpAddress& sender, std::span<uint8_t> buffer);
+  // The sender's port is given as the server names it.
+  int receiveFrom(int number, IpAddress& sender, int& port, std::span<uint8_t> buffer);
 
   void close(int number);
   void abort(int number);

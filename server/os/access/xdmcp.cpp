@@ -182,18 +182,22 @@ void Receive(const xdmcp::Alive& alive) {
   exchange.deadline = win16::GetTickCount() + keepAliveMs;
 }
 
+// The manager answers from the port it was asked on, which needs privilege on its host: a datagram from any other
+// port there is some other program's, and may neither end the session nor keep it.
+bool IsFromManager(const UdpSender& sender) { return sender.address == exchange.host && sender.port == xdmcp::kPort; }
+
 // One datagram at a time: the driver calls again while more wait, and a flood cannot hold the server here.
 void XdmcpReceivePacket(int socket) {
   std::array<uint8_t, xdmcp::kLargestPacket> buffer;
-  IpAddress sender{};
+  UdpSender sender;
   const int size = NetDrvUdpRecvfrom(socket, sender, buffer);
   const auto message = xdmcp::ParsePacket(Bytes(buffer).first(std::max(size, 0)));
   if (!message) return;
   if (!IsChoosing()) {
-    if (sender == exchange.host) std::visit([](const auto& content) { Receive(content); }, *message);
+    if (IsFromManager(sender)) std::visit([](const auto& content) { Receive(content); }, *message);
   } else if (const auto* willing = std::get_if<xdmcp::Willing>(&*message)) {
     ShowStatus("Received Willing message( s ).  Wait for user to select available host.");
-    AddWillingHost(willing->hostName, willing->status, sender);
+    AddWillingHost(willing->hostName, willing->status, sender.address);
   }
 }
 

@@ -166,10 +166,12 @@ int NetDrvUdpSendto(int socket, const UdpTarget& target, Bytes datagram) {
   return CallDriver(NetEntry::UdpSendto, values);
 }
 
-int NetDrvUdpRecvfrom(int socket, IpAddress& sender, std::span<uint8_t> buffer) {
+int NetDrvUdpRecvfrom(int socket, UdpSender& sender, std::span<uint8_t> buffer) {
   win16::NetParamBlock values = About(socket, buffer);
-  values.buffer2 = &sender;
-  return CallDriver(NetEntry::UdpRecvfrom, values);
+  values.buffer2 = &sender.address;
+  const int count = CallDriver(NetEntry::UdpRecvfrom, values);
+  sender.port = values.extra2;
+  return count;
 }
 
 void NetDrvClose(int socket) {

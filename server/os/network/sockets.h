@@ -39,7 +39,11 @@ struct UdpTarget {
   bool broadcast = false;
 };
 int NetDrvUdpSendto(int socket, const UdpTarget& target, Bytes datagram);
-int NetDrvUdpRecvfrom(int socket, IpAddress& sender, std::span<uint8_t> buffer);
+struct UdpSender {
+  IpAddress address{};
+  int port = 0;
+};
+int NetDrvUdpRecvfrom(int socket, UdpSender& sender, std::span<uint8_t> buffer);
 
 // After either, no callback of the socket runs again; a number that is not open is ignored. The first lets kept bytes
 // go out for a while.

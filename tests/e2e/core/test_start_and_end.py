@@ -100,7 +100,7 @@ def test_a_missing_driver_is_a_fatal_error(new_server):
 def test_a_driver_of_another_version_is_a_fatal_error(new_server, monkeypatch):
     monkeypatch.setenv("TRANSPORT_VERSION", "5")
     server = new_server("ZALT_SKW", files={"skywire.dll": (BUILD / "tests/serial_transport.so").read_bytes()})
-    message = "Wrong version number in network driver. it is 5 it should be 6"
+    message = "Wrong version number in network driver. it is 5 it should be 7"
     assert "Fatal Error: " + message in failure(server, 3)
     assert "\nFatal Quorix error!\n" + message in server.log
 

@@ -9,6 +9,7 @@ from harness import BUILD, Op, Refused, Xdmcp, wait_for
 from harness.display_manager import COOKIE, SESSION, xdmcp_packet
 
 STRANGER = "127.0.0.2"
+NEIGHBOUR = "127.0.0.1"  # Another program on the manager's host.
 
 
 def change_host(client, address, mode=X.HostInsert):
@@ -77,12 +78,14 @@ def test_only_the_cookie_makes_a_connection_the_managers(querying_server, manage
     server = querying_server()
     manager.manage()
     manager.send(Xdmcp.Failed, SESSION + 1, b"no")
-    manager.send(Xdmcp.Failed, SESSION, b"no", source=STRANGER)
+    for source in STRANGER, NEIGHBOUR:
+        manager.send(Xdmcp.Failed, SESSION, b"no", source=source)
     # The answer to this shows that those before it have been read, and have ended nothing.
     manager.send(Xdmcp.Refuse, SESSION)
     manager.expect(Xdmcp.Request)
     forged = COOKIE[0], bytes(16)
-    manager.accept(forged, source=STRANGER)
+    for source in STRANGER, NEIGHBOUR:
+        manager.accept(forged, source=source)
     manager.accept()
     manager.expect(Xdmcp.Manage)
 
@@ -121,11 +124,13 @@ def test_a_keep_alive_that_cannot_be_sent_leaves_the_session_as_it_is(querying_s
     unreachable.touch()
     wait_for(lambda: not unreachable.exists(), "a KeepAlive to fail")
     assert not server.admits(source=STRANGER)
-    # The route is back, and so is the keep-alive.
+    # The route is back, and so is the keep-alive, whose answer keeps the session.
     manager.expect(Xdmcp.KeepAlive)
+    manager.send(Xdmcp.Alive, True, SESSION)
     assert not server.admits(source=STRANGER)
     greeter.close()
     wait_for(lambda: "Quorix Server reset" in server.log)
+    assert "XDMCP session ended: the display manager's connection closed\n" in server.log
 
 
 @pytest.mark.parametrize(

@@ -6,6 +6,27 @@ from harness import DisplayManager, Xdmcp, wait_for
 from harness.display_manager import COOKIE, SESSION, xdmcp_packet
 
 STRANGER = "127.0.0.2"
+NEIGHBOUR = "127.0.0.1"  # Another program on the manager's host.
+
+
+def forged_alives(running):
+    """Alives that are not the manager's answer: from another host, from another port of the manager's own, or from
+    the manager but cut, padded, or of another version."""
+    alive = xdmcp_packet(Xdmcp.Alive, running, SESSION)
+    return [
+        (alive, STRANGER),
+        (alive, NEIGHBOUR),
+        (xdmcp_packet(Xdmcp.Alive, running, SESSION + 1), STRANGER),
+        (xdmcp_packet(Xdmcp.Alive, running, SESSION, b""), None),
+        (alive[:-1], None),
+        (alive[:4] + b"\0\4" + alive[6:-1], None),
+        (b"\0\2" + alive[2:], None),
+    ]
+
+
+def send_all(manager, packets):
+    for packet, source in packets:
+        manager.send_bytes(packet, source=source)
 
 
 def test_a_direct_query_is_given_up_after_four_tries_and_a_broadcast_waits_on_after_six(querying_server, manager):
@@ -34,11 +55,11 @@ def test_a_session_lasts_while_its_manager_answers_and_ends_once_it_falls_silent
             greeters.append(server.client(auth=COOKIE))
             greeters[-1].sync()
         manager.expect(Xdmcp.KeepAlive)
-        # Only the manager itself can say that the session is over, in an answer of the right length.
-        manager.send(Xdmcp.Alive, False, SESSION, source=STRANGER)
-        manager.send_bytes(xdmcp_packet(Xdmcp.Alive, False, SESSION, b""))
+        # Only the manager itself can say that the session is over, or that it goes on, and only in a whole answer.
+        send_all(manager, forged_alives(False))
         manager.send(Xdmcp.Alive, True, SESSION)
         silent.expect(Xdmcp.KeepAlive)
+        send_all(silent, forged_alives(True))
 
         def dropped_is_reset():
             # Until the reset, the cookie is the only way into either server. One who knocks while it resets is

@@ -62,8 +62,12 @@ class DisplayManager:
         finally:
             self.socket.settimeout(TIMEOUT)
 
-    def send_bytes(self, packet, source="127.0.0.1"):
-        """Another loopback address as `source` plays another host."""
+    def send_bytes(self, packet, source=None):
+        """From the manager's own port, or from another port of the loopback address `source`: 127.0.0.1 plays
+        another program on the manager's host, and any other address another host."""
+        if source is None:
+            self.socket.sendto(packet, self._display)
+            return
         with socket.socket(type=socket.SOCK_DGRAM) as sender:
             sender.bind((source, 0))
             sender.sendto(packet, self._display)

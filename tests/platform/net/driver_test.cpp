@@ -204,12 +204,22 @@ TEST_F(NetDriver, datagrams_go_to_the_mapped_port_and_come_back_one_by_one) {
   socklen_t size = sizeof from;
   EXPECT_EQ(recvfrom(manager.fd(), data.data(), data.size(), 0, &from, &size), 5);
   for (const size_t length : {0, 2, 7}) sendto(manager.fd(), data.data(), length, 0, &from, size);
-  for (const int length : {0, 2, 7}) {
+  const auto receive = [&] {
     EXPECT_EQ(nextEvent(), (Event{DataReady, socket}));
-    EXPECT_EQ(call(NetEntry::UdpRecvfrom, {.count = 8, .buffer = &data, .buffer2 = &address, .socket = socket}),
-              length);
+    const int length =
+        call(NetEntry::UdpRecvfrom, {.count = 8, .buffer = &data, .buffer2 = &address, .socket = socket});
     EXPECT_EQ(address, kLoopback);
-  }
+    return std::pair{length, static_cast<int>(block.extra2)};
+  };
+  // The sender's port comes as the server names it.
+  for (const int length : {0, 2, 7}) EXPECT_EQ(receive(), std::pair(length, 177));
+  // Another program's port is its own, and one that --port has moved elsewhere is no one's.
+  const TestSocket other(SOCK_DGRAM);
+  sendto(other.fd(), data.data(), 1, 0, &from, size);
+  EXPECT_EQ(receive(), std::pair(1, int{other.port}));
+  PlatformOptions().ports[other.port] = manager.port + 1;
+  sendto(other.fd(), data.data(), 1, 0, &from, size);
+  EXPECT_EQ(receive(), std::pair(1, 0));
   EXPECT_TRUE(quiet());
 }
 
