@@ -1,5 +1,6 @@
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,7 +107,13 @@ int AdoptSocket(int socket) {
     CallDriver(NetEntry::Close, About(socket));
     return -1;
   }
-  NetSocketTable[socket] = {};
+  try {
+    NetSocketTable[socket] = {};
+  } catch (const std::bad_alloc&) {
+    LogOutOfMemory("taking a socket");
+    CallDriver(NetEntry::Close, About(socket));
+    return -1;
+  }
   AllSockets[socket / 32] |= 1U << socket % 32;
   return socket;
 }
