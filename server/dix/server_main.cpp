@@ -116,7 +116,7 @@ int ServerMain() {
       ddxGiveUp();
       return EXIT_SUCCESS;
     }
-    winServerReset();
+    RetryUntilDone("resetting the display", winServerReset);
   }
   FreeFonts();
   return EXIT_FAILURE;

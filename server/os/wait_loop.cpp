@@ -54,8 +54,11 @@ void Sleep(std::optional<int> timeoutMs) {
 
 void ServeNetwork(std::optional<int> timeoutMs) {
   timeoutMs = Sooner(timeoutMs, CallbackSocketsTimeout());
-  if (!NetDrvEvents() && timeoutMs.value_or(1) > 0 && NetDriverInfo().idleHook) {
-    Sleep(timeoutMs);
+  // Without an answer the loop does not sleep, and asks again at once.
+  bool events = true;
+  RunStep("asking the driver for events", [&] { events = NetDrvEvents(); });
+  if (!events && timeoutMs.value_or(1) > 0 && NetDriverInfo().idleHook) {
+    RunStep("running window procedures while idle", [&] { Sleep(timeoutMs); });
     // Window procedures have run, and may have sent events.
     FlushAllOutput();
   }

@@ -147,6 +147,8 @@ void DriverClose(int socket) { CallDriver(NetEntry::Close, About(socket)); }
 
 bool SocketTableIsFull() { return NetSocketTable.size() == kSocketSlots; }
 
+size_t SocketSlotsInUse() { return NetSocketTable.size(); }
+
 int NetDrvWrite(int socket, Bytes bytes) {
   NetSocketSlot* slot = FindSlot(socket);
   if (!slot) return 0;
