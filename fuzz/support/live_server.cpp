@@ -63,8 +63,8 @@ class LiveServer {
     failedGeneration_.reset();
     TallyOutOfMemoryLines(home_.path() / "winqorix.log");
     run([this] { return restoreDesktop(); });
-    Require(GdiObjectCount() <= gdiObjects_ + kMostCachedObjects, "GDI objects do not pile up");
     Require(Connections().empty() && SocketSlotsInUse() == socketSlots_, "a reset gives every socket slot back");
+    Require(GdiObjectCount() <= gdiObjects_ + kMostCachedObjects, "GDI objects do not pile up");
   }
 
   // In the server's thread. What the steps do themselves never runs out of memory.
