@@ -63,7 +63,7 @@ void* AllocateOrFail(size_t size, std::align_val_t alignment) {
   const auto align = static_cast<size_t>(alignment);
   if (size == 0) size = 1;
   return align <= alignof(std::max_align_t) ? std::malloc(size)
-                                             : std::aligned_alloc(align, (size + align - 1) & ~(align - 1));
+                                            : std::aligned_alloc(align, (size + align - 1) & ~(align - 1));
 }
 
 void FailAllocationsUntilGenerationEnds(int generationToFail) {
@@ -107,4 +107,3 @@ void TallyOutOfMemoryLines(const std::filesystem::path& log) {
 }
 
 }  // namespace quorix::fuzz
-

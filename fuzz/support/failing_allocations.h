@@ -1,7 +1,8 @@
 // Memory that runs out on purpose: with QUORIX_FAIL_ALLOCATIONS=N in the environment, one allocation in N made by the
-// live server fails (drawn from a fixed pseudo-random sequence), from the start of each input until the server's next generation begins. That takes in the
-// requests, the set-up and close of each client, and the reset's closing of them all; the start of a generation,
-// whose failure ends the server by design, is left alone. Without the variable nothing fails.
+// live server fails (drawn from a fixed pseudo-random sequence), from the start of each input until the server's next
+// generation begins. That takes in the requests, the set-up and close of each client, and the reset's closing of them
+// all; the start of a generation, whose failure ends the server by design, is left alone. Without the variable nothing
+// fails.
 
 #ifndef QUORIX_FUZZ_SUPPORT_FAILING_ALLOCATIONS_H
 #define QUORIX_FUZZ_SUPPORT_FAILING_ALLOCATIONS_H

@@ -93,7 +93,8 @@ void ServeClient(ClientRec& client, size_t readyClients) {
 
 void ServeReadyClients(const std::vector<int>& ready) {
   for (auto index = ready.rbegin(); index != ready.rend() && !dispatchException; ++index) {
-    if (ClientRec* client = clients[*index]) RunStep("between a client's requests", [&] { ServeClient(*client, ready.size()); });
+    ClientRec* client = clients[*index];
+    if (client) RunStep("between a client's requests", [&] { ServeClient(*client, ready.size()); });
   }
 }
 

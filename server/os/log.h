@@ -39,8 +39,8 @@ bool RunStep(const char* name, const Step& step) {
   }
 }
 
-// For a step that must be done before the server can go on, such as closing every client for a reset. It is tried again while
-// memory runs out in it, as each try takes up what the last left, and a thousand failures are fatal.
+// For a step that must be done before the server can go on, such as closing every client for a reset. It is tried again
+// while memory runs out in it, as each try takes up what the last left, and a thousand failures are fatal.
 template <class Step>
 void RetryUntilDone(const char* name, const Step& step) {
   constexpr int kMostTries = 1000;

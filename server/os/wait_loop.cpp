@@ -83,7 +83,8 @@ void WaitForSomething(std::vector<int>& ready) {
   if (dispatchException) return;
 
   RunStep("sending blocked output", FlushBlockedOutput);
-  const std::optional<int> timeout = WorkIsQueued() || fsPassPending ? 0 : Sooner(handlersTimeout, ConnectionsTimeout());
+  const std::optional<int> timeout =
+      WorkIsQueued() || fsPassPending ? 0 : Sooner(handlersTimeout, ConnectionsTimeout());
   RunStep("waiting for the network", [&] { ServeNetwork(timeout); });
   RunStep("listing the clients to serve", [&] { ServeConnections(ready); });
 }
