@@ -98,7 +98,9 @@ class Session {
       clients_ = {XClient(std::endian::little), XClient(std::endian::big)};
       return true;
     }
-    XClient& first = clients_[0].value();
+    // Where memory runs out on purpose, the server may have turned it away.
+    if (!clients_[0]) return true;
+    XClient& first = *clients_[0];
     Furnish(first, resources_);
     first.flush();
     return true;

@@ -15,10 +15,16 @@ struct WindowRec;
 
 class SaveSet {
  public:
-  // False when the window is a member already.
+  // False when the window is a member already. Memory running out leaves the set as it was.
   bool insert(WindowRec* window) {
-    if (!where_.try_emplace(window, order_.size()).second) return false;
+    if (where_.contains(window)) return false;
     order_.push_back(window);
+    try {
+      where_.emplace(window, order_.size() - 1);
+    } catch (...) {
+      order_.pop_back();
+      throw;
+    }
     return true;
   }
 

@@ -3,12 +3,14 @@
 #include <poll.h>
 
 #include <fstream>
+#include <optional>
 #include <semaphore>
 #include <thread>
 
 #include "frontend/panner/panner.h"
 #include "frontend/window_manager/local_wm.h"
 #include "fuzz/support/choices.h"
+#include "fuzz/support/failing_allocations.h"
 #include "fuzz/support/loopback.h"
 #include "platform/dde/control_socket.h"
 #include "platform/gdi/display.h"
@@ -21,7 +23,9 @@
 #include "platform/user/user.h"
 #include "server/ddx/win/program_windows.h"
 #include "server/ddx/win/windows/root_timer.h"
+#include "server/os/connections.h"
 #include "server/os/dispatch_state.h"
+#include "server/os/network/socket_slots.h"
 #include "tests/platform/temporary_folder.h"
 
 namespace quorix::fuzz {
@@ -53,20 +57,27 @@ class LiveServer {
   }
 
   void play(const std::function<bool()>& step) {
+    failedGeneration_ = serverGeneration;
     run(step);
     reset();
+    failedGeneration_.reset();
+    TallyOutOfMemoryLines(home_.path() / "winqorix.log");
     run([this] { return restoreDesktop(); });
+    Require(Connections().empty() && SocketSlotsInUse() == socketSlots_, "a reset gives every socket slot back");
     Require(GdiObjectCount() <= gdiObjects_ + kMostCachedObjects, "GDI objects do not pile up");
   }
 
-  // In the server's thread.
+  // In the server's thread. What the steps do themselves never runs out of memory.
   void takeStep() {
+    SpareAllocations();
     AdvanceTickCount(kStepMs);
     if (ending_) return GiveUp();
-    if (step_ && (*step_)()) return;
-    step_ = nullptr;
-    targetsTurn_.release();
-    serversTurn_.acquire();
+    if (!step_ || !(*step_)()) {
+      step_ = nullptr;
+      targetsTurn_.release();
+      serversTurn_.acquire();
+    }
+    if (failedGeneration_) FailAllocationsUntilGenerationEnds(*failedGeneration_);
   }
 
  private:
@@ -100,6 +111,7 @@ class LiveServer {
     // It keeps its pictures from the first opening on.
     for (const bool open : {true, false}) SetPannerOpen(open);
     gdiObjects_ = GdiObjectCount();
+    socketSlots_ = SocketSlotsInUse();
     return false;
   }
 
@@ -132,6 +144,9 @@ class LiveServer {
   const TemporaryFolder home_;
   WindowSettings settings_;
   size_t gdiObjects_ = 0;
+  size_t socketSlots_ = 0;
+  // Where allocations fail (see failing_allocations.h): while the server runs between the steps of an input.
+  std::optional<int> failedGeneration_;
   const std::function<bool()>* step_ = nullptr;
   bool ending_ = false;
   std::binary_semaphore targetsTurn_{0}, serversTurn_{0};

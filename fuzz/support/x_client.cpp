@@ -10,6 +10,8 @@ namespace {
 constexpr uint8_t kReply = 1, kSentFlag = 0x80;
 constexpr size_t kPacketSize = 32;
 
+ClientCounts counts;
+
 struct Prefix {
   uint8_t type, detail;
   uint16_t sequence;
@@ -24,7 +26,10 @@ XClient::XClient(std::endian order, std::string_view authorization, std::string_
   output_.write(static_cast<uint16_t>(authorization.size())).write(static_cast<uint16_t>(cookie.size())).pad();
   output_.list(authorization).pad().list(cookie).pad();
   flush();
+  ++counts.made;
 }
+
+ClientCounts CountClients() { return counts; }
 
 bool XClient::listen() {
   const bool open = Receive(socket_, input_);
@@ -39,6 +44,7 @@ bool XClient::takeSetup(ByteReader& in) {
   const auto prefix = in.read<std::array<uint16_t, 4>>();
   auto body = prefix && input_.front() == kReply ? in.section(prefix->back() * size_t{4}) : std::nullopt;
   if (body) idBase_ = body->read<std::array<XID, 2>>().value().back();
+  if (body) ++counts.admitted;
   return admitted();
 }
 

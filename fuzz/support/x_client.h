@@ -38,6 +38,12 @@ class XClient {
   size_t requests_ = 0;
 };
 
+// Of the clients made so far, how many there were and how many were let in.
+struct ClientCounts {
+  size_t made = 0, admitted = 0;
+};
+ClientCounts CountClients();
+
 }  // namespace quorix::fuzz
 
 #endif  // QUORIX_FUZZ_SUPPORT_X_CLIENT_H

@@ -41,10 +41,11 @@ std::array<PendingClose, MAXCLIENTS> pendingCloses{};
 
 bool IsInTable(const ClientRec& client) { return clients[client.index] == &client; }
 
+// Nothing is in the table until the client has all that it needs.
 void Enter(ClientRec& client) {
+  InitClientResources(client);
   clients[client.index] = &client;
   currentMaxClients = std::max(currentMaxClients, client.index + 1);
-  InitClientResources(client);
 }
 
 void Disconnect(ClientRec& client) {
@@ -104,12 +105,16 @@ void InitServerClient() {
 ClientRec* NextAvailableClient(OsCommRec& connection) {
   const auto index = static_cast<int>(std::ranges::find(clients, nullptr) - clients.begin());
   if (index == MAXCLIENTS) return nullptr;
-  ClientRec& client = *records.emplace_back(std::make_unique<ClientRec>());
+  // What can run out of memory comes first, and leaves nothing behind when it does.
+  records.reserve(records.size() + 1);
+  auto record = std::make_unique<ClientRec>();
+  ClientRec& client = *record;
   client.index = index;
   client.clientAsMask = static_cast<XID>(index) << kClientIdShift;
   client.osPrivate = &connection;
-  Enter(client);
   BeginConnectionSetup(client);
+  records.push_back(std::move(record));
+  Enter(client);
   return &client;
 }
 

@@ -77,11 +77,12 @@ std::vector<uint8_t> CreateConnectionBlock(const ClientRec& client, std::endian 
   return block.take();
 }
 
-// The trace gets the server's byte order.
+// The trace gets the server's byte order. All that needs memory is made before anything is sent.
 void WriteSetupReply(ClientRec& client, const wire::SetupPrefix& prefix, Bytes body, Bytes tracedBody) {
+  const auto reply = ByteWriter(client.byteOrder()).write(prefix).list(body).take();
   CaptureConnectionSetup(client, prefix);
   CaptureData(client, tracedBody);
-  WriteToClient(client, ByteWriter(client.byteOrder()).write(prefix).list(body).bytes());
+  WriteToClient(client, reply);
 }
 
 int Refuse(ClientRec& client, std::string_view reason) {
@@ -89,15 +90,20 @@ int Refuse(ClientRec& client, std::string_view reason) {
   return BadAccess;
 }
 
+// A client that memory running out leaves without its reply is closed as one that never finished its set-up.
 int Accept(ClientRec& client) {
-  client.setupDone = true;
-  client.sequence = 0;
   const auto block = CreateConnectionBlock(client, client.byteOrder());
+  const auto traced = CreateConnectionBlock(client, std::endian::native);
   const wire::SetupPrefix prefix{.success = 1,
                                  .majorVersion = kProtocolMajor,
                                  .minorVersion = kProtocolMinor,
                                  .length = static_cast<uint16_t>(block.size() / 4)};
-  WriteSetupReply(client, prefix, block, CreateConnectionBlock(client, std::endian::native));
+  const auto reply = ByteWriter(client.byteOrder()).write(prefix).list(block).take();
+  client.setupDone = true;
+  client.sequence = 0;
+  CaptureConnectionSetup(client, prefix);
+  CaptureData(client, traced);
+  WriteToClient(client, reply);
   return client.noClientException;
 }
 

@@ -63,15 +63,6 @@ int RunRequest(ClientRec& client, const wire::RequestHeader& header) {
   }
 }
 
-template <class Step>
-void BetweenRequests(const Step& step) {
-  try {
-    step();
-  } catch (const std::bad_alloc&) {
-    ErrorF("Out of memory between requests\n");
-  }
-}
-
 // False after an error, which ends the turn.
 bool ServeRequest(ClientRec& client) {
   ++client.sequence;
@@ -96,13 +87,14 @@ void ServeClient(ClientRec& client, size_t readyClients) {
     if (!ServeRequest(client) || !budget.allowsMore()) break;
   }
   client.requestBuffer = {};
-  BetweenRequests(PumpMessages);
+  RunStep("running window procedures after a client's turn", PumpMessages);
   FlushAllOutput();
 }
 
 void ServeReadyClients(const std::vector<int>& ready) {
   for (auto index = ready.rbegin(); index != ready.rend() && !dispatchException; ++index) {
-    if (ClientRec* client = clients[*index]) BetweenRequests([&] { ServeClient(*client, ready.size()); });
+    ClientRec* client = clients[*index];
+    if (client) RunStep("between a client's requests", [&] { ServeClient(*client, ready.size()); });
   }
 }
 
@@ -115,15 +107,16 @@ void Dispatch() {
   while (!dispatchException) {
     // Work between requests has no request to fail. Memory running out there ends that step alone, so that clients
     // are still served, and the next pass goes on from where it stopped.
-    BetweenRequests(FreeDepartedClients);
-    BetweenRequests(PumpMessages);
-    BetweenRequests(FlushIfCriticalOutputPending);
+    RunStep("finishing the close of a client", FreeDepartedClients);
+    RunStep("running window procedures", PumpMessages);
+    RunStep("sending urgent output", FlushIfCriticalOutputPending);
     ready.clear();
-    BetweenRequests([&] { WaitForSomething(ready); });
+    WaitForSomething(ready);
     ServeReadyClients(ready);
   }
   screenClosing = true;
-  KillAllClients();
+  // Each close that ran out of memory half way is taken up again where it stopped.
+  RetryUntilDone("closing every client", KillAllClients);
   dispatchException &= ~DE_RESET;
 }
 

@@ -90,10 +90,11 @@ bool StartGeneration() {
   return true;
 }
 
+// A step that runs out of memory half way is taken up again, since the next generation needs what it gives back.
 void EndGeneration() {
-  PumpMessages();
+  RunStep("running window procedures for a reset", PumpMessages);
   CloseDownExtensions();
-  FreeAllResources();
+  RetryUntilDone("freeing every resource", FreeAllResources);
   CloseDownDevices();
   FreeRootCursor();
   FreeGCperDepth();
@@ -115,7 +116,7 @@ int ServerMain() {
       ddxGiveUp();
       return EXIT_SUCCESS;
     }
-    winServerReset();
+    RetryUntilDone("resetting the display", winServerReset);
   }
   FreeFonts();
   return EXIT_FAILURE;

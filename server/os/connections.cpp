@@ -37,12 +37,21 @@ OsCommRec* FindConnection(int socket) {
   return entry == connections.end() ? nullptr : entry->get();
 }
 
+// Allocates nothing: the room was made when the connection was listed.
 void CloseDownFileDescriptor(OsCommRec& connection) {
   NetDrvClose(connection.socket);
   const auto entry = std::ranges::find(connections, &connection, &std::unique_ptr<OsCommRec>::get);
   closedConnections.push_back(std::move(*entry));
   connections.erase(entry);
   ListenerHasRoom();
+}
+
+// Every connection listed may be closed before the next pass, so the list of those closed has room for them all.
+OsCommRec& ListConnection(int socket) {
+  closedConnections.reserve(closedConnections.size() + connections.size() + 1);
+  connections.reserve(connections.size() + 1);
+  return *connections.emplace_back(
+      std::make_unique<OsCommRec>(OsCommRec{.socket = socket, .connTime = win16::GetTickCount()}));
 }
 
 // A client with thousands of windows is taken apart over several passes, each this long at most, so that the others
@@ -70,23 +79,27 @@ void CloseEach(Predicate done) {
   }
 }
 
-// Nothing is sent unless the byte names a byte order.
+// Nothing is sent unless the byte names a byte order, nor when there is no memory to say it.
 void TellServerFull(int socket, uint8_t byteOrder) {
   const auto order = ByteOrderNamed(byteOrder);
   if (!order) return;
   constexpr std::string_view kReason = "Maximum number of clients reached";
-  DriverWrite(socket, ByteWriter(*order).write(RefusalPrefix(kReason)).list(kReason).pad().bytes());
+  try {
+    DriverWrite(socket, ByteWriter(*order).write(RefusalPrefix(kReason)).list(kReason).pad().bytes());
+  } catch (const std::bad_alloc&) {
+    LogOutOfMemory("refusing a connection");
+  }
 }
 
 // The first byte may have come with the connection, and then it has been read already.
-void ErrorConnMax(OsCommRec& connection) {
+void ErrorConnMax(int socket, std::optional<uint8_t> held) {
   std::array<uint8_t, 1> first{};
-  if (const auto held = connection.input.firstByte()) {
+  if (held) {
     first[0] = *held;
-  } else if (DriverRead(connection.socket, first) != 1) {
+  } else if (DriverRead(socket, first) != 1) {
     return;
   }
-  TellServerFull(connection.socket, first[0]);
+  TellServerFull(socket, first[0]);
 }
 
 // Connections that find every socket slot taken are told why once their first byte has come. They take no slot
@@ -122,12 +135,17 @@ void TurnAway(int socket) {
   turnedAway.push_back(waiting);
 }
 
+// A newcomer that cannot have its client record is refused and closed at once, so that its slot is free again.
 void EstablishNewConnection(OsCommRec& connection) {
   connection.connTime = win16::GetTickCount();
   CloseStaleConnections();
-  if (!ListenerIsLost()) connection.client = NextAvailableClient(connection);
+  try {
+    if (!ListenerIsLost()) connection.client = NextAvailableClient(connection);
+  } catch (const std::bad_alloc&) {
+    LogOutOfMemory("setting up a client");
+  }
   if (connection.client) return;
-  ErrorConnMax(connection);
+  ErrorConnMax(connection.socket, connection.input.firstByte());
   CloseDownFileDescriptor(connection);
 }
 
@@ -157,9 +175,17 @@ void ReadInput(OsCommRec& connection) {
 
 // A client sends its set-up as soon as it has connected, so that is looked for at once: waiting for the driver to tell
 // of it would leave the newcomer behind a whole turn of a busy client.
+// One that cannot even have its record is refused as well, and gives its slot back.
 void OnConnect(int socket) {
-  OsCommRec& connection = *connections.emplace_back(
-      std::make_unique<OsCommRec>(OsCommRec{.socket = socket, .connTime = win16::GetTickCount()}));
+  OsCommRec* listed = nullptr;
+  try {
+    listed = &ListConnection(socket);
+  } catch (const std::bad_alloc&) {
+    LogOutOfMemory("accepting a connection");
+    ErrorConnMax(socket, std::nullopt);
+    return NetDrvClose(socket);
+  }
+  OsCommRec& connection = *listed;
   ListenerAccepted(socket);
   ReadInput(connection);
   if (connection.input.firstByte()) EstablishNewConnection(connection);

@@ -184,6 +184,8 @@ void LogNoteF(const char* format, ...) {
   va_end(values);
 }
 
+void LogOutOfMemory(const char* step) { ErrorF("Out of memory %s\n", step); }
+
 void FatalError(const char* format, ...) {
   std::array<char, kLongestFatalMessage + 1> message{};
   std::va_list values;

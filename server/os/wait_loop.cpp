@@ -8,6 +8,7 @@
 #include "server/os/connections.h"
 #include "server/os/dispatch_state.h"
 #include "server/os/display_hooks.h"
+#include "server/os/log.h"
 #include "server/os/network/event_ring.h"
 #include "server/os/network/socket_slots.h"
 
@@ -53,13 +54,16 @@ void Sleep(std::optional<int> timeoutMs) {
 
 void ServeNetwork(std::optional<int> timeoutMs) {
   timeoutMs = Sooner(timeoutMs, CallbackSocketsTimeout());
-  if (!NetDrvEvents() && timeoutMs.value_or(1) > 0 && NetDriverInfo().idleHook) {
-    Sleep(timeoutMs);
+  // Without an answer the loop does not sleep, and asks again at once.
+  bool events = true;
+  RunStep("asking the driver for events", [&] { events = NetDrvEvents(); });
+  if (!events && timeoutMs.value_or(1) > 0 && NetDriverInfo().idleHook) {
+    RunStep("running window procedures while idle", [&] { Sleep(timeoutMs); });
     // Window procedures have run, and may have sent events.
     FlushAllOutput();
   }
-  DrainEventRing();
-  ServeCallbackSockets();
+  RunStep("handling the network's events", DrainEventRing);
+  RunStep("serving the server's own sockets", ServeCallbackSockets);
 
   static unsigned passes = 0;
   if (++passes % kPassesBetweenMessages == 0) LogDriverMessages("message");
@@ -67,17 +71,22 @@ void ServeNetwork(std::optional<int> timeoutMs) {
 
 }  // namespace
 
+// Memory running out in one step leaves the others to run: the network is served even while sleeping work cannot be.
 void WaitForSomething(std::vector<int>& ready) {
   ready.clear();
-  ProcessWorkQueue();
+  RunStep("running the work of sleeping clients", ProcessWorkQueue);
   // The wakeup handlers see what the last pass and any nested waits have received, before this pass can sleep.
-  WakeupHandler();
-  const auto handlersTimeout = BlockHandler();
+  RunStep("running the wakeup handlers", WakeupHandler);
+  std::optional<int> handlersTimeout;
+  // One that ran out of memory is asked again at once.
+  if (!RunStep("running the block handlers", [&] { handlersTimeout = BlockHandler(); })) handlersTimeout = 0;
   if (dispatchException) return;
 
-  FlushBlockedOutput();
-  ServeNetwork(WorkIsQueued() || fsPassPending ? 0 : Sooner(handlersTimeout, ConnectionsTimeout()));
-  ServeConnections(ready);
+  RunStep("sending blocked output", FlushBlockedOutput);
+  const std::optional<int> timeout =
+      WorkIsQueued() || fsPassPending ? 0 : Sooner(handlersTimeout, ConnectionsTimeout());
+  RunStep("waiting for the network", [&] { ServeNetwork(timeout); });
+  RunStep("listing the clients to serve", [&] { ServeConnections(ready); });
 }
 
 void WaitForNetwork() {

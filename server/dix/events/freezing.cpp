@@ -95,7 +95,13 @@ bool MayAllow(int clientIndex, const DeviceIntRec& device, TimeStamp time) {
 
 }  // namespace
 
-void ResetEventQueue() { syncEvents = {}; }
+// A new queue would take memory, which the end of a generation must not need.
+void ResetEventQueue() {
+  syncEvents.pending.clear();
+  syncEvents.replay.reset();
+  syncEvents.playingEvents = false;
+  syncEvents.time = {};
+}
 
 void EnqueueEvent(const wire::DeviceEvent& event) {
   std::deque<QdEventRec>& pending = syncEvents.pending;

@@ -198,9 +198,10 @@ Result<WindowRec*> CreateWindow(WindowRec& parent, const NewWindow& description,
   } catch (const std::bad_alloc&) {
   }
   if (error != Success) {
-    // Nobody was told of the window, so nobody is told of its end.
-    TakeResource(window->id, RT_WINDOW);
+    // Nobody was told of the window, so nobody is told of its end. It leaves the table, which holds it, only once it
+    // is unlinked: memory running out in the undoing leaves it there, for a later destruction to finish.
     FreeWindowResources(*window);
+    TakeResource(window->id, RT_WINDOW);
     return Failure{error};
   }
   SendCreateNotify(*window);

@@ -19,6 +19,7 @@ int DriverRead(int socket, std::span<uint8_t> buffer);
 void DriverClose(int socket);
 
 bool SocketTableIsFull();
+size_t SocketSlotsInUse();
 
 // Has the driver fill its ring. False when there are no events.
 bool NetDrvEvents();

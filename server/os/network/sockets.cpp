@@ -1,5 +1,6 @@
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,7 +107,13 @@ int AdoptSocket(int socket) {
     CallDriver(NetEntry::Close, About(socket));
     return -1;
   }
-  NetSocketTable[socket] = {};
+  try {
+    NetSocketTable[socket] = {};
+  } catch (const std::bad_alloc&) {
+    LogOutOfMemory("taking a socket");
+    CallDriver(NetEntry::Close, About(socket));
+    return -1;
+  }
   AllSockets[socket / 32] |= 1U << socket % 32;
   return socket;
 }
@@ -139,6 +146,8 @@ int DriverRead(int socket, std::span<uint8_t> buffer) { return CallDriver(NetEnt
 void DriverClose(int socket) { CallDriver(NetEntry::Close, About(socket)); }
 
 bool SocketTableIsFull() { return NetSocketTable.size() == kSocketSlots; }
+
+size_t SocketSlotsInUse() { return NetSocketTable.size(); }
 
 int NetDrvWrite(int socket, Bytes bytes) {
   NetSocketSlot* slot = FindSlot(socket);

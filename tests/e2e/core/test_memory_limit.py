@@ -5,7 +5,7 @@ The sanitizers reserve more address space than any limit leaves, so this runs ag
 import pytest
 from Xlib import X, Xatom
 
-from harness import SANITIZED, Op
+from harness import SANITIZED, Client, Op, wait_for
 from harness.protocol import Refused
 
 pytestmark = pytest.mark.skipif(SANITIZED, reason="the sanitizers cannot start under a memory limit")
@@ -244,3 +244,73 @@ def test_a_window_that_memory_ran_out_for_while_it_was_framed_is_framed_whole_wh
     frames = [child for child in client.tree(client.root)[1] if child >> 22 == 0]
     assert len(frames) == len(own) + framed
     check_newcomers_and_a_fresh_client(server)
+
+
+def admitted_count(server):
+    """How many more clients get in at once, counted until one is turned away. They all leave again."""
+    admitted = []
+    while True:
+        try:
+            admitted.append(Client(server.port))
+        except (Refused, OSError, EOFError):
+            break
+    for client in admitted:
+        client.leave()
+    return len(admitted)
+
+
+def greeted_within(server, seconds, setup=b""):
+    """Whether a newcomer that sends its set-up at once is answered, or closed, in time. Its answer does not matter."""
+    newcomer = Client(server.port, set_up=False)
+    try:
+        newcomer.socket.sendall(newcomer.greeting((b"", setup)))
+        newcomer.socket.settimeout(seconds)
+        newcomer.socket.recv(8)
+        return True
+    except TimeoutError:
+        return False
+    except OSError:
+        return True
+    finally:
+        newcomer.close()
+
+
+@pytest.mark.parametrize("mode", [X.DestroyAll, X.RetainPermanent], ids=["destroyed", "retained"])
+def test_newcomers_while_memory_is_full_are_answered_at_once_and_leave_every_slot_free(new_server, mode):
+    server = new_server(address_space=LIMIT).start()
+    before = admitted_count(server)
+    filler = server.client()
+    filler.send(Op.SetCloseDownMode, data=mode)
+    pixmaps = fill_memory(filler)
+    answered = []
+    for n in range(25):
+        # A little memory comes back now and then, enough for some of what a newcomer needs but not all.
+        if n % 2 == 0:
+            free_pixmaps(filler, [pixmaps.pop()])
+            filler.sync()
+        # Some bring more than a connection's first buffer holds.
+        answered.append(greeted_within(server, 1, bytes(5000 * (n % 3 == 1))))
+    assert all(answered), answered
+    if mode == X.RetainPermanent:
+        filler.leave()
+        assert all(greeted_within(server, 1) for _ in range(25))
+        # Someone gets in with what the filler's connection gave back, and frees what it left behind.
+        killer = wait_for(lambda: try_client(server), "a client to get in")
+        killer.send(Op.KillClient, "I", pixmaps[0])
+        killer.sync()
+        killer.leave()
+    else:
+        filler.leave()
+    # No newcomer left a record behind in the client table: the lowest index is free again.
+    fresh = Client(server.port)
+    assert fresh.id_base == filler.id_base
+    fresh.leave()
+    assert admitted_count(server) == before
+    assert server.process.poll() is None, server.stderr
+
+
+def try_client(server):
+    try:
+        return Client(server.port)
+    except (Refused, OSError, EOFError):
+        return None

@@ -140,8 +140,9 @@ void InitOutput(ScreenInfo& info) {
 
 void winServerReset() {
   winFreeGDIObjects();
-  // The windows of the last generation went without repainting what they covered.
-  win16::InvalidateRect(win16::GetDesktopWindow());
+  // The windows of the last generation went without repainting what they covered. Without the memory for that, what
+  // they covered stays until it is painted again for another reason.
+  RunStep("repainting the desktop for a reset", [] { win16::InvalidateRect(win16::GetDesktopWindow()); });
   LogNoteF("Quorix Server reset %s\n\n", win16::LocalTimeText().c_str());
 }
 
