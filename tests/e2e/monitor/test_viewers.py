@@ -188,7 +188,7 @@ def ask_to_close(session, user):
 
 @pytest.mark.parametrize("enter", [open_menu, start_dragging, move_by_keys, size_by_keys, ask_to_close])
 def test_a_modal_loop_serves_new_viewers_and_does_not_outlast_the_last(session, enter):
-    before, user = session.viewer.screen(), User(session.server)
+    before, user, frame = session.viewer.screen(), User(session.server), session.frame(session.top)
     enter(session, user)
     late = session.server.viewer()
     late.wait_until(lambda screen: (screen != before).sum() > 1000, "the loop to show")
@@ -197,6 +197,7 @@ def test_a_modal_loop_serves_new_viewers_and_does_not_outlast_the_last(session, 
     left = time.monotonic()
     session.client.sync()
     assert time.monotonic() - left < 1
+    assert session.frame(session.top) == frame
     session.viewer = session.server.viewer()
     session.wait_shown(RED, session.box(session.top))
 
