@@ -198,10 +198,12 @@ class Monitor::Server {
   }
 
   std::optional<int> beforePoll() {
-    // A viewer that leaves lets go of its keys, and the poll must not sleep on that input.
-    if (viewers_.remove_if([](const Viewer& viewer) { return viewer.gone(); }) > 0) {
+    // A viewer that leaves lets go of its keys, and the poll must not sleep on that input. The last to watch first ends
+    // the menu or drag it left open, so that letting go of the button chooses no item and drops no window.
+    if (std::ranges::any_of(viewers_, &Viewer::gone)) {
       const bool watched = std::ranges::any_of(viewers_, IsWatching);
       if (std::exchange(watched_, watched) && !watched) InjectUserLeft();
+      viewers_.remove_if([](const Viewer& viewer) { return viewer.gone(); });
       return 0;
     }
     if (!watched_) watched_ = std::ranges::any_of(viewers_, IsWatching);

@@ -23,8 +23,8 @@ struct PointerButtons {
 };
 void InjectPointer(POINT position, PointerButtons buttons);
 
-// The last viewer has gone, after letting go of what it held. A menu, drag or size that is still open ends, as when
-// the program loses activation: the program stands still under those loops, and nobody is left to end them.
+// The last viewer is going, and lets go of what it holds after this. A menu, drag or size that is still open ends, as
+// when the program loses activation: the program stands still under those loops, and nobody is left to end them.
 void InjectUserLeft();
 
 // Latin-1 text with LF line ends, to become the clipboard's CF_TEXT.

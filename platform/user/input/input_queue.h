@@ -26,7 +26,7 @@ struct MouseEvent {
 
 struct ClipboardEvent {};
 
-// The user has gone, after letting go of every key and button.
+// The user is going, and lets go of every key and button after this.
 struct UserLeftEvent {};
 
 using InputEvent = std::variant<KeyEvent, MouseEvent, ClipboardEvent, UserLeftEvent>;

@@ -188,7 +188,7 @@ def ask_to_close(session, user):
 
 @pytest.mark.parametrize("enter", [open_menu, start_dragging, move_by_keys, size_by_keys, ask_to_close])
 def test_a_modal_loop_serves_new_viewers_and_does_not_outlast_the_last(session, enter):
-    before, user = session.viewer.screen(), User(session.server)
+    before, user, frame = session.viewer.screen(), User(session.server), session.frame(session.top)
     enter(session, user)
     late = session.server.viewer()
     late.wait_until(lambda screen: (screen != before).sum() > 1000, "the loop to show")
@@ -197,8 +197,34 @@ def test_a_modal_loop_serves_new_viewers_and_does_not_outlast_the_last(session, 
     left = time.monotonic()
     session.client.sync()
     assert time.monotonic() - left < 1
+    assert session.frame(session.top) == frame
     session.viewer = session.server.viewer()
     session.wait_shown(RED, session.box(session.top))
+
+
+def frame_menu(session):
+    """Where the window's menu opens, and its Close item, which would end the window's client."""
+    frame = session.frame(session.top)
+    return (frame.x + 12, frame.y + 14), (frame.x + 45, frame.y + 140)
+
+
+def control_menu(session):
+    """Where the Quorix menu opens, and its Close item, which would end the server."""
+    return (48, session.viewer.height - 45), (63, session.viewer.height - 257)
+
+
+@pytest.mark.parametrize("menu", [frame_menu, control_menu])
+def test_the_last_viewer_to_leave_holding_the_button_over_a_menu_item_chooses_nothing(session, menu):
+    opening, close = menu(session)
+    before = session.viewer.screen()
+    session.viewer.click(*opening)
+    session.viewer.wait_until(lambda screen: (screen != before).sum() > 1000, "the menu to show")
+    session.viewer.move(*close)
+    session.viewer.button(1, True)
+    session.viewer.close()
+    session.viewer = session.server.viewer()
+    session.wait_shown(RED, session.box(session.top))
+    assert "OK to exit" not in session.server.stderr and "Shut down anyway?" not in session.server.stderr
 
 
 def test_a_signal_ends_the_server_inside_a_dialog(server):

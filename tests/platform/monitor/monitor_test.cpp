@@ -120,7 +120,7 @@ TEST_F(MonitorTest, stalled_and_silent_viewers_do_not_keep_drawing_from_another)
   }
 }
 
-// The last to leave ends what the user left open, by an event behind the releases of what that viewer held.
+// The last to leave ends what the user left open, by an event ahead of the releases of what that viewer held.
 TEST_F(MonitorTest, someone_is_watching_only_between_logging_in_and_leaving) {
   std::optional<TestViewer> viewer(monitor->port()), stranger(monitor->port());
   EXPECT_FALSE(SomeoneIsWatching());
