@@ -34,6 +34,18 @@ def free_pixmaps(client, pixmaps):
         client.send(Op.FreePixmap, "I", pixmap)
 
 
+def send_until_done(client, pixmaps, opcode, window):
+    """Sends the request again, each time after freeing one more of the pixmaps, until it draws no error. Returns how
+    many times it was refused."""
+    refused = 0
+    client.send(opcode, "I", window)
+    while client.errors():
+        refused += 1
+        free_pixmaps(client, [pixmaps.pop()])
+        client.send(opcode, "I", window)
+    return refused
+
+
 def window(server, client, n):
     values = {X.CWBackPixel: n, X.CWEventMask: X.ExposureMask | X.StructureNotifyMask}
     client.create_window(n % 700, n % 500, 20, 20, values, mapped=n % 2 == 1)
@@ -126,10 +138,7 @@ def test_paints_that_find_no_memory_leave_the_server_serving_the_client_that_giv
     tops = windows_with_children_and_properties(client, 150)
     pixmaps = fill_memory(client)
     for top in tops:
-        client.send(Op.DestroyWindow, "I", top)
-        while client.errors():
-            free_pixmaps(client, [pixmaps.pop()])
-            client.send(Op.DestroyWindow, "I", top)
+        send_until_done(client, pixmaps, Op.DestroyWindow, top)
         # What the window gave back is taken again in the turn whose end paints what it leaves bare.
         for side in (16, 2):
             for _ in range(30):
@@ -193,13 +202,7 @@ def test_a_teardown_tried_again_after_memory_ran_out_tells_of_each_window_once(n
     watcher.change_window(watcher.root, {X.CWEventMask: X.SubstructureNotifyMask})
     watcher.sync()
     pixmaps = fill_memory(client)
-    tries = 0
-    for top in tops:
-        client.send(Op.DestroyWindow, "I", top)
-        while client.errors():
-            tries += 1
-            free_pixmaps(client, [pixmaps.pop()])
-            client.send(Op.DestroyWindow, "I", top)
+    tries = sum(send_until_done(client, pixmaps, Op.DestroyWindow, top) for top in tops)
     free_pixmaps(client, pixmaps)
     assert tries > 0
     # The end of each window is heard on the window itself and on its parent, once each.
@@ -222,13 +225,7 @@ def test_a_window_that_memory_ran_out_for_while_it_was_framed_is_framed_whole_wh
     client.sync()
     own = [child for child in client.tree(client.root)[1] if child >> 22 == 0]
     pixmaps = fill_memory(client)
-    tries = 0
-    for window in windows:
-        client.send(Op.MapWindow, "I", window)
-        while client.errors():
-            tries += 1
-            free_pixmaps(client, [pixmaps.pop()])
-            client.send(Op.MapWindow, "I", window)
+    tries = sum(send_until_done(client, pixmaps, Op.MapWindow, window) for window in windows)
     free_pixmaps(client, pixmaps)
     assert tries > 0
     # A window that found no memory for a frame is shown without one; one that got a frame has all of it.
