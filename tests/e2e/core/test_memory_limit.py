@@ -34,6 +34,18 @@ def free_pixmaps(client, pixmaps):
         client.send(Op.FreePixmap, "I", pixmap)
 
 
+def send_until_done(client, pixmaps, opcode, window):
+    """Sends a request on `window` until memory is no longer short for it, freeing a pixmap before each new try.
+    Returns the tries that memory ran out for."""
+    tries = 0
+    client.send(opcode, "I", window)
+    while client.errors():
+        tries += 1
+        free_pixmaps(client, [pixmaps.pop()])
+        client.send(opcode, "I", window)
+    return tries
+
+
 def window(server, client, n):
     values = {X.CWBackPixel: n, X.CWEventMask: X.ExposureMask | X.StructureNotifyMask}
     client.create_window(n % 700, n % 500, 20, 20, values, mapped=n % 2 == 1)
@@ -193,13 +205,7 @@ def test_a_teardown_tried_again_after_memory_ran_out_tells_of_each_window_once(n
     watcher.change_window(watcher.root, {X.CWEventMask: X.SubstructureNotifyMask})
     watcher.sync()
     pixmaps = fill_memory(client)
-    tries = 0
-    for top in tops:
-        client.send(Op.DestroyWindow, "I", top)
-        while client.errors():
-            tries += 1
-            free_pixmaps(client, [pixmaps.pop()])
-            client.send(Op.DestroyWindow, "I", top)
+    tries = sum(send_until_done(client, pixmaps, Op.DestroyWindow, top) for top in tops)
     free_pixmaps(client, pixmaps)
     assert tries > 0
     # The end of each window is heard on the window itself and on its parent, once each.
@@ -222,13 +228,7 @@ def test_a_window_that_memory_ran_out_for_while_it_was_framed_is_framed_whole_wh
     client.sync()
     own = [child for child in client.tree(client.root)[1] if child >> 22 == 0]
     pixmaps = fill_memory(client)
-    tries = 0
-    for window in windows:
-        client.send(Op.MapWindow, "I", window)
-        while client.errors():
-            tries += 1
-            free_pixmaps(client, [pixmaps.pop()])
-            client.send(Op.MapWindow, "I", window)
+    tries = sum(send_until_done(client, pixmaps, Op.MapWindow, window) for window in windows)
     free_pixmaps(client, pixmaps)
     assert tries > 0
     # A window that found no memory for a frame is shown without one; one that got a frame has all of it.
