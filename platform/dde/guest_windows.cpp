@@ -44,13 +44,12 @@ class Guest {
 std::map<HWND, Guest> guests;
 
 void Paint(HWND window) {
-  const PAINTSTRUCT paint = BeginPaint(window);
+  const Painting paint(window);
   const RECT client = GetClientRect(window);
-  FillColor(paint.hdc, client, COLOR_BTNFACE);
-  SelectObject(paint.hdc, DesktopFont());
-  const SIZE text = LabelSize(paint.hdc, kNotice);
-  DrawPlainText(paint.hdc, {(client.right - text.cx) / 2, (client.bottom - text.cy) / 2}, kNotice, COLOR_BTNTEXT);
-  EndPaint(window, paint);
+  FillColor(paint.hdc(), client, COLOR_BTNFACE);
+  SelectObject(paint.hdc(), DesktopFont());
+  const SIZE text = LabelSize(paint.hdc(), kNotice);
+  DrawPlainText(paint.hdc(), {(client.right - text.cx) / 2, (client.bottom - text.cy) / 2}, kNotice, COLOR_BTNTEXT);
 }
 
 LRESULT GuestProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -59,9 +59,13 @@ void DisownWindows(HWND owner) {
   }
 }
 
-// A handler may destroy an ancestor on the way, and with it the very window that is being dismantled.
+// A handler may destroy an ancestor on the way, and with it the very window that is being dismantled. A window hears
+// of its end once, though a teardown that memory ran out for comes again.
 void Dismantle(HWND handle) {
-  SendMessage(handle, WM_DESTROY);
+  if (const Window* window = FindWindowRecord(handle); window && !window->destroySent) {
+    SendMessage(handle, WM_DESTROY);
+    if (Window* still = FindWindowRecord(handle)) still->destroySent = true;
+  }
   while (const HWND child = GetWindow(handle, GW_CHILD)) {
     FindWindowRecord(child)->dying = true;
     Dismantle(child);

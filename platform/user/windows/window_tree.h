@@ -46,6 +46,7 @@ struct Window {
   HMENU systemMenu;
   bool owesGeometry = false;  // WM_SIZE and WM_MOVE are due at the first showing.
   bool dying = false;
+  bool destroySent = false;  // WM_DESTROY was dealt with, by a teardown that memory may have run out for later.
 
   RECT normalRect;  // While minimized or maximized.
   bool restoresToMaximized = false;

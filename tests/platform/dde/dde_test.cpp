@@ -1,14 +1,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
 #include <future>
+#include <new>
 
 #include "platform/dde/control_protocol.h"
 #include "platform/dde/control_socket.h"
 #include "platform/dde/ddeml.h"
+#include "platform/dde/guest_windows.h"
 #include "platform/gdi/display.h"
+#include "platform/gdi/objects.h"
 #include "platform/kernel/event_loop.h"
 #include "platform/user/user.h"
+#include "platform/user/windows/painting.h"
+#include "tests/failing_allocations.h"
 #include "tests/platform/temporary_folder.h"
 
 namespace win16 {
@@ -139,6 +146,35 @@ TEST_F(DdeTest, a_string_lives_until_its_last_use_is_freed) {
   EXPECT_FALSE(DdeFreeStringHandle(server.id, string));
   EXPECT_EQ(DdeGetLastError(server.id), DMLERR_INVALIDPARAMETER);
   EXPECT_EQ(DdeGetLastError(server.id), DMLERR_NO_ERROR);
+}
+
+// A paint that memory runs out for half way gives back the context it was lent, or lets it go.
+TEST_F(DdeTest, a_guest_window_that_runs_out_of_memory_painting_keeps_no_context) {
+  int ends[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+  const Descriptor mine(ends[0]);
+  ASSERT_TRUE(OpenGuestWindow("Guest", std::make_shared<Descriptor>(ends[1])));
+  const HWND guest = GetTopWindow({});
+  ShowWindow(guest, SW_SHOW);
+  Pump();
+  const size_t objects = GdiObjectCount();
+  for (size_t granted = 0;; ++granted) {
+    InvalidateRect(guest);
+    bool refused = false;
+    {
+      const FailingAllocations failing(granted);
+      try {
+        Pump();
+      } catch (const std::bad_alloc&) {
+      }
+      refused = failing.refusedAny();
+    }
+    ResumePutOffPaints();
+    Pump();
+    EXPECT_LE(GdiObjectCount(), objects) << granted;
+    if (!refused) break;
+  }
+  DestroyWindow(guest);
 }
 
 }  // namespace

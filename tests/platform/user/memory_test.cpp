@@ -3,7 +3,10 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "platform/kernel/event_loop.h"
 #include "platform/user/windows/painting.h"
@@ -41,12 +44,33 @@ void SomethingHappens() {
   close(event);
 }
 
+// The windows that have dealt with their end, as many times as they were told of it. Room is made beforehand, so
+// that only the handler itself asks for memory.
+std::vector<HWND> ended;
+
+LRESULT CountingEnds(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) {
+    const auto work = std::make_unique<int>(0);  // Its handler needs memory, as most do.
+    ended.push_back(window);
+  }
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+// Each window hears of its end once, however many calls it takes.
 TEST_F(Memory, a_window_taken_apart_half_way_is_finished_by_the_next_call) {
+  RegisterClass({.lpfnWndProc = CountingEnds, .lpszClassName = "counted"});
+  const auto make = [](uint32_t style, const RECT& rect, HWND parent = {}) {
+    return CreateWindow({"counted", "", style, 0, {rect.left, rect.top}, {rect.width(), rect.height()}, parent});
+  };
   for (size_t granted = 0;; ++granted) {
     const HWND below = Frame({50, 50, 350, 300});
-    const HWND owner = Frame({100, 100, 300, 250});
-    const HWND owned = Make(WS_POPUP | WS_VISIBLE, {120, 120, 180, 180}, owner);
+    const HWND owner = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 300, 250});
+    const HWND child = make(WS_CHILD | WS_VISIBLE, {10, 10, 60, 40}, owner);
+    const HWND grandchild = make(WS_CHILD | WS_VISIBLE, {5, 5, 20, 20}, child);
+    const HWND owned = make(WS_POPUP | WS_VISIBLE, {120, 120, 180, 180}, owner);
     Settle();
+    ended.clear();
+    ended.reserve(64);
     bool threw = false;
     const bool refused = WithMemoryFor(granted, [&] {
       try {
@@ -55,11 +79,14 @@ TEST_F(Memory, a_window_taken_apart_half_way_is_finished_by_the_next_call) {
         threw = true;
       }
     });
-    if (threw) {
+    // Memory may run out after the last of it has gone.
+    if (threw && IsWindow(owner)) {
       EXPECT_TRUE(DestroyWindow(owner)) << granted;
     }
-    EXPECT_FALSE(IsWindow(owner)) << granted;
-    EXPECT_FALSE(IsWindow(owned)) << granted;
+    for (const HWND window : {owner, child, grandchild, owned}) {
+      EXPECT_FALSE(IsWindow(window)) << granted;
+      EXPECT_EQ(std::ranges::count(ended, window), 1) << granted;
+    }
     DestroyWindow(below);
     if (!refused) break;
   }
