@@ -74,19 +74,25 @@ void PointerPollTimerProc(HWND, UINT, UINT, uint32_t) {
   winEnqueueMotion(position);
 }
 
+// Each window and each step on its own, so that memory running out in one leaves the others done: the start comes from
+// a client's close, which must not stop half way.
 void StartLocalWM() {
   LocalWMRunning = true;
   // From the bottom up, since each new frame goes on top.
   std::vector<XID> unframed;
-  for (const WindowRec* window = RootWindow().lastChild; window; window = window->prevSib) {
-    if (IsPopup(window->hwnd) && !window->overrideRedirect && window->viewable) unframed.push_back(window->id);
-  }
+  RunStep("listing the windows to frame as the window manager starts", [&unframed] {
+    for (const WindowRec* window = RootWindow().lastChild; window; window = window->prevSib) {
+      if (IsPopup(window->hwnd) && !window->overrideRedirect && window->viewable) unframed.push_back(window->id);
+    }
+  });
   for (const XID id : unframed) {
-    if (WindowRec* window = LookupIDByType(id, RT_WINDOW)) ManageWindow(*window);
+    RunStep("framing a window as the window manager starts", [id] {
+      if (WindowRec* window = LookupIDByType(id, RT_WINDOW)) ManageWindow(*window);
+    });
   }
-  AnnounceIconSize();
-  SetWindowCursor(RootWindow(), rootCursor);
-  ForgetRemoteWM();
+  RunStep("announcing the icon size", AnnounceIconSize);
+  RunStep("setting the root's cursor", [] { SetWindowCursor(RootWindow(), rootCursor); });
+  RunStep("forgetting the remote window manager", ForgetRemoteWM);
   KillTimer(winRootHwnd, PointerPollTimerId);
 }
 
