@@ -1,7 +1,9 @@
 #include "server/os/connections.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
+#include <span>
 
 #include "platform/kernel/clock.h"
 #include "platform/kernel/process.h"
@@ -67,14 +69,16 @@ void Close(OsCommRec& connection) {
   if (connection.client) CloseDownClient(*connection.client);
 }
 
-// Closing one connection may close others, so each is looked up again.
+// Closing one connection may close others, so each is looked up again. The sockets are noted without memory: the
+// silent ones are closed as a newcomer comes, which is when memory may have run out.
 template <class Predicate>
 void CloseEach(Predicate done) {
-  std::vector<int> sockets;
+  std::array<int, win16::kLargestSocket> sockets{};
+  size_t count = 0;
   for (const auto& connection : connections) {
-    if (done(*connection)) sockets.push_back(connection->socket);
+    if (done(*connection)) sockets.at(count++) = connection->socket;
   }
-  for (const int socket : sockets) {
+  for (const int socket : std::span(sockets).first(count)) {
     if (OsCommRec* connection = FindConnection(socket)) Close(*connection);
   }
 }

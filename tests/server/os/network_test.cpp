@@ -14,6 +14,7 @@
 #include "server/os/network/event_ring.h"
 #include "server/os/network/hosts.h"
 #include "server/os/network/socket_slots.h"
+#include "tests/failing_allocations.h"
 #include "tests/platform/kernel/temporary_home.h"
 #include "tests/platform/net/test_socket.h"
 
@@ -47,6 +48,20 @@ class Network : public win16::TemporaryHome {
       DrainEventRing();
       ServeCallbackSockets();
     }
+  }
+
+  // False when the condition still does not hold after a couple of seconds.
+  template <class Condition>
+  static bool serveAWhileFor(Condition done) {
+    constexpr int kPasses = 200;
+    constexpr int kPassMs = 10;
+    for (int pass = 0; pass < kPasses && !done(); ++pass) {
+      win16::PollDescriptors(kPassMs);
+      NetDrvEvents();
+      DrainEventRing();
+      ServeCallbackSockets();
+    }
+    return done();
   }
 
   static int connectTo(const TestSocket& daemon) {
@@ -86,6 +101,28 @@ TEST_F(Network, silent_connections_give_way_to_newcomers_and_last_one_minute) {
   late.connectTo(xPort);
   serveUntil([&] { return std::ranges::all_of(silent, wasClosed) && wasClosed(newcomer); });
   EXPECT_EQ(Connections().size(), 1U);
+}
+
+// The newcomer's arrival closes those that have been silent a minute, and that must not need memory: what runs out
+// there would leave the newcomer neither answered nor closed.
+TEST_F(Network, a_newcomer_while_memory_is_out_is_closed_when_a_silent_connection_goes_first) {
+  const TestSocket silent;
+  silent.connectTo(xPort);
+  serveUntil([&] { return Connections().size() == 1; });
+  win16::AdvanceTickCount(60'000);
+  const TestSocket newcomer;
+  newcomer.connectTo(xPort);
+  while (!RingHoldsNewConnection()) {
+    win16::PollDescriptors(10);
+    NetDrvEvents();
+  }
+  {
+    const FailingAllocations none(0);
+    RunStep("handling the network's events", DrainEventRing);
+  }
+  EXPECT_TRUE(serveAWhileFor([&] { return wasClosed(newcomer); }));
+  EXPECT_TRUE(wasClosed(silent));
+  EXPECT_TRUE(Connections().empty());
 }
 
 TEST_F(Network, bytes_kept_for_a_slow_peer_still_go_out_after_the_close) {
