@@ -35,15 +35,16 @@ def free_pixmaps(client, pixmaps):
 
 
 def send_until_done(client, pixmaps, opcode, window):
-    """Sends the request again, each time after freeing one more of the pixmaps, until it draws no error. Returns how
-    many times it was refused."""
-    refused = 0
-    client.send(opcode, "I", window)
-    while client.errors():
-        refused += 1
-        free_pixmaps(client, [pixmaps.pop()])
+    """Sends a request on `window` until memory is no longer short for it, freeing a pixmap before each new try.
+    Returns the tries that memory ran out for. Errors drawn by requests sent before it are not its own."""
+    tries = 0
+    while True:
         client.send(opcode, "I", window)
-    return refused
+        sequence = client.sequence & 0xFFFF
+        if all(error.sequence != sequence for error in client.errors()):
+            return tries
+        tries += 1
+        free_pixmaps(client, [pixmaps.pop()])
 
 
 def window(server, client, n):
