@@ -99,10 +99,12 @@ int Accept(ClientRec& client) {
                                  .minorVersion = kProtocolMinor,
                                  .length = static_cast<uint16_t>(block.size() / 4)};
   const auto reply = ByteWriter(client.byteOrder()).write(prefix).list(block).take();
-  client.setupDone = true;
-  client.sequence = 0;
   CaptureConnectionSetup(client, prefix);
   CaptureData(client, traced);
+  // Only now, as the trace may have run out of memory, and a client whose set-up is not done is closed rather than
+  // sent an error where its reply belongs.
+  client.setupDone = true;
+  client.sequence = 0;
   WriteToClient(client, reply);
   return client.noClientException;
 }

@@ -303,8 +303,10 @@ void CloseDownConnection(ClientRec& client) {
   FlushClient(connection);
   client.osPrivate = nullptr;
   connection.client = nullptr;
-  XdmcpCloseDisplay(connection.socket);
+  // The session's end may run out of memory, and the connection is let go first so that its slot comes back anyway.
+  const int socket = connection.socket;
   CloseDownFileDescriptor(connection);
+  XdmcpCloseDisplay(socket);
 }
 
 void CloseStaleConnections() {
