@@ -93,7 +93,13 @@ void SendDestroyNotify(WindowRec& window) {
   DeliverEvent(window, wire::DestroyNotifyEvent{.type = DestroyNotify, .window = window.id});
 }
 
-// Removes every reference to a childless window, the tree's last.
+// A window is placed before it is linked, and stays unlinked once its teardown has unlinked it.
+bool IsLinked(const WindowRec& window) {
+  return window.prevSib || window.nextSib || (window.parent && window.parent->firstChild == &window);
+}
+
+// Removes every reference to a childless window, the tree's last. A teardown that ran out of memory after the window
+// was unlinked is tried again with the window still naming its parent, whose other children it must not take along.
 void FreeWindowResources(WindowRec& window) {
   DeleteWindowFromAnySaveSet(window);
   DeleteWindowFromAnySelections(window);
@@ -103,7 +109,7 @@ void FreeWindowResources(WindowRec& window) {
   TheScreen().DestroyWindow(window);
   if (ExposeWindow == &window) ExposeWindow = nullptr;
   if (FocusSinkWindow == &window) FocusSinkWindow = nullptr;
-  if (window.parent) UnlinkWindow(window);
+  if (window.parent && IsLinked(window)) UnlinkWindow(window);
 }
 
 // The local window manager hears nothing of a window that goes with its ancestor.
@@ -283,8 +289,7 @@ void LinkWindow(WindowRec& window, WindowRec* nextSib) {
 void ReindexWindow(WindowRec& window) {
   WindowRec* parent = window.parent;
   if (!parent || !parent->childIndex) return;
-  // A window that is being made is placed before it is linked.
-  if (window.prevSib || window.nextSib || parent->firstChild == &window) {
+  if (IsLinked(window)) {
     ChangeIndex(*parent, [&] { parent->childIndex->update(window); });
   }
 }
