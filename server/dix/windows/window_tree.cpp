@@ -98,8 +98,8 @@ bool IsLinked(const WindowRec& window) {
   return window.prevSib || window.nextSib || (window.parent && window.parent->firstChild == &window);
 }
 
-// Removes every reference to a childless window, the tree's last. A teardown that ran out of memory after the window
-// was unlinked is tried again with the window still naming its parent, whose other children it must not take along.
+// Removes every reference to a childless window, the tree's last. Unlinked, it keeps no pointer to its parent, which
+// may go (with another child of a frame) before a teardown that ran out of memory after the unlinking is tried again.
 void FreeWindowResources(WindowRec& window) {
   DeleteWindowFromAnySaveSet(window);
   DeleteWindowFromAnySelections(window);
@@ -109,7 +109,10 @@ void FreeWindowResources(WindowRec& window) {
   TheScreen().DestroyWindow(window);
   if (ExposeWindow == &window) ExposeWindow = nullptr;
   if (FocusSinkWindow == &window) FocusSinkWindow = nullptr;
-  if (window.parent && IsLinked(window)) UnlinkWindow(window);
+  if (!window.parent) return;
+  UnlinkWindow(window);
+  window.formerParent = window.parent->id;
+  window.parent = nullptr;
 }
 
 // The local window manager hears nothing of a window that goes with its ancestor.
@@ -221,8 +224,8 @@ void DeleteWindow(WindowRec& window, XID) {
   }
   CrushTree(window);
   if (window.parent) SendDestroyNotify(window);
+  const bool isRoot = !window.parent && window.formerParent == None;
   FreeWindowResources(window);
-  const bool isRoot = window.parent == nullptr;
   WMDestroyHook(window);
   if (isRoot) TheScreen().root = nullptr;
 }
