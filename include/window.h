@@ -83,6 +83,9 @@ struct WindowRec : DrawableRec {
   bool viewable = false;  // Realized and InputOutput.
   uint8_t visibility = VisibilityNotViewable;
   bool destroyNotified = false;  // A teardown that ran out of memory and is tried again must not tell of it twice.
+  // Once its teardown has unlinked it, the parent is named by id alone, for the parent may go before a teardown that
+  // ran out of memory is tried again.
+  XID formerParent = None;
 
   BackgroundState backgroundState = BackgroundState::None;
   PixelOrPixmap background;

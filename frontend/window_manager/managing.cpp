@@ -220,8 +220,10 @@ void WMUnmapHook(WindowRec& window) {
   if (WindowRec* frame = FrameOf(window)) UnmapWindow(*frame);
 }
 
+// The frame may have gone already, with another of its children.
 void WMDestroyHook(WindowRec& window) {
-  if (const WindowRec* frame = FrameOf(window)) FreeResourceByType(frame->id, RT_WINDOW);
+  const WindowRec* parent = LookupIDByType(window.formerParent, RT_WINDOW);
+  if (parent && IsFrame(*parent)) FreeResourceByType(parent->id, RT_WINDOW);
 }
 
 void WMPropertyChanged(WindowRec& window, uint8_t state, Atom property) {

@@ -71,6 +71,8 @@ bool ServeRequest(ClientRec& client) {
   const int result = RunRequest(client, header);
   if (result == Success) return true;
   if (client.clientGone) return false;
+  // An error never follows a part of a reply.
+  AbandonReply(client);
   if (client.noClientException != Success || !client.setupDone) {
     CloseDownClient(client);
   } else {

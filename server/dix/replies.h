@@ -26,6 +26,7 @@ void WriteReplyHeader(ClientRec& client, Reply reply, size_t dataBytes) {
   reply.length = static_cast<uint32_t>((bytes.size() - kShortestReply + dataBytes) / 4);
   std::memcpy(bytes.data(), &reply, sizeof reply);
   if (CaptureEnabled) CaptureReply(client, bytes, dataBytes);
+  if (dataBytes > 0) BeginReply(client, bytes.size() + dataBytes);
   if (client.swapped) {
     SwapBytes(reply);
     std::memcpy(bytes.data(), &reply, sizeof reply);

@@ -35,7 +35,7 @@ bool WMConfigureRequest(ClientRec& client, WindowRec& window, const WindowChange
 // A restack left the window where it was.
 void WMStackingHook(WindowRec& window, uint8_t stackMode);
 void WMUnmapHook(WindowRec& window);
-// The window has been unlinked and is about to be freed; its parent link still stands.
+// The window has been unlinked and is about to be freed; `formerParent` names where it was.
 void WMDestroyHook(WindowRec& window);
 void WMPropertyChanged(WindowRec& window, uint8_t state, Atom property);
 // Hands a window of serverClient's save set back.

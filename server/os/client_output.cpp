@@ -1,5 +1,6 @@
 #include "server/os/client_output.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "server/os/connections.h"
@@ -18,7 +19,9 @@ bool CriticalOutputPending = false;
 
 // The part already sent is dropped once it is the larger part, which keeps the copying linear.
 void DropSentBytes(ConnectionOutput& output) {
+  if (output.replyStart && output.sent > *output.replyStart) output.replyStart.reset();
   if (output.sent < output.waiting()) return;
+  if (output.replyStart) *output.replyStart -= output.sent;
   output.buffer.erase(output.buffer.begin(), output.buffer.begin() + static_cast<ptrdiff_t>(output.sent));
   output.sent = 0;
   if (output.buffer.empty() && output.buffer.capacity() > kLargestIdleBuffer) output.buffer.shrink_to_fit();
@@ -52,6 +55,7 @@ bool WriteDirectly(OsCommRec& connection, Bytes& bytes) {
     }
     connection.output.blocked = written == 0;
     if (written == 0) return true;
+    connection.output.replyStart.reset();
     bytes = bytes.subspan(static_cast<size_t>(written));
   }
   return true;
@@ -90,8 +94,29 @@ void WriteToClient(ClientRec& client, std::span<const Bytes> pieces) {
     client.noClientException = -1;
     return;
   }
+  output.replyOwed -= std::min(output.replyOwed, size + PadBytes(size));
   NewOutputPending = true;
   if (output.waiting() >= kFlushThreshold && !output.blocked) FlushClient(connection);
+}
+
+void BeginReply(ClientRec& client, size_t bytes) {
+  if (!client.osPrivate || client.osPrivate->output.broken) return;
+  ConnectionOutput& output = client.osPrivate->output;
+  output.replyOwed = bytes;
+  output.replyStart = output.buffer.size();
+}
+
+void AbandonReply(ClientRec& client) {
+  if (!client.osPrivate) return;
+  ConnectionOutput& output = client.osPrivate->output;
+  if (std::exchange(output.replyOwed, 0) == 0 || output.broken) return;
+  if (const auto start = std::exchange(output.replyStart, std::nullopt); start && *start >= output.sent) {
+    output.buffer.resize(*start);
+    return;
+  }
+  ErrorF("Closing client %d: a reply it was sent in part cannot be finished\n", client.index);
+  output = {.broken = true};
+  client.noClientException = -1;
 }
 
 void FlushClient(OsCommRec& connection) {

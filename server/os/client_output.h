@@ -12,6 +12,12 @@ void WriteToClient(ClientRec& client, Bytes bytes);
 // The same for bytes that lie in several pieces, padded once at their end.
 void WriteToClient(ClientRec& client, std::span<const Bytes> pieces);
 
+// A reply of this many bytes in all begins, to be written in several pieces. It goes out whole or not at all.
+void BeginReply(ClientRec& client, size_t bytes);
+// For a request that ends in an error: the part of a reply that it began is taken back while none of it has been
+// sent. Once some has, the client, which would take what follows for the rest of the reply, is closed.
+void AbandonReply(ClientRec& client);
+
 // What a connection cannot take now stays buffered.
 void FlushClient(OsCommRec& connection);
 void FlushAllOutput();

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/kernel/event_loop.h"
+#include "server/os/client_output.h"
 #include "server/os/connections.h"
 #include "server/os/dispatch_state.h"
 
@@ -44,6 +45,7 @@ void Run(const std::shared_ptr<Sleeper>& sleeper) {
     done = sleeper->onSignal(client);
   } catch (const std::bad_alloc&) {
     sleeper->failedAt = win16::PollsThatFoundSomething();
+    if (!client.clientGone) AbandonReply(client);
     throw;
   }
   if (wasGone) {

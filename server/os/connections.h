@@ -20,6 +20,10 @@ struct ConnectionOutput {
   size_t sent = 0;
   bool blocked = false;  // The last write took nothing.
   bool broken = false;   // Whatever is written now is dropped.
+  // The reply under way: how many of its bytes are still to come, and where it began in `buffer`, while none of it
+  // has been sent.
+  size_t replyOwed = 0;
+  std::optional<size_t> replyStart;
 
   size_t waiting() const { return buffer.size() - sent; }
 };

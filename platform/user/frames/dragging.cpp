@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <optional>
 
 #include "platform/gdi/gdi.h"
@@ -28,7 +29,14 @@ class Ghost {
   Ghost(HWND parent, HICON icon) : parent_(parent), icon_(icon) {}
   Ghost(const Ghost&) = delete;
   Ghost& operator=(const Ghost&) = delete;
-  ~Ghost() { hide(); }
+  // Putting the screen back needs memory. Without it the ghost stays drawn until that part of the screen is next
+  // painted, and the drag still ends.
+  ~Ghost() {
+    try {
+      hide();
+    } catch (const std::bad_alloc&) {
+    }
+  }
 
   void show(const RECT& rect) {
     hide();

@@ -93,7 +93,13 @@ void SendDestroyNotify(WindowRec& window) {
   DeliverEvent(window, wire::DestroyNotifyEvent{.type = DestroyNotify, .window = window.id});
 }
 
-// Removes every reference to a childless window, the tree's last.
+// A window is placed before it is linked, and stays unlinked once its teardown has unlinked it.
+bool IsLinked(const WindowRec& window) {
+  return window.prevSib || window.nextSib || (window.parent && window.parent->firstChild == &window);
+}
+
+// Removes every reference to a childless window, the tree's last. Unlinked, it keeps no pointer to its parent, which
+// may go (with another child of a frame) before a teardown that ran out of memory after the unlinking is tried again.
 void FreeWindowResources(WindowRec& window) {
   DeleteWindowFromAnySaveSet(window);
   DeleteWindowFromAnySelections(window);
@@ -103,7 +109,10 @@ void FreeWindowResources(WindowRec& window) {
   TheScreen().DestroyWindow(window);
   if (ExposeWindow == &window) ExposeWindow = nullptr;
   if (FocusSinkWindow == &window) FocusSinkWindow = nullptr;
-  if (window.parent) UnlinkWindow(window);
+  if (!window.parent) return;
+  UnlinkWindow(window);
+  window.formerParent = window.parent->id;
+  window.parent = nullptr;
 }
 
 // The local window manager hears nothing of a window that goes with its ancestor.
@@ -215,8 +224,8 @@ void DeleteWindow(WindowRec& window, XID) {
   }
   CrushTree(window);
   if (window.parent) SendDestroyNotify(window);
+  const bool isRoot = !window.parent && window.formerParent == None;
   FreeWindowResources(window);
-  const bool isRoot = window.parent == nullptr;
   WMDestroyHook(window);
   if (isRoot) TheScreen().root = nullptr;
 }
@@ -283,8 +292,7 @@ void LinkWindow(WindowRec& window, WindowRec* nextSib) {
 void ReindexWindow(WindowRec& window) {
   WindowRec* parent = window.parent;
   if (!parent || !parent->childIndex) return;
-  // A window that is being made is placed before it is linked.
-  if (window.prevSib || window.nextSib || parent->firstChild == &window) {
+  if (IsLinked(window)) {
     ChangeIndex(*parent, [&] { parent->childIndex->update(window); });
   }
 }
