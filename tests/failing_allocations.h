@@ -1,5 +1,5 @@
-// Memory that runs out when a test says so. It replaces the allocator of the test program, so exactly one source file
-// of each program includes it.
+// Memory that runs out when a test says so. failing_allocations.cpp replaces the allocator of each test program that
+// uses it.
 
 #ifndef QUORIX_TESTS_FAILING_ALLOCATIONS_H
 #define QUORIX_TESTS_FAILING_ALLOCATIONS_H
@@ -30,17 +30,5 @@ class FailingAllocations {
 
   bool refusedAny() const { return allocations::anyRefused; }
 };
-
-void* operator new(size_t size) {
-  if (allocations::made++ >= allocations::firstRefused) {
-    allocations::anyRefused = true;
-    throw std::bad_alloc();
-  }
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-// Out of line, so that the compiler does not take the pairing of new with free for a mistake.
-[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
-[[gnu::noinline]] void operator delete(void* memory, size_t) noexcept { std::free(memory); }
 
 #endif  // QUORIX_TESTS_FAILING_ALLOCATIONS_H
